@@ -1,0 +1,127 @@
+#include "api/events.h"
+
+namespace kroui::events {
+namespace {
+
+constexpr int CommandSlot = 0;
+constexpr int DiskSlot = 1;
+constexpr int GeometrySlot = 3;
+constexpr int ConfigSlot = 4;
+
+Answer Command(KROLIB_UI_MENU sub, std::intptr_t value) {
+    return Raise(CommandSlot, KROLIB_UI_EVENT_COMMAND, sub, value, 0, 0);
+}
+
+Answer Config(KROLIB_UI_CONFIG category, std::intptr_t item, std::intptr_t value,
+              std::intptr_t value2 = 0) {
+    return Raise(ConfigSlot, KROLIB_UI_EVENT_CONFIG, category, item, value, value2);
+}
+
+std::intptr_t Text(const QByteArray& text) {
+    return reinterpret_cast<std::intptr_t>(text.constData());
+}
+
+} // namespace
+
+bool CommandAttached() { return IsAttached(CommandSlot); }
+bool ConfigAttached() { return IsAttached(ConfigSlot); }
+
+Answer FullScreen() { return Command(KROLIB_UI_MENU_FULLSCREEN, 0); }
+Answer WindowSize(KROLIB_UI_MENU_WINDOW_TYPE size) { return Command(KROLIB_UI_MENU_WINDOW, size); }
+Answer Frame(KROLIB_UI_MENU_FRAME_TYPE frame) { return Command(KROLIB_UI_MENU_FRAME, frame); }
+Answer GameSpeed(KROLIB_UI_MENU_GAMESPEED_TYPE speed) {
+    return Command(KROLIB_UI_MENU_GAMESPEED, speed);
+}
+Answer SaveFileManager() { return Command(KROLIB_UI_MENU_SAVEFILEMANAGER, 0); }
+Answer QuickSave(int slot) { return Command(KROLIB_UI_MENU_QUICKSAVE, slot); }
+Answer QuickLoad(int slot) { return Command(KROLIB_UI_MENU_QUICKLOAD, slot); }
+Answer MouseCapture(bool capture) { return Command(KROLIB_UI_MENU_MOUSE, capture ? 1 : 0); }
+Answer Pause(bool pause) { return Command(KROLIB_UI_MENU_PAUSE, pause ? 1 : 0); }
+Answer Reset() { return Command(KROLIB_UI_MENU_RESET, 0); }
+Answer Quit() { return Command(KROLIB_UI_MENU_QUIT, 0); }
+
+Answer DiskChosen(int drive, int position) {
+    return Raise(DiskSlot, KROLIB_UI_EVENT_DISK, 0, drive, position, 0);
+}
+
+Answer StatusClick(KROLIB_UI_STATUS_TYPE indicator) {
+    return Raise(CommandSlot, KROLIB_UI_EVENT_STATUS_CLICK, indicator, 0, 0, 0);
+}
+
+Answer WindowMoved() {
+    return Raise(GeometrySlot, KROLIB_UI_EVENT_GEOMETRY, KROLIB_UI_GEOMETRY_MOVED, 0, 0, 0);
+}
+Answer ClientSizeChanged() {
+    return Raise(GeometrySlot, KROLIB_UI_EVENT_GEOMETRY, KROLIB_UI_GEOMETRY_CLIENT_SIZE, 0, 0, 0);
+}
+
+Answer SoundQualityChanged(int quality) {
+    return Config(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_QUALITY, quality);
+}
+Answer SoundSourceChanged(KROLIB_UI_SOUND_SOURCE_ITEM source, bool on) {
+    return Config(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, source, on ? 1 : 0);
+}
+Answer MidiDeviceChanged(const QByteArray& name) {
+    return Config(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE,
+                  KROLIB_UI_SOUND_SOURCE_MIDI_DEVICE, Text(name));
+}
+Answer FddSeekChanged(bool on) {
+    return Config(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_FDDSEEK, on ? 1 : 0);
+}
+Answer TenkeyChanged(int digit, std::uint32_t keyCode) {
+    return Config(KROLIB_UI_CONFIG_TENKEY, digit, keyCode);
+}
+Answer JoypadEnableChanged(bool on) {
+    return Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ENABLE, on ? 1 : 0);
+}
+Answer JoypadAssignTypeChanged(int pad, int button, std::uint32_t type) {
+    return Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_TYPE, PadAddress(pad, button),
+                  type);
+}
+Answer JoypadAssignOption1Changed(int pad, int button, std::uint32_t option1) {
+    return Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION1,
+                  PadAddress(pad, button), option1);
+}
+Answer JoypadAssignOption2Changed(int pad, int button, std::uint32_t option2) {
+    return Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION2,
+                  PadAddress(pad, button), option2);
+}
+Answer QuickSaveChanged(bool on) {
+    return Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_QUICKSAVE, on ? 1 : 0);
+}
+Answer QuickSaveErase() { return Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_QUICKSAVE_ERASE, 0); }
+Answer ScreenCaptureKeyChanged(std::uint32_t hotkey) {
+    return Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_KEY, hotkey);
+}
+Answer ScreenCaptureTypeChanged(int type) {
+    return Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_TYPE, type);
+}
+Answer ScreenCapturePngChanged(std::uint32_t level) {
+    return Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_PNG, level);
+}
+Answer ScreenCaptureJpegChanged(std::uint32_t quality) {
+    return Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_JPEG, quality);
+}
+Answer ScreenCapturePathChanged(const QByteArray& path) {
+    return Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_PATH, Text(path));
+}
+Answer MovieCaptureKeyChanged(std::uint32_t hotkey) {
+    return Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_MOVIECAPTURE_KEY, hotkey);
+}
+Answer BackgroundRunChanged(bool on) {
+    return Config(KROLIB_UI_CONFIG_SYSTEM, KROLIB_UI_SYSTEM_BACKGROUND_RUN, on ? 1 : 0);
+}
+Answer ResetFDSelectChanged(bool on) {
+    return Config(KROLIB_UI_CONFIG_SYSTEM, KROLIB_UI_SYSTEM_RESET_FD_SELECT, on ? 1 : 0);
+}
+Answer FullScreenModeChanged(int index) {
+    return Config(KROLIB_UI_CONFIG_GRAPHICS, KROLIB_UI_GRAPHICS_FULLSCREEN_MODE, index);
+}
+Answer DipChanged(int bank, int bits) { return Config(KROLIB_UI_CONFIG_DIPSWITCH, bank, bits); }
+
+Answer SoundReinit(std::uint32_t mask, std::uintptr_t dialogHandle) {
+    return Raise(ConfigSlot, KROLIB_UI_EVENT_SOUND_REINIT, mask,
+                 static_cast<std::intptr_t>(dialogHandle), 0, 0);
+}
+
+} // namespace kroui::events

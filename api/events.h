@@ -1,0 +1,72 @@
+// One typed helper for every event the library raises: the code, the slot it goes through and
+// the argument encoding live here and nowhere else.
+#pragma once
+
+#include "api/event_func.h"
+
+#include <QByteArray>
+#include <cstdint>
+
+namespace kroui::events {
+
+// The slots that raising code must check before it acts ("no callback, no command").
+bool CommandAttached(); // slot 0: user commands and status-bar clicks
+bool ConfigAttached();  // slot 4: configuration changes and sound re-initialisation
+
+// Code 0, user command, slot 0: (sub-code, value, 0, 0).
+Answer FullScreen();
+Answer WindowSize(KROLIB_UI_MENU_WINDOW_TYPE size);
+Answer Frame(KROLIB_UI_MENU_FRAME_TYPE frame);
+Answer GameSpeed(KROLIB_UI_MENU_GAMESPEED_TYPE speed);
+Answer SaveFileManager();
+Answer QuickSave(int slot);
+Answer QuickLoad(int slot);
+Answer MouseCapture(bool capture);
+Answer Pause(bool pause);
+Answer Reset();
+Answer Quit();
+
+// Code 1, disk chosen, slot 1: (0, drive, position or -1, 0).
+Answer DiskChosen(int drive, int position);
+
+// Code 2, status-bar click, slot 0: (indicator, 0, 0, 0).
+Answer StatusClick(KROLIB_UI_STATUS_TYPE indicator);
+
+// Code 3, window geometry, slot 3.
+Answer WindowMoved();
+Answer ClientSizeChanged();
+
+// Code 4, configuration changed, slot 4: the arguments of the matching KROUI_SetConfig call.
+// Strings are narrow text already encoded for the host; they stay valid during the call.
+Answer SoundQualityChanged(int quality);
+Answer SoundSourceChanged(KROLIB_UI_SOUND_SOURCE_ITEM source, bool on);
+Answer MidiDeviceChanged(const QByteArray& name);
+Answer FddSeekChanged(bool on);
+Answer TenkeyChanged(int digit, std::uint32_t keyCode);
+Answer JoypadEnableChanged(bool on);
+Answer JoypadAssignTypeChanged(int pad, int button, std::uint32_t type);
+Answer JoypadAssignOption1Changed(int pad, int button, std::uint32_t option1);
+Answer JoypadAssignOption2Changed(int pad, int button, std::uint32_t option2);
+Answer QuickSaveChanged(bool on);
+Answer QuickSaveErase();
+Answer ScreenCaptureKeyChanged(std::uint32_t hotkey);
+Answer ScreenCaptureTypeChanged(int type);
+Answer ScreenCapturePngChanged(std::uint32_t level);
+Answer ScreenCaptureJpegChanged(std::uint32_t quality);
+Answer ScreenCapturePathChanged(const QByteArray& path);
+Answer MovieCaptureKeyChanged(std::uint32_t hotkey);
+Answer BackgroundRunChanged(bool on);
+Answer ResetFDSelectChanged(bool on);
+Answer FullScreenModeChanged(int index);
+// The bank travels as the item: (10, bank, bits, 0).
+Answer DipChanged(int bank, int bits);
+
+// Code 7, sound re-initialisation, slot 4: (mask, settings dialog handle, 0, 0).
+Answer SoundReinit(std::uint32_t mask, std::uintptr_t dialogHandle);
+
+// The packed pad address of the gamepad events and items.
+constexpr std::intptr_t PadAddress(int pad, int button) {
+    return (static_cast<std::intptr_t>(pad & 0xFFFF) << 16) | (button & 0xFFFF);
+}
+
+} // namespace kroui::events

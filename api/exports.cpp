@@ -1,0 +1,140 @@
+// The seven exported functions. Nothing but a result code leaves them.
+#include "api/kroui.h"
+
+#include "api/config_dispatch.h"
+#include "api/event_func.h"
+#include "api/ui.h"
+#include "mainwindow/main_form.h"
+#include "settings/env_config.h"
+
+#include <QApplication>
+#include <QThread>
+
+namespace kroui {
+
+EnvConfig* UI::Config = nullptr;
+MainForm* UI::Main = nullptr;
+
+namespace {
+
+// Qt keeps pointers into argv for the life of the application, so both outlive it.
+int appArgc = 1;
+char appName[] = "kroui";
+char* appArgv[] = {appName, nullptr};
+
+bool OnGuiThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app != nullptr && app->thread() == QThread::currentThread();
+}
+
+// Without a display the toolkit would abort the host instead of failing.
+bool DisplayReachable() {
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+           !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// Reuses the host's application; otherwise creates one that is kept until the process ends.
+bool EnsureApplication() {
+    if (QCoreApplication::instance() != nullptr)
+        return OnGuiThread() && qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!DisplayReachable())
+        return false;
+    new QApplication(appArgc, appArgv);
+    return true;
+}
+
+void Dispose() {
+    delete UI::Main;
+    UI::Main = nullptr;
+    delete UI::Config;
+    UI::Config = nullptr;
+}
+
+bool ValidSlot(KROLIB_UI_EVENT event) {
+    return static_cast<int>(event) >= 0 && static_cast<int>(event) < KROLIB_UI_EVENT_SLOTS;
+}
+
+template <typename Call>
+KROLIB_RESULT Guarded(Call call) {
+    try {
+        return call();
+    } catch (...) {
+        return KROLIB_FAILED;
+    }
+}
+
+} // namespace
+} // namespace kroui
+
+using namespace kroui;
+
+extern "C" {
+
+KROUI_API uint32_t KROUI_CALL KROUI_GetVersion(void) { return KROUI_INTERFACE_VERSION; }
+
+KROUI_API KROLIB_RESULT KROUI_CALL KROUI_Init(void) {
+    return Guarded([] {
+        if (UI::Main != nullptr)
+            return KROLIB_FAILED;
+        if (!EnsureApplication())
+            return KROLIB_FAILED;
+        delete UI::Config;
+        UI::Config = new EnvConfig();
+        try {
+            UI::Main = new MainForm();
+        } catch (...) {
+            Dispose();
+            return KROLIB_FAILED;
+        }
+        return KROLIB_OK;
+    });
+}
+
+KROUI_API KROLIB_RESULT KROUI_CALL KROUI_Term(void) {
+    Guarded([] {
+        // Widgets belong to the GUI thread; from elsewhere there is nothing safe to do.
+        if (UI::Main != nullptr || UI::Config != nullptr) {
+            if (!OnGuiThread())
+                return KROLIB_OK;
+            Dispose();
+        }
+        return KROLIB_OK;
+    });
+    return KROLIB_OK;
+}
+
+KROUI_API KROLIB_RESULT KROUI_CALL KROUI_AttachEventFunc(KROLIB_UI_EVENT Event,
+                                                          KROLIB_UI_EVENT_FUNC Func) {
+    if (!ValidSlot(Event) || Func == nullptr)
+        return KROLIB_FAILED;
+    EventFunc[Event] = Func;
+    return KROLIB_OK;
+}
+
+KROUI_API KROLIB_RESULT KROUI_CALL KROUI_DetachEventFunc(KROLIB_UI_EVENT Event) {
+    if (!ValidSlot(Event))
+        return KROLIB_FAILED;
+    EventFunc[Event] = nullptr;
+    return KROLIB_OK;
+}
+
+KROUI_API KROLIB_RESULT KROUI_CALL KROUI_GetConfig(KROLIB_UI_CONFIG Config, void* Arg1, void* Arg2,
+                                                    void* Arg3) {
+    return Guarded([&] {
+        if (UI::Config == nullptr || UI::Main == nullptr || !OnGuiThread())
+            return KROLIB_FAILED;
+        return GetConfig(*UI::Config, *UI::Main, Config, Arg1, Arg2, Arg3);
+    });
+}
+
+KROUI_API KROLIB_RESULT KROUI_CALL KROUI_SetConfig(KROLIB_UI_CONFIG Config, void* Arg1, void* Arg2,
+                                                    void* Arg3) {
+    return Guarded([&] {
+        if (UI::Config == nullptr || UI::Main == nullptr || !OnGuiThread())
+            return KROLIB_FAILED;
+        return SetConfig(*UI::Config, *UI::Main, Config, Arg1, Arg2, Arg3);
+    });
+}
+
+} // extern "C"

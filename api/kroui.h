@@ -1,0 +1,415 @@
+/*
+ * kroui.h - the interface of the kroui user-interface library (libui).
+ *
+ * A host program (the emulator core) loads libui, attaches its event callbacks, calls
+ * KROUI_Init, pushes its lists and settings with KROUI_SetConfig, shows the main window, runs
+ * its message loop on the same thread, answers callbacks and calls KROUI_Term when its loop
+ * has ended.
+ *
+ * Threads: the thread that calls KROUI_Init is the GUI thread. Every other function, the
+ * host's event loop and every callback belong to that thread. KROUI_GetVersion,
+ * KROUI_AttachEventFunc and KROUI_DetachEventFunc may be called from any thread but are not
+ * synchronised; KROUI_GetConfig and KROUI_SetConfig called from another thread return
+ * KROLIB_FAILED and touch nothing.
+ *
+ * Event loop: the library runs on Qt. KROUI_Init reuses the host's QApplication when one exists
+ * on the calling thread, or creates one that lives until the process ends. Creating it calls
+ * setlocale(LC_ALL, ""): from then on the process locale is the user's, which decides the
+ * encoding of every narrow string (below). A host that parses numbers may want to restore
+ * LC_NUMERIC afterwards. The host pumps events with QCoreApplication::exec() or, since Qt's
+ * event dispatcher is GLib based, with g_main_context_iteration(NULL, TRUE).
+ *
+ * Narrow strings: every char string in or out is zero-terminated and encoded in the codeset of
+ * the calling thread's LC_CTYPE locale (Shift-JIS under ja_JP.SJIS, UTF-8 under ja_JP.UTF-8).
+ * Bytes that do not decode become U+FFFD; characters the codeset cannot hold become "?".
+ * Strings passed in are copied during the call; strings passed to callbacks belong to the
+ * library and are valid only until the callback returns.
+ *
+ * This header compiles as C99 and as C++.
+ */
+#ifndef KROUI_H
+#define KROUI_H
+
+#include <stdint.h>
+
+#if defined(_WIN32)
+#define KROUI_CALL __cdecl
+#if defined(KROUI_BUILDING)
+#define KROUI_API __declspec(dllexport)
+#else
+#define KROUI_API __declspec(dllimport)
+#endif
+#else
+#define KROUI_CALL
+#define KROUI_API __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/** The interface version that KROUI_GetVersion reports. */
+#define KROUI_INTERFACE_VERSION 1u
+
+/* Every enumeration below is 32 bits wide; only the numbers are part of the interface. */
+#define KROLIB_ENUM_32BIT 0x7FFFFFFF
+
+/** Result of the exported functions and of host callbacks: only zero and non-zero differ. */
+typedef enum KROLIB_RESULT {
+    KROLIB_OK = 0,
+    KROLIB_FAILED = 1,
+    KROLIB_RESULT_32BIT = KROLIB_ENUM_32BIT
+} KROLIB_RESULT;
+
+/** Event codes. Each is raised through a callback slot (0 to 7), see KROLIB_UI_EVENT_SLOTS. */
+typedef enum KROLIB_UI_EVENT {
+    KROLIB_UI_EVENT_COMMAND = 0,        /* slot 0: (sub-code KROLIB_UI_MENU, value, 0, 0) */
+    KROLIB_UI_EVENT_DISK = 1,           /* slot 1: (0, drive, list position or -1, 0) */
+    KROLIB_UI_EVENT_STATUS_CLICK = 2,   /* slot 0: (KROLIB_UI_STATUS_TYPE, 0, 0, 0) */
+    KROLIB_UI_EVENT_GEOMETRY = 3,       /* slot 3: (KROLIB_UI_GEOMETRY, 0, 0, 0) */
+    KROLIB_UI_EVENT_CONFIG = 4,         /* slot 4: (category, item, value, value 2) */
+    KROLIB_UI_EVENT_SOUND_REINIT = 7,   /* slot 4: (KROLIB_UI_SOUND_REINIT mask, dialog handle, 0, 0) */
+    KROLIB_UI_EVENT_32BIT = KROLIB_ENUM_32BIT
+} KROLIB_UI_EVENT;
+
+/** Number of callback slots. Slots 2, 5, 6 and 7 can be filled but are never called. */
+#define KROLIB_UI_EVENT_SLOTS 8
+
+/** What a geometry event reports in its first argument. */
+typedef enum KROLIB_UI_GEOMETRY {
+    KROLIB_UI_GEOMETRY_MOVED = 0,
+    KROLIB_UI_GEOMETRY_CLIENT_SIZE = 1,
+    KROLIB_UI_GEOMETRY_32BIT = KROLIB_ENUM_32BIT
+} KROLIB_UI_GEOMETRY;
+
+/** Bits of the sound re-initialisation mask. */
+typedef enum KROLIB_UI_SOUND_REINIT {
+    KROLIB_UI_SOUND_REINIT_QUALITY = 1,
+    KROLIB_UI_SOUND_REINIT_MIDI = 2,
+    KROLIB_UI_SOUND_REINIT_32BIT = KROLIB_ENUM_32BIT
+} KROLIB_UI_SOUND_REINIT;
+
+/** Configuration categories of KROUI_GetConfig, KROUI_SetConfig and the configuration event. */
+typedef enum KROLIB_UI_CONFIG {
+    KROLIB_UI_CONFIG_WINDOW = 0,
+    KROLIB_UI_CONFIG_MENU = 1,
+    KROLIB_UI_CONFIG_DRIVE = 2,
+    KROLIB_UI_CONFIG_STATUS = 3,
+    KROLIB_UI_CONFIG_SOUND = 4,
+    KROLIB_UI_CONFIG_TENKEY = 5,
+    KROLIB_UI_CONFIG_JOYPAD = 6,
+    KROLIB_UI_CONFIG_MISC = 7,
+    KROLIB_UI_CONFIG_SYSTEM = 8,
+    KROLIB_UI_CONFIG_GRAPHICS = 9,
+    KROLIB_UI_CONFIG_DIPSWITCH = 10,
+    KROLIB_UI_CONFIG_32BIT = KROLIB_ENUM_32BIT
+} KROLIB_UI_CONFIG;
+
+/** Category 0 items. */
+typedef enum KROLIB_UI_WINDOW_ITEM {
+    KROLIB_UI_WINDOW_HANDLE = 0,        /* get: Arg2 -> native handle slot (pointer-sized) */
+    KROLIB_UI_WINDOW_HIDE = 1,          /* set */
+    KROLIB_UI_WINDOW_SHOW = 2,          /* set */
+    KROLIB_UI_WINDOW_GAMEVIEW_SIZE = 3, /* set: Arg2 width, Arg3 height; 0 refused */
+    KROLIB_UI_WINDOW_GAMEVIEW_RECT = 4, /* get: Arg2 -> KROLIB_UI_RECT */
+    KROLIB_UI_WINDOW_TITLE = 5,         /* set: Arg2 narrow string */
+    KROLIB_UI_WINDOW_ITEM_32BIT = KROLIB_ENUM_32BIT
+} KROLIB_UI_WINDOW_ITEM;
+
+/** Category 1 items, which are also the sub-codes of KROLIB_UI_EVENT_COMMAND. */
+typedef enum KROLIB_UI_MENU {
+    KROLIB_UI_MENU_FULLSCREEN = 0,
+    KROLIB_UI_MENU_WINDOW = 1,
+    KROLIB_UI_MENU_FRAME = 2,
+    KROLIB_UI_MENU_GAMESPEED = 3,
+    KROLIB_UI_MENU_SAVEFILEMANAGER = 5,
+    KROLIB_UI_MENU_QUICKSAVE = 6,
+    KROLIB_UI_MENU_QUICKLOAD = 7,
+    KROLIB_UI_MENU_MOUSE = 8,
+    KROLIB_UI_MENU_PAUSE = 9,           /* command only */
+    KROLIB_UI_MENU_RESET = 10,          /* command only */
+    KROLIB_UI_MENU_QUIT = 11,           /* command only */
+    KROLIB_UI_MENU_32BIT = KROLIB_ENUM_32BIT
+} KROLIB_UI_MENU;
+
+/** Category 2 items; Arg2 is the drive, 0 or 1. */
+typedef enum KROLIB_UI_DRIVE_ITEM {
+    KROLIB_UI_DRIVE_SELECT = 0,         /* Arg3 list position */
+    KROLIB_UI_DRIVE_LIST = 1,           /* Arg3 null-terminated array of narrow strings, appended */
+    KROLIB_UI_DRIVE_ADD = 2,            /* Arg3 narrow string */
+    KROLIB_UI_DRIVE_LAMP = 3,           /* Arg3 KROLIB_UI_DRIVESTATUS */
+    KROLIB_UI_DRIVE_LABEL = 4,          /* Arg3 narrow string */
+    KROLIB_UI_DRIVE_SWAP = 5,           /* puts the second drive first */
+    KROLIB_UI_DRIVE_ITEM_32BIT = KROLIB_ENUM_32BIT
+} KROLIB_UI_DRIVE_ITEM;
+
+/** Category 4 items. */
+typedef enum KROLIB_UI_SOUND_ITEM {
+    KROLIB_UI_SOUND_QUALITY = 0,
+    KROLIB_UI_SOUND_SOURCE = 1,         /* Arg2 KROLIB_UI_SOUND_SOURCE_ITEM, Arg3 value or out */
+    KROLIB_UI_SOUND_FDDSEEK = 2,
+    KROLIB_UI_SOUND_ITEM_32BIT = KROLIB_ENUM_32BIT
+} KROLIB_UI_SOUND_ITEM;
+
+/** Sub-items of category 4 item 1. */
+typedef enum KROLIB_UI_SOUND_SOURCE_ITEM {
+    KROLIB_UI_SOUND_SOURCE_BEEP = 0,
+    KROLIB_UI_SOUND_SOURCE_FM = 1,
+    KROLIB_UI_SOUND_SOURCE_MIDI = 2,
+    KROLIB_UI_SOUND_SOURCE_MIDI_DEVICE_LIST = 3, /* set only: string list */
+    KROLIB_UI_SOUND_SOURCE_MIDI_DEVICE = 4,      /* get: buffer of at least 257 bytes */
+    KROLIB_UI_SOUND_SOURCE_BEEP_UNAVAILABLE = 5, /* set only */
+    KROLIB_UI_SOUND_SOURCE_ITEM_32BIT = KROLIB_ENUM_32BIT
+} KROLIB_UI_SOUND_SOURCE_ITEM;
+
+/** Size of the buffer that receives the MIDI device name: 256 bytes and a zero. */
+#define KROLIB_UI_MIDI_DEVICE_BUFFER 257
+
+/** Category 6 items. */
+typedef enum KROLIB_UI_JOYPAD_ITEM {
+    KROLIB_UI_JOYPAD_ENABLE = 0,
+    KROLIB_UI_JOYPAD_ASSIGN_TYPE = 1,   /* Arg2 packed pad address */
+    KROLIB_UI_JOYPAD_ASSIGN_OPTION1 = 2,
+    KROLIB_UI_JOYPAD_ASSIGN_OPTION2 = 3,
+    KROLIB_UI_JOYPAD_NUM = 4,
+    KROLIB_UI_JOYPAD_BUTTONS = 5,
+    KROLIB_UI_JOYPAD_ITEM_32BIT = KROLIB_ENUM_32BIT
+} KROLIB_UI_JOYPAD_ITEM;
+
+/** Category 7 items. */
+typedef enum KROLIB_UI_MISC_ITEM {
+    KROLIB_UI_MISC_QUICKSAVE = 0,
+    KROLIB_UI_MISC_QUICKSAVE_ERASE = 1, /* event only */
+    KROLIB_UI_MISC_SCREENCAPTURE_KEY = 2,
+    KROLIB_UI_MISC_SCREENCAPTURE_TYPE = 3,
+    KROLIB_UI_MISC_SCREENCAPTURE_PNG = 4,
+    KROLIB_UI_MISC_SCREENCAPTURE_JPEG = 5,
+    KROLIB_UI_MISC_SCREENCAPTURE_PATH = 6, /* get: Arg2 buffer, Arg3 its size */
+    KROLIB_UI_MISC_MOVIECAPTURE_KEY = 7,
+    KROLIB_UI_MISC_MOVIECAPTURE_PATH = 8,  /* get: Arg2 buffer, Arg3 its size */
+    KROLIB_UI_MISC_PRINTSCREEN = 9,        /* set: relays a Print Screen press */
+    KROLIB_UI_MISC_MOVIECAPTURE_RESIZE = 10,
+    KROLIB_UI_MISC_MOVIECAPTURE_WIDTH = 11,
+    KROLIB_UI_MISC_MOVIECAPTURE_HEIGHT = 12,
+    KROLIB_UI_MISC_QUICKSAVE_UNAVAILABLE = 13,
+    KROLIB_UI_MISC_ITEM_32BIT = KROLIB_ENUM_32BIT
+} KROLIB_UI_MISC_ITEM;
+
+/** Category 8 items. */
+typedef enum KROLIB_UI_SYSTEM_ITEM {
+    KROLIB_UI_SYSTEM_BACKGROUND_RUN = 0,
+    KROLIB_UI_SYSTEM_RESET_FD_SELECT = 1,
+    KROLIB_UI_SYSTEM_FD_ENABLE = 2,
+    KROLIB_UI_SYSTEM_ITEM_32BIT = KROLIB_ENUM_32BIT
+} KROLIB_UI_SYSTEM_ITEM;
+
+/** Category 9 items. */
+typedef enum KROLIB_UI_GRAPHICS_ITEM {
+    KROLIB_UI_GRAPHICS_FULLSCREEN_MODE_LIST = 0,
+    KROLIB_UI_GRAPHICS_FULLSCREEN_MODE = 1,
+    KROLIB_UI_GRAPHICS_ITEM_32BIT = KROLIB_ENUM_32BIT
+} KROLIB_UI_GRAPHICS_ITEM;
+
+/** Category 10 items; Arg2 is the bank, 0 the first, any other value the second. */
+typedef enum KROLIB_UI_DIP_ITEM {
+    KROLIB_UI_DIP_ENABLE = 0,
+    KROLIB_UI_DIP_MASK = 1,
+    KROLIB_UI_DIP_STATE = 2,
+    KROLIB_UI_DIP_ITEM_32BIT = KROLIB_ENUM_32BIT
+} KROLIB_UI_DIP_ITEM;
+
+typedef enum KROLIB_UI_GRP_TYPE {
+    KROLIB_UI_GRP_BMP = 0,
+    KROLIB_UI_GRP_PNG = 1,
+    KROLIB_UI_GRP_JPEG = 2,
+    KROLIB_UI_GRP_TYPE_32BIT = KROLIB_ENUM_32BIT
+} KROLIB_UI_GRP_TYPE;
+
+typedef enum KROLIB_UI_ASSIGN_TYPE_VALUE {
+    KROLIB_UI_ASSIGN_KEYBOARD = 0,      /* option 1 virtual-key code, option 2 zero */
+    KROLIB_UI_ASSIGN_JOYSTICK = 1,      /* option 1 joystick id, option 2 input index */
+    KROLIB_UI_ASSIGN_TYPE_VALUE_32BIT = KROLIB_ENUM_32BIT
+} KROLIB_UI_ASSIGN_TYPE_VALUE;
+
+typedef enum KROLIB_UI_SOUND_QUALITY_VALUE {
+    KROLIB_UI_SOUND_QUALITY_NONE = 0,
+    KROLIB_UI_SOUND_QUALITY_LOW = 1,
+    KROLIB_UI_SOUND_QUALITY_MIDDLE = 2,
+    KROLIB_UI_SOUND_QUALITY_HIGH = 3,
+    KROLIB_UI_SOUND_QUALITY_VALUE_32BIT = KROLIB_ENUM_32BIT
+} KROLIB_UI_SOUND_QUALITY_VALUE;
+
+typedef enum KROLIB_UI_JOYPAD_BUTTON {
+    KROLIB_UI_JOYPAD_UP = 0,
+    KROLIB_UI_JOYPAD_DOWN = 1,
+    KROLIB_UI_JOYPAD_LEFT = 2,
+    KROLIB_UI_JOYPAD_RIGHT = 3,
+    KROLIB_UI_JOYPAD_BUTTON1 = 4,
+    KROLIB_UI_JOYPAD_BUTTON2 = 5,
+    KROLIB_UI_JOYPAD_BUTTON3 = 6,
+    KROLIB_UI_JOYPAD_BUTTON4 = 7,
+    KROLIB_UI_JOYPAD_BUTTON5 = 8,
+    KROLIB_UI_JOYPAD_BUTTON6 = 9,
+    KROLIB_UI_JOYPAD_BUTTON_32BIT = KROLIB_ENUM_32BIT
+} KROLIB_UI_JOYPAD_BUTTON;
+
+/** Packed pad address: the gamepad (0 or 1) in bits 16 to 31, the logical button in bits 0 to 15. */
+#define KROLIB_UI_PAD_ADDRESS(pad, button) ((((uintptr_t)(pad)&0xFFFFu) << 16) | ((uintptr_t)(button)&0xFFFFu))
+
+typedef enum KROLIB_UI_MENU_WINDOW_TYPE {
+    KROLIB_UI_WINDOW_X1 = 0,
+    KROLIB_UI_WINDOW_X1_25 = 1,
+    KROLIB_UI_WINDOW_X1_6 = 2,
+    KROLIB_UI_MENU_WINDOW_TYPE_32BIT = KROLIB_ENUM_32BIT
+} KROLIB_UI_MENU_WINDOW_TYPE;
+
+typedef enum KROLIB_UI_MENU_FRAME_TYPE {
+    KROLIB_UI_FRAME_AUTO = 0,
+    KROLIB_UI_FRAME_LOW = 1,
+    KROLIB_UI_FRAME_MIDDLE = 2,
+    KROLIB_UI_FRAME_HIGH = 3,
+    KROLIB_UI_MENU_FRAME_TYPE_32BIT = KROLIB_ENUM_32BIT
+} KROLIB_UI_MENU_FRAME_TYPE;
+
+typedef enum KROLIB_UI_MENU_GAMESPEED_TYPE {
+    KROLIB_UI_GAMESPEED_X0_5 = 0,
+    KROLIB_UI_GAMESPEED_X1 = 1,
+    KROLIB_UI_GAMESPEED_X2 = 2,
+    KROLIB_UI_GAMESPEED_X4 = 3,
+    KROLIB_UI_MENU_GAMESPEED_TYPE_32BIT = KROLIB_ENUM_32BIT
+} KROLIB_UI_MENU_GAMESPEED_TYPE;
+
+typedef enum KROLIB_UI_DRIVESTATUS {
+    KROLIB_UI_DRIVE_INACTIVE = 0,
+    KROLIB_UI_DRIVE_READ = 1,
+    KROLIB_UI_DRIVE_WRITE = 2,
+    KROLIB_UI_DRIVESTATUS_32BIT = KROLIB_ENUM_32BIT
+} KROLIB_UI_DRIVESTATUS;
+
+typedef enum KROLIB_UI_STATUS_TYPE {
+    KROLIB_UI_STATUS_CAPS = 0,
+    KROLIB_UI_STATUS_KANA = 1,
+    KROLIB_UI_STATUS_PAUSE = 2,
+    KROLIB_UI_STATUS_TYPE_32BIT = KROLIB_ENUM_32BIT
+} KROLIB_UI_STATUS_TYPE;
+
+typedef enum KROLIB_UI_STATUS {
+    KROLIB_UI_STATUS_INACTIVE = 0,
+    KROLIB_UI_STATUS_ACTIVE = 1,
+    KROLIB_UI_STATUS_32BIT = KROLIB_ENUM_32BIT
+} KROLIB_UI_STATUS;
+
+/** Packed hotkey: bits 0 to 7 a virtual-key code (0 none), plus these modifier bits. */
+#define KROLIB_UI_HOTKEY_SHIFT 0x100u
+#define KROLIB_UI_HOTKEY_CTRL 0x200u
+#define KROLIB_UI_HOTKEY_ALT 0x400u
+
+/** Game-view rectangle in client coordinates of the main window; right and bottom exclusive. */
+typedef struct KROLIB_UI_RECT {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+} KROLIB_UI_RECT;
+
+/**
+ * A host event callback.
+ *
+ * \param code the event code (KROLIB_UI_EVENT).
+ * \param a1..a4 pointer-sized values or pointers, as the event code says.
+ * \returns KROLIB_OK to accept the event; anything else refuses it, which only stops the change
+ *          of display that the event stands for.
+ *
+ * Called synchronously on the GUI thread from inside the library's message handling. It may call
+ * KROUI_GetConfig and KROUI_SetConfig before it returns; it must not call KROUI_Init or
+ * KROUI_Term. Strings it receives are valid only until it returns.
+ */
+typedef KROLIB_RESULT(KROUI_CALL* KROLIB_UI_EVENT_FUNC)(KROLIB_UI_EVENT code, void* a1, void* a2,
+                                                         void* a3, void* a4);
+
+/**
+ * Get the interface version.
+ *
+ * \returns KROUI_INTERFACE_VERSION (1), always; needs no other call first. Any thread.
+ */
+KROUI_API uint32_t KROUI_CALL KROUI_GetVersion(void);
+
+/**
+ * Create the settings store with its defaults and the hidden main window.
+ *
+ * \returns KROLIB_OK, or KROLIB_FAILED when the library is already initialised (nothing
+ *          changes), when the window cannot be built, when a QApplication exists on another
+ *          thread, or when no display can be reached.
+ *
+ * The calling thread becomes the GUI thread. The window stays hidden until the host shows it
+ * with KROUI_SetConfig(KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_SHOW, ...). Attached callbacks
+ * are kept. After the player confirmed the quit, a new KROUI_Init starts from the defaults.
+ */
+KROUI_API KROLIB_RESULT KROUI_CALL KROUI_Init(void);
+
+/**
+ * Dispose the main window (if the player has not quit) and then the settings store.
+ *
+ * \returns KROLIB_OK, always; also without a previous KROUI_Init. Callbacks stay attached.
+ *
+ * Call it on the GUI thread after the message loop has ended. Called from another thread it
+ * does nothing.
+ */
+KROUI_API KROLIB_RESULT KROUI_CALL KROUI_Term(void);
+
+/**
+ * Put a callback into an event slot, replacing what was there.
+ *
+ * \param Event the slot, 0 to 7.
+ * \param Func the callback; NULL is refused and never clears a slot.
+ * \returns KROLIB_OK, or KROLIB_FAILED for a slot outside 0 to 7 or a NULL Func.
+ *
+ * Works in every state, before KROUI_Init and across KROUI_Term.
+ */
+KROUI_API KROLIB_RESULT KROUI_CALL KROUI_AttachEventFunc(KROLIB_UI_EVENT Event,
+                                                          KROLIB_UI_EVENT_FUNC Func);
+
+/**
+ * Empty an event slot.
+ *
+ * \param Event the slot, 0 to 7.
+ * \returns KROLIB_OK (also for a slot already empty), or KROLIB_FAILED outside 0 to 7.
+ */
+KROUI_API KROLIB_RESULT KROUI_CALL KROUI_DetachEventFunc(KROLIB_UI_EVENT Event);
+
+/**
+ * Read a setting or a piece of window state.
+ *
+ * \param Config the category (KROLIB_UI_CONFIG).
+ * \param Arg1 the item (for KROLIB_UI_CONFIG_TENKEY the digit 0 to 9).
+ * \param Arg2 \param Arg3 as the item says: usually Arg2 points to an int32_t that receives the
+ *        value. Out-buffers are the host's; the library writes at most their stated size.
+ * \returns KROLIB_OK when the item was read; KROLIB_FAILED before KROUI_Init, after the player
+ *          quit, off the GUI thread, for an item without an entry or a NULL output pointer.
+ */
+KROUI_API KROLIB_RESULT KROUI_CALL KROUI_GetConfig(KROLIB_UI_CONFIG Config, void* Arg1, void* Arg2,
+                                                    void* Arg3);
+
+/**
+ * Write a setting or drive the main window.
+ *
+ * \param Config the category (KROLIB_UI_CONFIG).
+ * \param Arg1 the item (for KROLIB_UI_CONFIG_TENKEY the digit, for KROLIB_UI_CONFIG_STATUS the
+ *        indicator KROLIB_UI_STATUS_TYPE).
+ * \param Arg2 \param Arg3 values or pointers, as the item says. Strings are copied during the
+ *        call; the library keeps no host pointer.
+ * \returns KROLIB_OK when the item was carried out (values the library ignores count as carried
+ *          out); KROLIB_FAILED before KROUI_Init, after the player quit, off the GUI thread, for
+ *          an item without an entry, a NULL title or a refused game-view size.
+ *
+ * Raises no event of its own, but window changes it causes (show, hide, resize) raise their
+ * geometry events synchronously before it returns.
+ */
+KROUI_API KROLIB_RESULT KROUI_CALL KROUI_SetConfig(KROLIB_UI_CONFIG Config, void* Arg1, void* Arg2,
+                                                    void* Arg3);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* KROUI_H */

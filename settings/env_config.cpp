@@ -1,0 +1,130 @@
+#include "settings/env_config.h"
+
+#include "platform/text_codec.h"
+
+namespace kroui {
+namespace {
+
+constexpr int QualityLimit = 4;       // values from here on are ignored
+constexpr EnvConfig::Option PngLimit = 9;
+constexpr EnvConfig::Option JpegLimit = 100;
+
+// A list can be replaced but never emptied: a missing or empty first entry keeps the old one,
+// and an empty string ends the list like a null pointer.
+void SetList(EnvConfig::List& list, const char* const* entries) {
+    if (entries == nullptr || entries[0] == nullptr || entries[0][0] == '\0')
+        return;
+    QStringList decoded;
+    for (const char* const* entry = entries; *entry != nullptr && **entry != '\0'; ++entry)
+        decoded.append(platform::DecodeNarrow(*entry));
+    list = std::move(decoded);
+}
+
+// Names and folders are never stored empty.
+void SetNonEmpty(EnvConfig::Text& text, const char* value) {
+    if (value == nullptr || *value == '\0')
+        return;
+    text = platform::DecodeNarrow(value);
+}
+
+} // namespace
+
+EnvConfig::EnvConfig() { Init(); }
+
+void EnvConfig::Init() {
+    Sound.Quality = 3;
+    Sound.Source.DisableBeep = false;
+    Sound.Source.Beep = true;
+    Sound.Source.FM = true;
+    Sound.Source.Midi = true;
+    _Joypad.Num = 1;
+    _Joypad.Buttons = 2;
+    _System.isFDEnabled = true;
+    Misc.HideQuickSave = false;
+}
+
+void EnvConfig::Title(const char* title) {
+    if (title != nullptr)
+        Window.Title = platform::DecodeNarrow(title);
+}
+
+void EnvConfig::FullScreenModeList(const char* const* list) {
+    SetList(Graphics.FullScreenModeList, list);
+}
+
+void EnvConfig::SoundQuality(int quality) {
+    if (quality < QualityLimit)
+        Sound.Quality = quality;
+}
+
+void EnvConfig::SoundSourceMidiDeviceNameList(const char* const* list) {
+    SetList(Sound.Source.MidiDeviceNameList, list);
+}
+
+void EnvConfig::SoundSourceMidiDeviceName(const char* name) {
+    SetNonEmpty(Sound.Source.MidiDeviceName, name);
+}
+
+void EnvConfig::Tenkey(int keyNum, KeyCode keyCode) {
+    if (keyNum >= 0 && keyNum < TenkeyCount)
+        _Tenkey[static_cast<std::size_t>(keyNum)] = keyCode;
+}
+
+EnvConfig::KeyCode EnvConfig::Tenkey(int keyNum) const {
+    return keyNum >= 0 && keyNum < TenkeyCount ? _Tenkey[static_cast<std::size_t>(keyNum)] : 0;
+}
+
+EnvConfig::_JoypadAssign* EnvConfig::Assign(int joypadNum, int buttonNum) {
+    if (joypadNum < 0 || joypadNum >= JoypadCount || buttonNum < 0 ||
+        buttonNum >= JoypadButtonCount)
+        return nullptr;
+    return &_Joypad.Assign[static_cast<std::size_t>(joypadNum)][static_cast<std::size_t>(buttonNum)];
+}
+
+const EnvConfig::_JoypadAssign* EnvConfig::Assign(int joypadNum, int buttonNum) const {
+    return const_cast<EnvConfig*>(this)->Assign(joypadNum, buttonNum);
+}
+
+void EnvConfig::JoypadAssignType(int joypadNum, int buttonNum, std::uint32_t assignType) {
+    if (_JoypadAssign* assign = Assign(joypadNum, buttonNum))
+        assign->Type = assignType;
+}
+
+std::uint32_t EnvConfig::JoypadAssignType(int joypadNum, int buttonNum) const {
+    const _JoypadAssign* assign = Assign(joypadNum, buttonNum);
+    return assign ? assign->Type : 0;
+}
+
+void EnvConfig::JoypadAssignOption1(int joypadNum, int buttonNum, Option assignOpt1) {
+    if (_JoypadAssign* assign = Assign(joypadNum, buttonNum))
+        assign->Option1 = assignOpt1;
+}
+
+EnvConfig::Option EnvConfig::JoypadAssignOption1(int joypadNum, int buttonNum) const {
+    const _JoypadAssign* assign = Assign(joypadNum, buttonNum);
+    return assign ? assign->Option1 : 0;
+}
+
+void EnvConfig::JoypadAssignOption2(int joypadNum, int buttonNum, Option assignOpt2) {
+    if (_JoypadAssign* assign = Assign(joypadNum, buttonNum))
+        assign->Option2 = assignOpt2;
+}
+
+EnvConfig::Option EnvConfig::JoypadAssignOption2(int joypadNum, int buttonNum) const {
+    const _JoypadAssign* assign = Assign(joypadNum, buttonNum);
+    return assign ? assign->Option2 : 0;
+}
+
+void EnvConfig::ScreenCapturePngOption(Option option) {
+    Misc.ScreenCapture.File.PngOption = option >= PngLimit ? PngLimit : option;
+}
+
+void EnvConfig::ScreenCaptureJpegOption(Option option) {
+    Misc.ScreenCapture.File.JpegOption = option >= JpegLimit ? JpegLimit : option;
+}
+
+void EnvConfig::ScreenCapturePath(const char* path) { SetNonEmpty(Misc.ScreenCapture.Path, path); }
+
+void EnvConfig::MovieCapturePath(const char* path) { SetNonEmpty(Misc.MovieCapture.Path, path); }
+
+} // namespace kroui

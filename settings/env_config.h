@@ -1,0 +1,191 @@
+// EnvConfig: the in-memory record of every setting the host and the dialogs exchange.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace kroui {
+
+class EnvConfig {
+public:
+    using KeyCode = std::uint32_t;
+    using Option = std::uint32_t;
+    using Text = std::optional<QString>;    // none until the host supplies one
+    using List = std::optional<QStringList>; // none, or never empty
+
+    struct _JoypadAssign {
+        std::uint32_t Type = 0; // KROLIB_UI_ASSIGN_TYPE_VALUE
+        Option Option1 = 0;
+        Option Option2 = 0;
+    };
+
+    static constexpr int TenkeyCount = 10;
+    static constexpr int JoypadCount = 2;
+    static constexpr int JoypadButtonCount = 10;
+
+    EnvConfig();
+
+    void Init();
+
+    void Title(const char* title);
+    const Text& Title() const { return Window.Title; }
+
+    void BackgroundRun(bool enable) { _System.BackgroundRun = enable; }
+    bool BackgroundRun() const { return _System.BackgroundRun; }
+    void ResetFDSelect(bool enable) { _System.ResetFDSelect = enable; }
+    bool ResetFDSelect() const { return _System.ResetFDSelect; }
+    void FDEnable(bool enable) { _System.isFDEnabled = enable; }
+    bool isFDEnabled() const { return _System.isFDEnabled; }
+
+    void FullScreenModeList(const char* const* list);
+    const List& FullScreenModeList() const { return Graphics.FullScreenModeList; }
+    void FullScreenMode(int mode) { Graphics.FullScreenMode = mode; }
+    int FullScreenMode() const { return Graphics.FullScreenMode; }
+
+    void SoundQuality(int quality);
+    int SoundQuality() const { return Sound.Quality; }
+    void SoundSourceBeep(bool enable) { Sound.Source.Beep = enable; }
+    bool SoundSourceBeep() const { return Sound.Source.Beep; }
+    void SoundSourceFM(bool enable) { Sound.Source.FM = enable; }
+    bool SoundSourceFM() const { return Sound.Source.FM; }
+    void SoundSourceMidi(bool enable) { Sound.Source.Midi = enable; }
+    bool SoundSourceMidi() const { return Sound.Source.Midi; }
+    void SetSoundSourceBeep(bool enable) { Sound.Source.DisableBeep = !enable; }
+    bool DisableSoundSourceBeep() const { return Sound.Source.DisableBeep; }
+    void SoundSourceMidiDeviceNameList(const char* const* list);
+    const List& SoundSourceMidiDeviceNameList() const { return Sound.Source.MidiDeviceNameList; }
+    void SoundSourceMidiDeviceName(const char* name);
+    const Text& SoundSourceMidiDeviceName() const { return Sound.Source.MidiDeviceName; }
+    void SoundFddSeek(bool enable) { Sound.FddSeek = enable; }
+    bool SoundFddSeek() const { return Sound.FddSeek; }
+
+    void Tenkey(int keyNum, KeyCode keyCode);
+    KeyCode Tenkey(int keyNum) const;
+
+    void Joypad(bool enable) { _Joypad.Enable = enable; }
+    bool Joypad() const { return _Joypad.Enable; }
+    void JoypadNum(int num) { _Joypad.Num = num; }
+    int JoypadNum() const { return _Joypad.Num; }
+    void JoypadButtons(int buttons) { _Joypad.Buttons = buttons; }
+    int JoypadButtons() const { return _Joypad.Buttons; }
+    void JoypadAssignType(int joypadNum, int buttonNum, std::uint32_t assignType);
+    std::uint32_t JoypadAssignType(int joypadNum, int buttonNum) const;
+    void JoypadAssignOption1(int joypadNum, int buttonNum, Option assignOpt1);
+    Option JoypadAssignOption1(int joypadNum, int buttonNum) const;
+    void JoypadAssignOption2(int joypadNum, int buttonNum, Option assignOpt2);
+    Option JoypadAssignOption2(int joypadNum, int buttonNum) const;
+
+    void HideQuickSave(bool enable) { Misc.HideQuickSave = enable; }
+    bool HideQuickSave() const { return Misc.HideQuickSave; }
+    void QuickSave(bool enable) { Misc.QuickSave = enable; }
+    bool QuickSave() const { return Misc.QuickSave; }
+
+    void ScreenCaptureKeyCode(KeyCode keyCode) { Misc.ScreenCapture.ShortCut = keyCode; }
+    KeyCode ScreenCaptureKeyCode() const { return Misc.ScreenCapture.ShortCut; }
+    void ScreenCaptureFileType(int fileType) { Misc.ScreenCapture.File.Type = fileType; }
+    int ScreenCaptureFileType() const { return Misc.ScreenCapture.File.Type; }
+    void ScreenCapturePngOption(Option option);
+    Option ScreenCapturePngOption() const { return Misc.ScreenCapture.File.PngOption; }
+    void ScreenCaptureJpegOption(Option option);
+    Option ScreenCaptureJpegOption() const { return Misc.ScreenCapture.File.JpegOption; }
+    void ScreenCapturePath(const char* path);
+    const Text& ScreenCapturePath() const { return Misc.ScreenCapture.Path; }
+
+    void MovieCaptureResize(bool enable) { Misc.MovieCapture.Resize = enable; }
+    bool MovieCaptureResize() const { return Misc.MovieCapture.Resize; }
+    void MovieCaptureWidth(int width) { Misc.MovieCapture.Width = width; }
+    int MovieCaptureWidth() const { return Misc.MovieCapture.Width; }
+    void MovieCaptureHeight(int height) { Misc.MovieCapture.Height = height; }
+    int MovieCaptureHeight() const { return Misc.MovieCapture.Height; }
+    void MovieCaptureKeyCode(KeyCode keyCode) { Misc.MovieCapture.ShortCut = keyCode; }
+    KeyCode MovieCaptureKeyCode() const { return Misc.MovieCapture.ShortCut; }
+    void MovieCapturePath(const char* path);
+    const Text& MovieCapturePath() const { return Misc.MovieCapture.Path; }
+
+    void DipEnableSet(int enable) { Dip.enable = enable; }
+    int DipEnableGet() const { return Dip.enable; }
+    void DipMaskSet(int index, int value) { (index == 0 ? Dip.mask1 : Dip.mask2) = value; }
+    int DipMaskGet(int index) const { return index == 0 ? Dip.mask1 : Dip.mask2; }
+    void DipSet(int index, int value) { (index == 0 ? Dip.dip1 : Dip.dip2) = value; }
+    int DipGet(int index) const { return index == 0 ? Dip.dip1 : Dip.dip2; }
+
+private:
+    struct _Window {
+        Text Title;
+    };
+    struct __System {
+        bool BackgroundRun = false;
+        bool ResetFDSelect = false;
+        bool isFDEnabled = false;
+    };
+    struct _Graphics {
+        List FullScreenModeList;
+        int FullScreenMode = 0;
+    };
+    struct _Source {
+        bool DisableBeep = false;
+        bool Beep = false;
+        bool FM = false;
+        bool Midi = false;
+        List MidiDeviceNameList;
+        Text MidiDeviceName;
+    };
+    struct _Sound {
+        int Quality = 0; // KROLIB_UI_SOUND_QUALITY_VALUE; a negative value may be stored
+        _Source Source;
+        bool FddSeek = false;
+    };
+    struct __Joypad {
+        bool Enable = false;
+        int Num = 0;
+        int Buttons = 0;
+        std::array<std::array<_JoypadAssign, JoypadButtonCount>, JoypadCount> Assign{};
+    };
+    struct _File {
+        int Type = 0; // KROLIB_UI_GRP_TYPE
+        Option PngOption = 0;
+        Option JpegOption = 0;
+    };
+    struct _ScreenCapture {
+        KeyCode ShortCut = 0;
+        _File File;
+        Text Path;
+    };
+    struct _MovieCapture {
+        bool Resize = false;
+        int Width = 0;
+        int Height = 0;
+        KeyCode ShortCut = 0;
+        Text Path;
+    };
+    struct _Misc {
+        bool HideQuickSave = false;
+        bool QuickSave = false;
+        _ScreenCapture ScreenCapture;
+        _MovieCapture MovieCapture;
+    };
+    struct _Dip {
+        int enable = 0;
+        int mask1 = 0;
+        int mask2 = 0;
+        int dip1 = 0;
+        int dip2 = 0;
+    };
+
+    _JoypadAssign* Assign(int joypadNum, int buttonNum);
+    const _JoypadAssign* Assign(int joypadNum, int buttonNum) const;
+
+    _Window Window;
+    __System _System;
+    _Graphics Graphics;
+    _Sound Sound;
+    std::array<KeyCode, TenkeyCount> _Tenkey{};
+    __Joypad _Joypad;
+    _Misc Misc;
+    _Dip Dip;
+};
+
+} // namespace kroui
