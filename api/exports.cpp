@@ -17,6 +17,9 @@ MainForm* UI::Main = nullptr;
 
 namespace {
 
+// The window the player quit, kept until the host tears the library down.
+MainForm* detachedMain = nullptr;
+
 // Qt keeps pointers into argv for the life of the application, so both outlive it.
 int appArgc = 1;
 char appName[] = "kroui";
@@ -45,6 +48,8 @@ bool EnsureApplication() {
 }
 
 void Dispose() {
+    delete detachedMain;
+    detachedMain = nullptr;
     delete UI::Main;
     UI::Main = nullptr;
     delete UI::Config;
@@ -65,6 +70,13 @@ KROLIB_RESULT Guarded(Call call) {
 }
 
 } // namespace
+
+void DetachMainWindow() {
+    delete detachedMain;
+    detachedMain = UI::Main;
+    UI::Main = nullptr;
+}
+
 } // namespace kroui
 
 using namespace kroui;
@@ -79,6 +91,8 @@ KROUI_API KROLIB_RESULT KROUI_CALL KROUI_Init(void) {
             return KROLIB_FAILED;
         if (!EnsureApplication())
             return KROLIB_FAILED;
+        delete detachedMain;
+        detachedMain = nullptr;
         delete UI::Config;
         UI::Config = new EnvConfig();
         try {
@@ -94,7 +108,7 @@ KROUI_API KROLIB_RESULT KROUI_CALL KROUI_Init(void) {
 KROUI_API KROLIB_RESULT KROUI_CALL KROUI_Term(void) {
     Guarded([] {
         // Widgets belong to the GUI thread; from elsewhere there is nothing safe to do.
-        if (UI::Main != nullptr || UI::Config != nullptr) {
+        if (UI::Main != nullptr || UI::Config != nullptr || detachedMain != nullptr) {
             if (!OnGuiThread())
                 return KROLIB_OK;
             Dispose();

@@ -12,4 +12,8 @@ struct UI {
     static MainForm* Main;
 };
 
+// The quit path: from now on UI::Main no longer refers to the window. The window stays on the
+// screen and is destroyed by the next KROUI_Term or KROUI_Init, outside its own handlers.
+void DetachMainWindow();
+
 } // namespace kroui
