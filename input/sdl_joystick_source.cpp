@@ -42,10 +42,20 @@ std::uint32_t HatAngle(Uint8 bits) {
     }
 }
 
+// Joysticks are looked up by instance id at each use rather than kept as pointers: a host
+// that shuts SDL down under us then leaves nothing dangling.
+SDL_Joystick* OpenJoystick(std::int32_t instance) { return SDL_JoystickFromInstanceID(instance); }
+
 } // namespace
 
-SdlJoystickSource::SdlJoystickSource() {
-    // A host that sets these itself (or through the environment) keeps its choice.
+bool SdlJoystickSource::Start() {
+    if (_Started && SDL_WasInit(SDL_INIT_JOYSTICK))
+        return true;
+    // Not started yet, or SDL was shut down under us and closed our devices with it.
+    for (Device& device : _Devices)
+        device.open = false;
+    // A host that sets these itself (or through the environment) keeps its choice; SDL must
+    // not take SIGINT and SIGTERM from the host.
     SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1", SDL_HINT_DEFAULT);
     const bool hostRunsJoysticks = SDL_WasInit(SDL_INIT_JOYSTICK) != 0;
@@ -53,19 +63,20 @@ SdlJoystickSource::SdlJoystickSource() {
     // Nobody drains SDL's event queue for us; we read states directly after an update.
     if (_Started && !hostRunsJoysticks)
         SDL_JoystickEventState(SDL_IGNORE);
+    return _Started;
 }
 
 SdlJoystickSource::~SdlJoystickSource() {
-    if (!_Started)
+    if (!_Started || !SDL_WasInit(SDL_INIT_JOYSTICK))
         return;
-    for (Device& device : _Devices)
-        if (device.joystick)
-            SDL_JoystickClose(device.joystick);
+    for (const Device& device : _Devices)
+        if (SDL_Joystick* joystick = device.open ? OpenJoystick(device.instance) : nullptr)
+            SDL_JoystickClose(joystick);
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
 std::uint32_t SdlJoystickSource::DeviceCount() {
-    if (!_Started)
+    if (!Start())
         return 0;
     SDL_JoystickUpdate();
     Rescan();
@@ -74,6 +85,16 @@ std::uint32_t SdlJoystickSource::DeviceCount() {
 
 // A new device gets the next id; an unplugged one keeps its id, which then fails to read.
 void SdlJoystickSource::Rescan() {
+    for (Device& device : _Devices) {
+        if (!device.open)
+            continue;
+        SDL_Joystick* joystick = OpenJoystick(device.instance);
+        if (joystick && SDL_JoystickGetAttached(joystick))
+            continue;
+        if (joystick)
+            SDL_JoystickClose(joystick);
+        device.open = false;
+    }
     const int count = SDL_NumJoysticks();
     for (int index = 0; index < count; ++index) {
         const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(index);
@@ -84,26 +105,21 @@ void SdlJoystickSource::Rescan() {
         if (known)
             continue;
         if (SDL_Joystick* joystick = SDL_JoystickOpen(index))
-            _Devices.push_back({instance, joystick, CapsOf(joystick)});
-    }
-    for (Device& device : _Devices) {
-        if (device.joystick && !SDL_JoystickGetAttached(device.joystick)) {
-            SDL_JoystickClose(device.joystick);
-            device.joystick = nullptr;
-        }
+            _Devices.push_back({instance, true, CapsOf(joystick)});
     }
 }
 
 std::optional<JoystickCaps> SdlJoystickSource::Capabilities(std::uint32_t id) {
-    if (id >= _Devices.size() || !_Devices[id].joystick)
+    if (id >= _Devices.size() || !_Devices[id].open)
         return std::nullopt;
     return _Devices[id].caps;
 }
 
 std::optional<JoystickReading> SdlJoystickSource::Read(std::uint32_t id) {
-    if (id >= _Devices.size() || !_Devices[id].joystick)
+    SDL_Joystick* joystick =
+        id < _Devices.size() && _Devices[id].open ? OpenJoystick(_Devices[id].instance) : nullptr;
+    if (!joystick)
         return std::nullopt;
-    SDL_Joystick* joystick = _Devices[id].joystick;
     JoystickReading reading;
     const int axes = std::min(SDL_JoystickNumAxes(joystick), JoystickAxes);
     for (int axis = 0; axis < axes; ++axis)

@@ -3,17 +3,15 @@
 
 #include "input/joystick_source.h"
 
-#include <memory>
 #include <vector>
-
-typedef struct _SDL_Joystick SDL_Joystick;
 
 namespace kroui {
 
 class SdlJoystickSource : public JoystickSource {
 public:
-    // Starts SDL's joystick subsystem; without it every device count is 0.
-    SdlJoystickSource();
+    // SDL's joystick subsystem starts at the first device count, so a source that is never
+    // polled costs nothing.
+    SdlJoystickSource() = default;
     ~SdlJoystickSource() override;
     SdlJoystickSource(const SdlJoystickSource&) = delete;
     SdlJoystickSource& operator=(const SdlJoystickSource&) = delete;
@@ -26,10 +24,11 @@ public:
 private:
     struct Device {
         std::int32_t instance; // SDL instance id, never reused by SDL
-        SDL_Joystick* joystick; // null once unplugged
+        bool open;             // false once unplugged
         JoystickCaps caps;
     };
 
+    bool Start();
     void Rescan();
 
     bool _Started = false;

@@ -215,7 +215,8 @@ bool HotkeyButton::event(QEvent* event) {
 void HotkeyButton::keyPressEvent(QKeyEvent* event) {
     event->accept();
     const vk::Code code = platform::VirtualKey(*event);
-    if (code == vk::None)
+    // Print Screen is the host's to relay (PressPrintScreenKey), never taken from the keyboard.
+    if (code == vk::None || code == vk::Snapshot)
         return;
     const std::uint32_t modifiers = ModifiersOf(*event, code);
     if (!ProcessCmdKey(code, modifiers))
@@ -226,6 +227,13 @@ void HotkeyButton::keyReleaseEvent(QKeyEvent* event) {
     event->accept();
     if (!event->isAutoRepeat())
         KeyUp();
+}
+
+// A modifier released after the focus moved on (Shift+Tab) never reaches the box; a modifier
+// alone must not stay behind as the hotkey.
+void HotkeyButton::focusOutEvent(QFocusEvent* event) {
+    KeyUp();
+    QLineEdit::focusOutEvent(event);
 }
 
 void HotkeyButton::inputMethodEvent(QInputMethodEvent* event) { event->ignore(); }
