@@ -69,6 +69,16 @@ QLabel* ValueLabel(QWidget* parent, const QString& text) {
     return label;
 }
 
+// A font taller than the design cell would clip the value; grow downwards and leftwards,
+// keeping the right edge the text is aligned to.
+void FitValueLabel(QLabel* label, const QString& widest) {
+    const QFontMetrics metrics(label->font());
+    const QRect place = label->geometry();
+    const int width = std::max(place.width(), metrics.horizontalAdvance(widest));
+    const int height = std::max(place.height(), metrics.height());
+    label->setGeometry(place.right() + 1 - width, place.top(), width, height);
+}
+
 } // namespace
 
 SSConfigForm::SSConfigForm(QWidget* owner) : QDialog(owner) {
@@ -102,8 +112,12 @@ SSConfigForm::SSConfigForm(QWidget* owner) : QDialog(owner) {
                             "JpegQuoTrackBar");
     JpegQuoValLabel = Named(p.At(ValueLabel(jpeg, QStringLiteral("0 %")), 170, 26, 33, 12),
                             "JpegQuoValLabel");
-    PngRadioButton->raise();
-    JpegRadioButton->raise();
+    FitValueLabel(PngCmpLvValLabel, QStringLiteral("9"));
+    FitValueLabel(JpegQuoValLabel, QStringLiteral("100 %"));
+    for (QRadioButton* caption : {PngRadioButton, JpegRadioButton}) {
+        caption->setAutoFillBackground(true); // covers the frame line behind its text
+        caption->raise();
+    }
 
     OKButton = Named(p.At(new QPushButton(QStringLiteral("OK"), this), 116, 219, 75, 23), "OKButton");
     CancelButton = Named(p.At(new QPushButton(QStringLiteral("キャンセル"), this), 197, 219, 75, 23),
