@@ -46,10 +46,12 @@ void AssignButton::SetCaption(const QString& label) {
     Redraw();
 }
 
+// Painted before returning, so an armed or pulled face shows at once.
 void AssignButton::Redraw() {
-    update();
     if (isVisible())
         repaint();
+    else
+        update();
 }
 
 void AssignButton::paintEvent(QPaintEvent*) {
@@ -62,7 +64,8 @@ void AssignButton::paintEvent(QPaintEvent*) {
     option.state |= _Pushed ? QStyle::State_Sunken : QStyle::State_Raised;
     style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
 
-    const QRect area = rect().adjusted(CaptionMargin, CaptionMargin, -CaptionMargin, -CaptionMargin);
+    const QRect area =
+        rect().adjusted(CaptionMargin, CaptionMargin, -CaptionMargin, -CaptionMargin);
     painter.setFont(CaptionFont(font(), text(), area));
     style()->drawItemText(&painter, area, CaptionFlags, palette(), isEnabled(), text(),
                           QPalette::ButtonText);

@@ -25,7 +25,8 @@ protected:
         for (std::size_t i = 0; i < N; ++i) {
             auto* button = new Button(&dialog);
             button->setGeometry(int(i % 10) * 44, int(i / 10) * 44, 40, 40);
-            QObject::connect(button, &AssignButton::MouseClick, [this, button] { Clicked(button); });
+            QObject::connect(button, &AssignButton::MouseClick,
+                             [this, button] { Clicked(button); });
             buttons[i] = button;
         }
         edit = new QLineEdit(&dialog);
@@ -124,9 +125,9 @@ TEST_F(TenkeyButtonTest, ArmedButtonTakesLabelledKeys) {
 TEST_F(TenkeyButtonTest, UnlabelledKeysLeaveItArmed) {
     buttons[2]->KeyCode(0x62);
     const KeyPress presses[] = {
-        {Qt::Key_F1, Qt::NoModifier},      {Qt::Key_Space, Qt::NoModifier},
-        {Qt::Key_Return, Qt::NoModifier},  {Qt::Key_Shift, Qt::NoModifier},
-        {Qt::Key_Control, Qt::NoModifier}, {Qt::Key_Alt, Qt::NoModifier},
+        {Qt::Key_F1, Qt::NoModifier},       {Qt::Key_Space, Qt::NoModifier},
+        {Qt::Key_Return, Qt::NoModifier},   {Qt::Key_Shift, Qt::NoModifier},
+        {Qt::Key_Control, Qt::NoModifier},  {Qt::Key_Alt, Qt::NoModifier},
         {Qt::Key_Plus, Qt::KeypadModifier}, {Qt::Key_Asterisk, Qt::KeypadModifier},
     };
     Arm(2);
@@ -209,8 +210,8 @@ TEST(CaptionFont, LongLabelsShrinkToFitShortOnesKeepTheFont) {
     font.setPointSize(12);
     const QRect area(0, 0, 36, 36);
     EXPECT_EQ(CaptionFont(font, QStringLiteral("&5"), area).pointSizeF(), 12.0);
-    for (const QString& label : {QStringLiteral("ボタン2147483632"), QStringLiteral("無変換"),
-                                 QStringLiteral("Pov←")}) {
+    for (const QString& label :
+         {QStringLiteral("ボタン2147483632"), QStringLiteral("無変換"), QStringLiteral("Pov←")}) {
         const QFont fitted = CaptionFont(font, label, area);
         const QRect needed =
             QFontMetrics(fitted).boundingRect(area, Qt::AlignCenter | Qt::TextShowMnemonic, label);
@@ -245,7 +246,8 @@ TEST_F(JoypadButtonTest, AssignTakesOnlyLabelledTriples) {
     const std::array<std::int32_t, 3> rejected[] = {{0, 0x84, 0}, {0, 0x12, 0}, {0, -5, 0},
                                                     {1, 0, -1},   {2, 0, 0},    {7, 0x41, 0}};
     for (const auto& [type, option1, option2] : rejected) {
-        EXPECT_FALSE(button.Assign(std::uint32_t(type), option1, option2)) << type << " " << option1;
+        EXPECT_FALSE(button.Assign(std::uint32_t(type), option1, option2))
+            << type << " " << option1;
         EXPECT_EQ(button.AssignType(), 1u);
         EXPECT_EQ(button.AssignOption1(), 3);
         EXPECT_EQ(button.AssignOption2(), 26);
@@ -309,8 +311,8 @@ TEST_F(JoypadButtonTest, ResetPutsEachPadOnItsJoystick) {
     Arm(11);
     ResetAllJoypadButton(buttons);
     EXPECT_EQ(ArmedCount(), 0);
-    const char* const labels[] = {"Y-", "Y+", "X-", "X+", "ボタン1", "ボタン2",
-                                  "ボタン3", "ボタン4", "ボタン5", "ボタン6"};
+    const char* const labels[] = {"Y-",      "Y+",      "X-",      "X+",      "ボタン1",
+                                  "ボタン2", "ボタン3", "ボタン4", "ボタン5", "ボタン6"};
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         EXPECT_EQ(buttons[i]->AssignType(), 1u) << i;
         EXPECT_EQ(buttons[i]->AssignOption1(), int(i / 10)) << i;

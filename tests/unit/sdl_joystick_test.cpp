@@ -112,9 +112,15 @@ TEST_F(SdlJoystickTest, ReadingsOfAxesHatAndButtons) {
     EXPECT_EQ(reading->hat & 0xFFFF, JoystickReading::HatCentred);
 
     const std::pair<Uint8, std::uint32_t> hats[] = {
-        {SDL_HAT_UP, 0},          {SDL_HAT_RIGHTUP, 4500},   {SDL_HAT_RIGHT, 9000},
-        {SDL_HAT_RIGHTDOWN, 13500}, {SDL_HAT_DOWN, 18000},  {SDL_HAT_LEFTDOWN, 22500},
-        {SDL_HAT_LEFT, 27000},    {SDL_HAT_LEFTUP, 31500},  {SDL_HAT_CENTERED, 0xFFFF},
+        {SDL_HAT_UP, 0},
+        {SDL_HAT_RIGHTUP, 4500},
+        {SDL_HAT_RIGHT, 9000},
+        {SDL_HAT_RIGHTDOWN, 13500},
+        {SDL_HAT_DOWN, 18000},
+        {SDL_HAT_LEFTDOWN, 22500},
+        {SDL_HAT_LEFT, 27000},
+        {SDL_HAT_LEFTUP, 31500},
+        {SDL_HAT_CENTERED, 0xFFFF},
     };
     for (const auto& [bits, angle] : hats) {
         pad.Hat(bits);

@@ -63,14 +63,16 @@ TEST_F(SSConfigFormTest, FreshDialog) {
 }
 
 TEST_F(SSConfigFormTest, SettersClamp) {
-    const std::pair<int, int> levels[] = {{-3, 0}, {0, 0}, {4, 4}, {9, 9}, {12, 9}, {INT_MIN, 0}, {INT_MAX, 9}};
+    const std::pair<int, int> levels[] = {{-3, 0}, {0, 0},       {4, 4},      {9, 9},
+                                          {12, 9}, {INT_MIN, 0}, {INT_MAX, 9}};
     for (const auto& [given, kept] : levels) {
         form.PngCompLevel(given);
         EXPECT_EQ(form.PngCompLevel(), kept) << given;
         EXPECT_EQ(form.PngCmpLvTrackBar->value(), kept) << given;
         EXPECT_EQ(form.PngCmpLvValLabel->text(), QString::number(kept)) << given;
     }
-    const std::pair<int, int> qualities[] = {{-1, 0}, {0, 0}, {35, 35}, {100, 100}, {150, 100}, {INT_MIN, 0}};
+    const std::pair<int, int> qualities[] = {{-1, 0},    {0, 0},     {35, 35},
+                                             {100, 100}, {150, 100}, {INT_MIN, 0}};
     for (const auto& [given, kept] : qualities) {
         form.JpegQuality(given);
         EXPECT_EQ(form.JpegQuality(), kept) << given;
@@ -160,8 +162,8 @@ TEST_F(SSConfigFormTest, TrackBarKeys) {
         int jpegAfter; // from 50
     };
     const Case cases[] = {
-        {Qt::Key_PageUp, 6, 60},  {Qt::Key_PageDown, 4, 40}, {Qt::Key_Right, 6, 51},
-        {Qt::Key_Left, 4, 49},    {Qt::Key_Up, 6, 51},       {Qt::Key_Down, 4, 49},
+        {Qt::Key_PageUp, 6, 60}, {Qt::Key_PageDown, 4, 40}, {Qt::Key_Right, 6, 51},
+        {Qt::Key_Left, 4, 49},   {Qt::Key_Up, 6, 51},       {Qt::Key_Down, 4, 49},
     };
     form.show();
     for (const Case& c : cases) {
