@@ -58,8 +58,9 @@ protected:
     void SetUp() override {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
-        // Only our virtual pads: none of a machine's real controllers.
-        ASSERT_EQ(SDL_NumJoysticks(), 0) << "a controller is attached to this machine";
+        // The ids below assume our virtual pads are the only devices.
+        if (SDL_NumJoysticks() != 0)
+            GTEST_SKIP() << "a real controller is attached to this machine";
     }
     void TearDown() override { SDL_QuitSubSystem(SDL_INIT_JOYSTICK); }
 };
@@ -245,6 +246,10 @@ TEST(SdlJoystickLifetime, SurvivesTheHostShuttingSdlDown) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SdlJoystickSource source;
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0);
+    if (SDL_NumJoysticks() != 0) {
+        SDL_Quit();
+        GTEST_SKIP() << "a real controller is attached to this machine";
+    }
     auto pad = std::make_unique<VirtualPad>();
     ASSERT_EQ(source.DeviceCount(), 1u);
     pad.reset();
