@@ -22,6 +22,7 @@ constexpr unsigned CtrlKey = 37;
 constexpr unsigned SKey = 39;
 constexpr unsigned RoKey = 97;
 constexpr unsigned YenKey = 132;
+constexpr unsigned TabKey = 23;
 
 class Keyboard {
 public:
@@ -163,6 +164,20 @@ TEST_F(InputControlsX11Test, ArmedTenkeyIgnoresShiftAndTakesTheKey) {
     keyboard.Release(ShiftKey);
     EXPECT_TRUE(Eventually([this] { return !tenkey->Pushed(); }));
     EXPECT_EQ(tenkey->KeyCode(), 0x53);
+}
+
+// Armed, the gamepad button takes Tab as its key; idle, Tab moves the focus on.
+TEST_F(InputControlsX11Test, ArmedJoypadTakesTab) {
+    QTest::mouseClick(joypad, Qt::LeftButton);
+    Focus(joypad);
+    keyboard.Tap(TabKey);
+    ExpectText(joypad, QStringLiteral("Tab"));
+    EXPECT_FALSE(joypad->Pushed());
+    EXPECT_EQ(joypad->AssignOption1(), 0x09);
+    EXPECT_TRUE(joypad->hasFocus());
+    joypad->setFocusPolicy(Qt::StrongFocus);
+    keyboard.Tap(TabKey);
+    EXPECT_TRUE(Eventually([this] { return !joypad->hasFocus(); }));
 }
 
 } // namespace
