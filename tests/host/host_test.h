@@ -10,6 +10,7 @@
 #include <dlfcn.h>
 #include <locale.h>
 #include <stdarg.h>
+#include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
