@@ -63,10 +63,14 @@ static inline void load_library(void) {
 
 /* Narrow strings in these tests are UTF-8; the library encodes for the calling thread's locale. */
 static inline int use_thread_locale(const char* name) {
+    static locale_t installed = (locale_t)0;
     locale_t locale = newlocale(LC_ALL_MASK, name, (locale_t)0);
     if (locale == (locale_t)0)
         return 0;
     uselocale(locale);
+    if (installed != (locale_t)0)
+        freelocale(installed);
+    installed = locale;
     return 1;
 }
 
