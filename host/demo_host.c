@@ -8,8 +8,8 @@
 #include "test_picture.h"
 
 #include <glib-unix.h>
-#include <glib/gstdio.h>
 #include <glib.h>
+#include <glib/gstdio.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <signal.h>
@@ -63,8 +63,8 @@ static gboolean mark_full_screen(gpointer unused) {
 
 static void follow_game_view(void) {
     KROLIB_UI_RECT rect = {0, 0, 0, 0};
-    if (demo.ui.GetConfig(KROLIB_UI_CONFIG_WINDOW, ARG(KROLIB_UI_WINDOW_GAMEVIEW_RECT), &rect, NULL) !=
-        KROLIB_OK)
+    if (demo.ui.GetConfig(KROLIB_UI_CONFIG_WINDOW, ARG(KROLIB_UI_WINDOW_GAMEVIEW_RECT), &rect,
+                          NULL) != KROLIB_OK)
         return;
     printf("host: game view now (%d, %d)-(%d, %d)\n", rect.left, rect.top, rect.right, rect.bottom);
     if (demo.picture)
@@ -118,12 +118,14 @@ static void print_stored(intptr_t category, intptr_t item, intptr_t address) {
         return;
     }
     if (category == KROLIB_UI_CONFIG_MISC && item == KROLIB_UI_MISC_SCREENCAPTURE_PATH) {
-        if (demo.ui.GetConfig(KROLIB_UI_CONFIG_MISC, ARG(item), text, ARG(sizeof text)) == KROLIB_OK)
+        if (demo.ui.GetConfig(KROLIB_UI_CONFIG_MISC, ARG(item), text, ARG(sizeof text)) ==
+            KROLIB_OK)
             printf("host: stored still-image folder \"%s\"\n", text);
         return;
     }
     if (category == KROLIB_UI_CONFIG_DIPSWITCH) /* the event's item is the bank */
-        result = demo.ui.GetConfig(KROLIB_UI_CONFIG_DIPSWITCH, ARG(KROLIB_UI_DIP_STATE), ARG(item), &value);
+        result = demo.ui.GetConfig(KROLIB_UI_CONFIG_DIPSWITCH, ARG(KROLIB_UI_DIP_STATE), ARG(item),
+                                   &value);
     else if (category == KROLIB_UI_CONFIG_SOUND && item == KROLIB_UI_SOUND_SOURCE)
         result = demo.ui.GetConfig(KROLIB_UI_CONFIG_SOUND, ARG(item), ARG(address), &value);
     else if (category == KROLIB_UI_CONFIG_JOYPAD && item != KROLIB_UI_JOYPAD_ENABLE)
@@ -134,7 +136,8 @@ static void print_stored(intptr_t category, intptr_t item, intptr_t address) {
         printf("host: stored value %ld\n", (long)value);
 }
 
-static KROLIB_RESULT on_event(int slot, KROLIB_UI_EVENT code, void* a1, void* a2, void* a3, void* a4) {
+static KROLIB_RESULT on_event(int slot, KROLIB_UI_EVENT code, void* a1, void* a2, void* a3,
+                              void* a4) {
     char line[512];
     describe_event(slot, code, a1, a2, a3, a4, line, sizeof line);
     printf("%s\n", line);
@@ -144,7 +147,8 @@ static KROLIB_RESULT on_event(int slot, KROLIB_UI_EVENT code, void* a1, void* a2
         answer = answer_command((intptr_t)a1, (intptr_t)a2);
         break;
     case KROLIB_UI_EVENT_DISK:
-        demo.ui.SetConfig(KROLIB_UI_CONFIG_DRIVE, ARG(KROLIB_UI_DRIVE_LAMP), a2, ARG(KROLIB_UI_DRIVE_READ));
+        demo.ui.SetConfig(KROLIB_UI_CONFIG_DRIVE, ARG(KROLIB_UI_DRIVE_LAMP), a2,
+                          ARG(KROLIB_UI_DRIVE_READ));
         g_timeout_add(LAMP_MS, turn_lamp_off, a2);
         break;
     case KROLIB_UI_EVENT_STATUS_CLICK: /* the library toggles the lamp; the keyboard follows */
@@ -152,7 +156,8 @@ static KROLIB_RESULT on_event(int slot, KROLIB_UI_EVENT code, void* a1, void* a2
             demo.caps = !demo.caps;
         else if ((intptr_t)a1 == KROLIB_UI_STATUS_KANA)
             demo.kana = !demo.kana;
-        printf("host: keyboard Caps %s, Kana %s\n", demo.caps ? "on" : "off", demo.kana ? "on" : "off");
+        printf("host: keyboard Caps %s, Kana %s\n", demo.caps ? "on" : "off",
+               demo.kana ? "on" : "off");
         break;
     case KROLIB_UI_EVENT_GEOMETRY:
         follow_game_view();
@@ -170,10 +175,10 @@ static KROLIB_RESULT on_event(int slot, KROLIB_UI_EVENT code, void* a1, void* a2
 }
 
 /* The callback does not learn its slot, so each slot gets its own small entry. */
-#define SLOT_ENTRY(n)                                                                            \
-    static KROLIB_RESULT KROUI_CALL on_slot_##n(KROLIB_UI_EVENT code, void* a1, void* a2,       \
-                                                void* a3, void* a4) {                            \
-        return on_event(n, code, a1, a2, a3, a4);                                                \
+#define SLOT_ENTRY(n)                                                                              \
+    static KROLIB_RESULT KROUI_CALL on_slot_##n(KROLIB_UI_EVENT code, void* a1, void* a2,          \
+                                                void* a3, void* a4) {                              \
+        return on_event(n, code, a1, a2, a3, a4);                                                  \
     }
 SLOT_ENTRY(0)
 SLOT_ENTRY(1)
@@ -183,8 +188,8 @@ SLOT_ENTRY(4)
 SLOT_ENTRY(5)
 SLOT_ENTRY(6)
 SLOT_ENTRY(7)
-static const KROLIB_UI_EVENT_FUNC slot_entries[SLOTS] = {on_slot_0, on_slot_1, on_slot_2, on_slot_3,
-                                                         on_slot_4, on_slot_5, on_slot_6, on_slot_7};
+static const KROLIB_UI_EVENT_FUNC slot_entries[SLOTS] = {
+    on_slot_0, on_slot_1, on_slot_2, on_slot_3, on_slot_4, on_slot_5, on_slot_6, on_slot_7};
 
 /* ---- pushing the emulator's state ------------------------------------------------------ */
 
@@ -208,18 +213,23 @@ static const Setting settings[] = {
     {KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION1, PAD(0, KROLIB_UI_JOYPAD_UP), 0x26},
     {KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION1, PAD(0, KROLIB_UI_JOYPAD_DOWN), 0x28},
     {KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION1, PAD(0, KROLIB_UI_JOYPAD_LEFT), 0x25},
-    {KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION1, PAD(0, KROLIB_UI_JOYPAD_RIGHT), 0x27},
-    {KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION1, PAD(0, KROLIB_UI_JOYPAD_BUTTON1), 'Z'},
-    {KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION1, PAD(0, KROLIB_UI_JOYPAD_BUTTON2), 'X'},
+    {KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION1, PAD(0, KROLIB_UI_JOYPAD_RIGHT),
+     0x27},
+    {KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION1, PAD(0, KROLIB_UI_JOYPAD_BUTTON1),
+     'Z'},
+    {KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION1, PAD(0, KROLIB_UI_JOYPAD_BUTTON2),
+     'X'},
     {KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_TYPE, PAD(1, KROLIB_UI_JOYPAD_BUTTON1),
      KROLIB_UI_ASSIGN_JOYSTICK},
     {KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION2, PAD(1, KROLIB_UI_JOYPAD_BUTTON1), 4},
     {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_QUICKSAVE, 1, 0},
-    {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_KEY, KROLIB_UI_HOTKEY_CTRL | 0x7B /* F12 */, 0},
+    {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_KEY,
+     KROLIB_UI_HOTKEY_CTRL | 0x7B /* F12 */, 0},
     {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_TYPE, KROLIB_UI_GRP_PNG, 0},
     {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_PNG, 6, 0},
     {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_JPEG, 90, 0},
-    {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_MOVIECAPTURE_KEY, KROLIB_UI_HOTKEY_CTRL | 0x7A /* F11 */, 0},
+    {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_MOVIECAPTURE_KEY, KROLIB_UI_HOTKEY_CTRL | 0x7A /* F11 */,
+     0},
     {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_MOVIECAPTURE_RESIZE, 1, 0},
     {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_MOVIECAPTURE_WIDTH, 640, 0},
     {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_MOVIECAPTURE_HEIGHT, 400, 0},
@@ -256,21 +266,24 @@ static void push_state(const Options* options) {
     for (size_t i = 0; i < sizeof settings / sizeof settings[0]; ++i)
         if (demo.ui.SetConfig(settings[i].category, ARG(settings[i].a1), ARG(settings[i].a2),
                               ARG(settings[i].a3)) != KROLIB_OK)
-            printf("host: library refused setting %zu (category %d)\n", i, (int)settings[i].category);
+            printf("host: library refused setting %zu (category %d)\n", i,
+                   (int)settings[i].category);
     for (int digit = 0; digit < 10; ++digit) /* ten-key digits on the main keyboard's digits */
         set(KROLIB_UI_CONFIG_TENKEY, digit, ARG('0' + digit), NULL, "a ten-key digit");
 
-    set(KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_TITLE, "KRO デモ — 魔王の迷宮", NULL, "the title");
-    set(KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_GAMEVIEW_SIZE, ARG(640), ARG(400), "the game size");
-    set(KROLIB_UI_CONFIG_GRAPHICS, KROLIB_UI_GRAPHICS_FULLSCREEN_MODE_LIST, (void*)full_screen_modes,
-        NULL, "the full-screen modes");
-    set(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, ARG(KROLIB_UI_SOUND_SOURCE_MIDI_DEVICE_LIST),
-        (void*)midi_devices, "the MIDI devices");
+    set(KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_TITLE, "KRO デモ — 魔王の迷宮", NULL,
+        "the title");
+    set(KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_GAMEVIEW_SIZE, ARG(640), ARG(400),
+        "the game size");
+    set(KROLIB_UI_CONFIG_GRAPHICS, KROLIB_UI_GRAPHICS_FULLSCREEN_MODE_LIST,
+        (void*)full_screen_modes, NULL, "the full-screen modes");
+    set(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE,
+        ARG(KROLIB_UI_SOUND_SOURCE_MIDI_DEVICE_LIST), (void*)midi_devices, "the MIDI devices");
     set(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, ARG(KROLIB_UI_SOUND_SOURCE_MIDI_DEVICE),
         (void*)midi_devices[0], "the MIDI device");
     if (options->no_beep)
-        set(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, ARG(KROLIB_UI_SOUND_SOURCE_BEEP_UNAVAILABLE),
-            NULL, "beep unavailable");
+        set(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE,
+            ARG(KROLIB_UI_SOUND_SOURCE_BEEP_UNAVAILABLE), NULL, "beep unavailable");
     if (options->no_quick_save)
         set(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_QUICKSAVE_UNAVAILABLE, NULL, NULL,
             "quick save unavailable");
@@ -285,7 +298,8 @@ static void push_state(const Options* options) {
 
     set(KROLIB_UI_CONFIG_DRIVE, KROLIB_UI_DRIVE_LABEL, ARG(0), "ドライブ1", "a drive label");
     set(KROLIB_UI_CONFIG_DRIVE, KROLIB_UI_DRIVE_LABEL, ARG(1), "ドライブ2", "a drive label");
-    set(KROLIB_UI_CONFIG_DRIVE, KROLIB_UI_DRIVE_LIST, ARG(0), (void*)drive1_disks, "drive 1's disks");
+    set(KROLIB_UI_CONFIG_DRIVE, KROLIB_UI_DRIVE_LIST, ARG(0), (void*)drive1_disks,
+        "drive 1's disks");
     set(KROLIB_UI_CONFIG_DRIVE, KROLIB_UI_DRIVE_ADD, ARG(1), "セーブディスク", "a disk");
     set(KROLIB_UI_CONFIG_DRIVE, KROLIB_UI_DRIVE_ADD, ARG(1), "シナリオ 2", "a disk");
     set(KROLIB_UI_CONFIG_DRIVE, KROLIB_UI_DRIVE_SELECT, ARG(0), ARG(0), "drive 1's disk");
@@ -306,6 +320,69 @@ static void print_marks(void) {
     demo.ui.GetConfig(KROLIB_UI_CONFIG_MENU, ARG(KROLIB_UI_MENU_GAMESPEED), &speed, NULL);
     printf("host: menu marks full screen %d, window size %d, frequency %d, speed %d\n", full, size,
            frame, speed);
+}
+
+/* What the store holds after the push, read back item by item. */
+typedef struct StoredItem {
+    const char* label;
+    KROLIB_UI_CONFIG category;
+    intptr_t item, address; /* address >= 0: the item is addressed and the value comes in Arg3 */
+} StoredItem;
+
+static const StoredItem stored_items[] = {
+    {"quality", KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_QUALITY, -1},
+    {"beep", KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_BEEP},
+    {"FM", KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_FM},
+    {"MIDI", KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_MIDI},
+    {"seek noise", KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_FDDSEEK, -1},
+    {"ten-key 0", KROLIB_UI_CONFIG_TENKEY, 0, -1},
+    {"gamepads", KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ENABLE, -1},
+    {"pad 1 up", KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION1,
+     PAD(0, KROLIB_UI_JOYPAD_UP)},
+    {"pad 2 button 1 type", KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_TYPE,
+     PAD(1, KROLIB_UI_JOYPAD_BUTTON1)},
+    {"pad 2 button 1 input", KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION2,
+     PAD(1, KROLIB_UI_JOYPAD_BUTTON1)},
+    {"pad count", KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_NUM, -1},
+    {"fire buttons", KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_BUTTONS, -1},
+    {"quick save", KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_QUICKSAVE, -1},
+    {"still key", KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_KEY, -1},
+    {"still type", KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_TYPE, -1},
+    {"png", KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_PNG, -1},
+    {"jpeg", KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_JPEG, -1},
+    {"movie key", KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_MOVIECAPTURE_KEY, -1},
+    {"movie resize", KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_MOVIECAPTURE_RESIZE, -1},
+    {"movie width", KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_MOVIECAPTURE_WIDTH, -1},
+    {"movie height", KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_MOVIECAPTURE_HEIGHT, -1},
+    {"background", KROLIB_UI_CONFIG_SYSTEM, KROLIB_UI_SYSTEM_BACKGROUND_RUN, -1},
+    {"reset disks", KROLIB_UI_CONFIG_SYSTEM, KROLIB_UI_SYSTEM_RESET_FD_SELECT, -1},
+    {"full-screen mode", KROLIB_UI_CONFIG_GRAPHICS, KROLIB_UI_GRAPHICS_FULLSCREEN_MODE, -1},
+    {"DIP", KROLIB_UI_CONFIG_DIPSWITCH, KROLIB_UI_DIP_ENABLE, -1},
+    {"DIP mask 1", KROLIB_UI_CONFIG_DIPSWITCH, KROLIB_UI_DIP_MASK, 0},
+    {"DIP bank 1", KROLIB_UI_CONFIG_DIPSWITCH, KROLIB_UI_DIP_STATE, 0},
+};
+
+static void print_store(void) {
+    char still[512], movie[512], midi[KROLIB_UI_MIDI_DEVICE_BUFFER];
+    printf("host: store holds");
+    for (size_t i = 0; i < sizeof stored_items / sizeof stored_items[0]; ++i) {
+        const StoredItem* s = &stored_items[i];
+        int32_t value = 0;
+        const KROLIB_RESULT result =
+            s->address < 0 ? demo.ui.GetConfig(s->category, ARG(s->item), &value, NULL)
+                           : demo.ui.GetConfig(s->category, ARG(s->item), ARG(s->address), &value);
+        if (result == KROLIB_OK)
+            printf(" %s=%ld", s->label, (long)value);
+    }
+    printf("\n");
+    if (demo.ui.GetConfig(KROLIB_UI_CONFIG_SOUND, ARG(KROLIB_UI_SOUND_SOURCE),
+                          ARG(KROLIB_UI_SOUND_SOURCE_MIDI_DEVICE), midi) == KROLIB_OK)
+        printf("host: MIDI device \"%s\"\n", midi);
+    if (demo.ui.GetConfig(KROLIB_UI_CONFIG_MISC, ARG(KROLIB_UI_MISC_SCREENCAPTURE_PATH), still,
+                          ARG(sizeof still)) == KROLIB_OK &&
+        demo.ui.GetConfig(KROLIB_UI_CONFIG_MISC, ARG(KROLIB_UI_MISC_MOVIECAPTURE_PATH), movie,
+                          ARG(sizeof movie)) == KROLIB_OK)
+        printf("host: stills go to %s, movies to %s\n", still, movie);
 }
 
 /* ---- the loop's sources ---------------------------------------------------------------- */
@@ -364,16 +441,15 @@ static gboolean take_screenshot(gpointer file) {
 /* ---- start and stop -------------------------------------------------------------------- */
 
 static void usage(FILE* out) {
-    fprintf(out,
-            "usage: kroui-demo [options]\n"
-            "A stand-in emulator that drives libui.so.1 and prints every event it receives.\n"
-            "  --help              show this text\n"
-            "  --seconds N         quit after N seconds\n"
-            "  --screenshot FILE   save a PNG of the screen after a moment, then quit\n"
-            "  --swap-drives       show the second drive first\n"
-            "  --no-beep           offer no beep sound source\n"
-            "  --no-quick-save     offer no quick save\n"
-            "Signals: SIGUSR1 relays a Print Screen press; SIGINT and SIGTERM quit.\n");
+    fprintf(out, "usage: kroui-demo [options]\n"
+                 "A stand-in emulator that drives libui.so.1 and prints every event it receives.\n"
+                 "  --help              show this text\n"
+                 "  --seconds N         quit after N seconds\n"
+                 "  --screenshot FILE   save a PNG of the screen after a moment, then quit\n"
+                 "  --swap-drives       show the second drive first\n"
+                 "  --no-beep           offer no beep sound source\n"
+                 "  --no-quick-save     offer no quick save\n"
+                 "Signals: SIGUSR1 relays a Print Screen press; SIGINT and SIGTERM quit.\n");
 }
 
 static int parse_options(int argc, char** argv, Options* options) {
@@ -444,6 +520,7 @@ int main(int argc, char** argv) {
     printf("host: main window 0x%lx, test picture %s\n", (unsigned long)handle,
            demo.picture ? "drawn into it" : "unavailable on this display");
     follow_game_view();
+    print_store();
     print_marks();
     fflush(stdout);
 

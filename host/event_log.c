@@ -9,19 +9,20 @@ static const char* pick(const char* const* names, intptr_t count, intptr_t index
     return index >= 0 && index < count ? names[index] : "?";
 }
 
-static const char* const commands[] = {"full screen", "window size", "refresh frequency",
-                                       "game speed",  "?",           "save-file manager",
-                                       "quick save",  "quick load",  "mouse capture",
-                                       "pause",       "reset",       "quit"};
+static const char* const commands[] = {
+    "full screen", "window size", "refresh frequency", "game speed", "?",     "save-file manager",
+    "quick save",  "quick load",  "mouse capture",     "pause",      "reset", "quit"};
 static const char* const window_sizes[] = {"x1", "x1.25", "x1.6"};
 static const char* const frames[] = {"auto", "low", "middle", "high"};
 static const char* const speeds[] = {"x0.5", "x1", "x2", "x4"};
 static const char* const indicators[] = {"Caps", "Kana", "Pause"};
-static const char* const categories[] = {"window",  "menu",    "drive",  "status",
-                                         "sound",   "ten-key", "gamepad", "misc",
-                                         "system",  "graphics", "DIP switch"};
+static const char* const categories[] = {"window", "menu",     "drive",     "status",
+                                         "sound",  "ten-key",  "gamepad",   "misc",
+                                         "system", "graphics", "DIP switch"};
 
-const char* command_name(intptr_t sub_code) { return pick(commands, COUNT(commands), sub_code); }
+const char* command_name(intptr_t sub_code) {
+    return pick(commands, COUNT(commands), sub_code);
+}
 
 static void describe_command(intptr_t sub, intptr_t value, char* out, size_t size) {
     const char* detail = "";
@@ -79,10 +80,12 @@ void describe_event(int slot, KROLIB_UI_EVENT code, void* a1, void* a2, void* a3
                      (long)v3);
         break;
     case KROLIB_UI_EVENT_STATUS_CLICK:
-        snprintf(what, sizeof what, "status-bar click on %s", pick(indicators, COUNT(indicators), v1));
+        snprintf(what, sizeof what, "status-bar click on %s",
+                 pick(indicators, COUNT(indicators), v1));
         break;
     case KROLIB_UI_EVENT_GEOMETRY:
-        snprintf(what, sizeof what, "window %s", v1 == KROLIB_UI_GEOMETRY_MOVED ? "moved" : "resized");
+        snprintf(what, sizeof what, "window %s",
+                 v1 == KROLIB_UI_GEOMETRY_MOVED ? "moved" : "resized");
         break;
     case KROLIB_UI_EVENT_CONFIG: {
         const char* text = config_string(v1, v2, a3, a4);

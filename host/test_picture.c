@@ -55,8 +55,8 @@ void test_picture_place(TestPicture* picture, const KROLIB_UI_RECT* rect) {
             XUnmapWindow(picture->display, picture->window);
         picture->mapped = 0;
     } else {
-        XMoveResizeWindow(picture->display, picture->window, rect->left, rect->top,
-                          (unsigned)width, (unsigned)height);
+        XMoveResizeWindow(picture->display, picture->window, rect->left, rect->top, (unsigned)width,
+                          (unsigned)height);
         picture->width = width;
         picture->height = height;
         if (!picture->mapped)
@@ -90,7 +90,8 @@ void test_picture_draw(TestPicture* picture, unsigned frame) {
     const int side = picture->height / 8 + 1;
     const int span_x = picture->width - side > 1 ? picture->width - side : 1;
     const int span_y = picture->height - side > 1 ? picture->height - side : 1;
-    int x = (int)(frame * 5u % (unsigned)(2 * span_x)), y = (int)(frame * 3u % (unsigned)(2 * span_y));
+    int x = (int)(frame * 5u % (unsigned)(2 * span_x)),
+        y = (int)(frame * 3u % (unsigned)(2 * span_y));
     if (x > span_x)
         x = 2 * span_x - x;
     if (y > span_y)

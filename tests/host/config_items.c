@@ -30,17 +30,34 @@ static void check_refusals(void) {
         intptr_t a1, a2;
         int get_expected, set_expected;
     } rows[] = {
-        {11, 0, 0, 1, 1},       {-1, 0, 0, 1, 1},      {0x7FFFFFFF, 0, 0, 1, 1},
-        {0, 1, 0, 1, 0},        {0, 2, 0, 1, 0},       {0, 5, 0, 1, 1 /* null title */},
-        {0, 0, 0, 1 /* null out */, 1}, {0, 6, 0, 1, 1}, {0, -1, 0, 1, 1},
-        {4, 3, 0, 1, 1},        {4, -1, 0, 1, 1},      {4, 1, 3, 1, 0 /* null list kept */},
-        {4, 1, 5, 1, 0},        {4, 1, 6, 1, 1},       {4, 1, -1, 1, 1},
-        {6, 6, 0, 1, 1},        {6, -1, 0, 1, 1},
-        {7, 1, 0, 1, 1},        {7, 9, 0, 1, 0},       {7, 13, 0, 1, 0},
-        {7, 14, 0, 1, 1},       {7, -1, 0, 1, 1},
-        {8, 2, 0, 1, 0},        {8, 3, 0, 1, 1},
-        {9, 0, 0, 1, 0 /* null list kept */}, {9, 2, 0, 1, 1},
-        {10, 3, 0, 1, 1},       {10, -1, 0, 1, 1},
+        {11, 0, 0, 1, 1},
+        {-1, 0, 0, 1, 1},
+        {0x7FFFFFFF, 0, 0, 1, 1},
+        {0, 1, 0, 1, 0},
+        {0, 2, 0, 1, 0},
+        {0, 5, 0, 1, 1 /* null title */},
+        {0, 0, 0, 1 /* null out */, 1},
+        {0, 6, 0, 1, 1},
+        {0, -1, 0, 1, 1},
+        {4, 3, 0, 1, 1},
+        {4, -1, 0, 1, 1},
+        {4, 1, 3, 1, 0 /* null list kept */},
+        {4, 1, 5, 1, 0},
+        {4, 1, 6, 1, 1},
+        {4, 1, -1, 1, 1},
+        {6, 6, 0, 1, 1},
+        {6, -1, 0, 1, 1},
+        {7, 1, 0, 1, 1},
+        {7, 9, 0, 1, 0},
+        {7, 13, 0, 1, 0},
+        {7, 14, 0, 1, 1},
+        {7, -1, 0, 1, 1},
+        {8, 2, 0, 1, 0},
+        {8, 3, 0, 1, 1},
+        {9, 0, 0, 1, 0 /* null list kept */},
+        {9, 2, 0, 1, 1},
+        {10, 3, 0, 1, 1},
+        {10, -1, 0, 1, 1},
     };
     ui.Init();
     for (size_t i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
@@ -56,7 +73,8 @@ static void check_refusals(void) {
                                NULL),
                   rows[i].set_expected, "set %d/%ld", rows[i].category, (long)rows[i].a1);
         if (rows[i].get_expected != 0)
-            check_int(out, CANARY_INT, "refused get %d/%ld wrote", rows[i].category, (long)rows[i].a1);
+            check_int(out, CANARY_INT, "refused get %d/%ld wrote", rows[i].category,
+                      (long)rows[i].a1);
     }
     ui.Term();
 }
@@ -66,7 +84,8 @@ static void check_flags_ignore_their_argument(void) {
     int32_t beep = 0;
     ui.Init();
     check_int(ui.SetConfig(KROLIB_UI_CONFIG_SOUND, ARG(1), ARG(5), ARG(1)), 0, "beep unavailable");
-    check_int(ui.SetConfig(KROLIB_UI_CONFIG_MISC, ARG(13), ARG(0), NULL), 0, "quick save unavailable");
+    check_int(ui.SetConfig(KROLIB_UI_CONFIG_MISC, ARG(13), ARG(0), NULL), 0,
+              "quick save unavailable");
     ui.GetConfig(KROLIB_UI_CONFIG_SOUND, ARG(1), ARG(0), &beep);
     check_int(beep, 1, "beep source switch after marking it unavailable");
     ui.Term();
@@ -95,7 +114,9 @@ typedef struct Guarded {
     unsigned char after[16];
 } Guarded;
 
-static void guard(Guarded* g) { memset(g, CANARY, sizeof *g); }
+static void guard(Guarded* g) {
+    memset(g, CANARY, sizeof *g);
+}
 
 static void check_guard(const Guarded* g, size_t writable, const char* what) {
     for (size_t i = 0; i < sizeof g->before; ++i)
@@ -192,8 +213,8 @@ static void check_folders(void) {
                   "set empty folder %d", items[i]);
         for (size_t s = 0; s < sizeof sizes / sizeof sizes[0]; ++s) {
             guard(&g);
-            check_int(get_folder(items[i], &g, sizes[s].size), 0, "folder %d into %ld bytes", items[i],
-                      (long)sizes[s].size);
+            check_int(get_folder(items[i], &g, sizes[s].size), 0, "folder %d into %ld bytes",
+                      items[i], (long)sizes[s].size);
             if (sizes[s].whole)
                 check(strcmp(g.text, folder) == 0, "folder %d into %ld bytes: '%s'", items[i],
                       (long)sizes[s].size, g.text);
@@ -247,7 +268,8 @@ static void check_lists(void) {
     check_int(ui.SetConfig(KROLIB_UI_CONFIG_GRAPHICS, ARG(0), (void*)modes, NULL), 0, "mode list");
     check_int(ui.SetConfig(KROLIB_UI_CONFIG_GRAPHICS, ARG(0), (void*)empty_first, NULL), 0,
               "mode list with an empty first name");
-    check_int(ui.SetConfig(KROLIB_UI_CONFIG_SOUND, ARG(1), ARG(3), (void*)devices), 0, "device list");
+    check_int(ui.SetConfig(KROLIB_UI_CONFIG_SOUND, ARG(1), ARG(3), (void*)devices), 0,
+              "device list");
     check_int(ui.SetConfig(KROLIB_UI_CONFIG_SOUND, ARG(1), ARG(3), NULL), 0, "null device list");
     ui.Term();
 }

@@ -16,9 +16,11 @@ static KROLIB_RESULT KROUI_CALL ignore_event(KROLIB_UI_EVENT code, void* a1, voi
 static void check_config_refused(const char* when) {
     int32_t value = 0x7EEEEEEE;
     uintptr_t handle = 0;
-    check_int(ui.GetConfig(KROLIB_UI_CONFIG_SOUND, ARG(0), &value, NULL), 1, "%s: get quality", when);
+    check_int(ui.GetConfig(KROLIB_UI_CONFIG_SOUND, ARG(0), &value, NULL), 1, "%s: get quality",
+              when);
     check_int(value, 0x7EEEEEEE, "%s: get quality wrote", when);
-    check_int(ui.GetConfig(KROLIB_UI_CONFIG_WINDOW, ARG(0), &handle, NULL), 1, "%s: get handle", when);
+    check_int(ui.GetConfig(KROLIB_UI_CONFIG_WINDOW, ARG(0), &handle, NULL), 1, "%s: get handle",
+              when);
     check_int(ui.SetConfig(KROLIB_UI_CONFIG_SYSTEM, ARG(0), ARG(1), NULL), 1, "%s: set background",
               when);
     check_int(ui.SetConfig(KROLIB_UI_CONFIG_WINDOW, ARG(2), NULL, NULL), 1, "%s: show", when);
@@ -51,8 +53,10 @@ static void check_slot_bounds(void) {
 static void check_defaults(const char* when) {
     for (size_t i = 0; i < STORE_ITEM_COUNT; ++i) {
         int32_t value = 0x7EEEEEEE;
-        check_int(get_store_item(&store_items[i], &value), 0, "%s: get %s", when, store_items[i].name);
-        check_int(value, store_items[i].default_value, "%s: default of %s", when, store_items[i].name);
+        check_int(get_store_item(&store_items[i], &value), 0, "%s: get %s", when,
+                  store_items[i].name);
+        check_int(value, store_items[i].default_value, "%s: default of %s", when,
+                  store_items[i].name);
     }
 }
 
@@ -93,7 +97,8 @@ static void check_threading_rule(void) {
     check_int(ui.Init(), 0, "init for the thread checks");
     check_int(run_on_other_thread(get_on_other_thread), 1, "get from another thread");
     check_int(run_on_other_thread(set_on_other_thread), 1, "set from another thread");
-    check_int(ui.GetConfig(KROLIB_UI_CONFIG_SOUND, ARG(0), &quality, NULL), 0, "get on the GUI thread");
+    check_int(ui.GetConfig(KROLIB_UI_CONFIG_SOUND, ARG(0), &quality, NULL), 0,
+              "get on the GUI thread");
     check_int(quality, 3, "another thread changed the quality");
     check_int(run_on_other_thread(term_on_other_thread), 0, "term from another thread");
     check_int(ui.GetConfig(KROLIB_UI_CONFIG_SOUND, ARG(0), &quality, NULL), 0,

@@ -29,7 +29,8 @@ static KROLIB_RESULT KROUI_CALL on_geometry(KROLIB_UI_EVENT code, void* a1, void
     else
         ++geometry.odd_arguments;
     memset(&geometry.inner_rect, 0x5A, sizeof geometry.inner_rect);
-    geometry.inner_result = ui.GetConfig(KROLIB_UI_CONFIG_WINDOW, ARG(4), &geometry.inner_rect, NULL);
+    geometry.inner_result =
+        ui.GetConfig(KROLIB_UI_CONFIG_WINDOW, ARG(4), &geometry.inner_rect, NULL);
     return KROLIB_OK;
 }
 
@@ -72,7 +73,8 @@ static void check_game_view_sizes(const char* when) {
         check_int(set_game_size(sizes[i].width, sizes[i].height), 0, "%s: size %ldx%ld", when,
                   (long)sizes[i].width, (long)sizes[i].height);
         const KROLIB_UI_RECT rect = game_view();
-        check_int(rect.left, 0, "%s: %ldx%ld left", when, (long)sizes[i].width, (long)sizes[i].height);
+        check_int(rect.left, 0, "%s: %ldx%ld left", when, (long)sizes[i].width,
+                  (long)sizes[i].height);
         check(rect.top > 0, "%s: %ldx%ld top %d is not below the bars", when, (long)sizes[i].width,
               (long)sizes[i].height, rect.top);
         check_int(rect.right - rect.left, sizes[i].width, "%s: %ldx%ld width", when,
@@ -83,14 +85,12 @@ static void check_game_view_sizes(const char* when) {
 }
 
 static void check_game_view_refusals(void) {
-    static const struct {
-        intptr_t width, height;
-    } zero[] = {{640, 0}, {0, 400}, {0, 0}};
+    static const struct { intptr_t width, height; } zero[] = {{640, 0}, {0, 400}, {0, 0}};
     check_int(set_game_size(640, 400), 0, "size 640x400");
     const KROLIB_UI_RECT before = game_view();
     for (size_t i = 0; i < sizeof zero / sizeof zero[0]; ++i)
-        check_int(set_game_size(zero[i].width, zero[i].height), 1, "size %ldx%ld", (long)zero[i].width,
-                  (long)zero[i].height);
+        check_int(set_game_size(zero[i].width, zero[i].height), 1, "size %ldx%ld",
+                  (long)zero[i].width, (long)zero[i].height);
     const KROLIB_UI_RECT after = game_view();
     check(memcmp(&before, &after, sizeof before) == 0, "a refused size changed the game view");
     check_int(ui.GetConfig(KROLIB_UI_CONFIG_WINDOW, ARG(4), NULL, NULL), 1, "game view into NULL");
@@ -123,8 +123,10 @@ static void check_geometry_notifications(const char* when) {
     check_int(set_game_size(800, 600), 0, "%s: size 800x600", when);
     check_int(geometry.resizes, 1, "%s: client-size notifications for 800x600", when);
     check_int(geometry.inner_result, 0, "%s: get game view inside the notification", when);
-    check_int(geometry.inner_rect.right - geometry.inner_rect.left, 800, "%s: width seen inside", when);
-    check_int(geometry.inner_rect.bottom - geometry.inner_rect.top, 600, "%s: height seen inside", when);
+    check_int(geometry.inner_rect.right - geometry.inner_rect.left, 800, "%s: width seen inside",
+              when);
+    check_int(geometry.inner_rect.bottom - geometry.inner_rect.top, 600, "%s: height seen inside",
+              when);
 
     reset_geometry();
     check_int(set_game_size(800, 600), 0, "%s: the same size again", when);
@@ -133,7 +135,8 @@ static void check_geometry_notifications(const char* when) {
     reset_geometry();
     check_int(set_game_size(640, 400), 0, "%s: size 640x400", when);
     check_int(geometry.resizes, 1, "%s: client-size notifications for 640x400", when);
-    check_int(geometry.inner_rect.right - geometry.inner_rect.left, 640, "%s: width seen inside", when);
+    check_int(geometry.inner_rect.right - geometry.inner_rect.left, 640, "%s: width seen inside",
+              when);
 
     /* Marks never resize. */
     reset_geometry();
@@ -149,31 +152,31 @@ static void check_menu_marks(void) {
     static const struct {
         int item;
         intptr_t value;
-        int expected; /* set result */
+        int expected;                              /* set result */
         int32_t full_screen, window, frame, speed; /* the four marks afterwards */
     } steps[] = {
-        {1, 2, 0, 0, 2, 0, 1},  {1, 1, 0, 0, 1, 0, 1},  {1, 3, 1, 0, 1, 0, 1},
-        {1, -1, 1, 0, 1, 0, 1}, {0, 0, 0, 1, 0, 0, 1},  {1, 2, 0, 0, 2, 0, 1},
-        {2, 3, 0, 0, 2, 3, 1},  {2, 1, 0, 0, 2, 1, 1},  {2, 4, 1, 0, 2, 1, 1},
-        {2, 0, 0, 0, 2, 0, 1},  {3, 0, 0, 0, 2, 0, 0},  {3, 3, 0, 0, 2, 0, 3},
-        {3, 4, 1, 0, 2, 0, 3},  {3, 2, 0, 0, 2, 0, 2},  {1, 0, 0, 0, 0, 0, 2},
+        {1, 2, 0, 0, 2, 0, 1}, {1, 1, 0, 0, 1, 0, 1}, {1, 3, 1, 0, 1, 0, 1}, {1, -1, 1, 0, 1, 0, 1},
+        {0, 0, 0, 1, 0, 0, 1}, {1, 2, 0, 0, 2, 0, 1}, {2, 3, 0, 0, 2, 3, 1}, {2, 1, 0, 0, 2, 1, 1},
+        {2, 4, 1, 0, 2, 1, 1}, {2, 0, 0, 0, 2, 0, 1}, {3, 0, 0, 0, 2, 0, 0}, {3, 3, 0, 0, 2, 0, 3},
+        {3, 4, 1, 0, 2, 0, 3}, {3, 2, 0, 0, 2, 0, 2}, {1, 0, 0, 0, 0, 0, 2},
     };
     check_int(get_mark(0), 0, "full screen unmarked at first");
     check_int(get_mark(1), 0, "window size with nothing marked");
     check_int(get_mark(2), 0, "frequency with nothing marked");
     check_int(get_mark(3), 1, "speed with nothing marked");
     for (size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
-        check_int(ui.SetConfig(KROLIB_UI_CONFIG_MENU, ARG(steps[i].item), ARG(steps[i].value), NULL),
-                  steps[i].expected, "step %zu: mark item %d value %ld", i, steps[i].item,
-                  (long)steps[i].value);
+        check_int(
+            ui.SetConfig(KROLIB_UI_CONFIG_MENU, ARG(steps[i].item), ARG(steps[i].value), NULL),
+            steps[i].expected, "step %zu: mark item %d value %ld", i, steps[i].item,
+            (long)steps[i].value);
         check_int(get_mark(0), steps[i].full_screen, "step %zu: full screen", i);
         check_int(get_mark(1), steps[i].window, "step %zu: window size", i);
         check_int(get_mark(2), steps[i].frame, "step %zu: frequency", i);
         check_int(get_mark(3), steps[i].speed, "step %zu: speed", i);
     }
     for (int item = 0; item <= 3; ++item)
-        check_int(ui.GetConfig(KROLIB_UI_CONFIG_MENU, ARG(item), NULL, NULL), 1, "mark %d into NULL",
-                  item);
+        check_int(ui.GetConfig(KROLIB_UI_CONFIG_MENU, ARG(item), NULL, NULL), 1,
+                  "mark %d into NULL", item);
 }
 
 /* Items that exist only one way or not at all; the rest take any value and succeed. */
@@ -187,17 +190,19 @@ static void check_menu_drive_status_items(void) {
         const void* a3;
         int expected;
     } sets[] = {
-        {1, 4, 0, NULL, 1},        {1, 5, 0, NULL, 1},      {1, 9, 0, NULL, 1},   {1, -1, 0, NULL, 1},
-        {1, 6, 0, &stamp, 0},      {1, 7, 9, &stamp, 0},    {1, 6, 10, &stamp, 0}, {1, 7, -1, &stamp, 0},
-        {1, 6, 0, NULL, 0},        {1, 8, 1, NULL, 0},      {1, 8, 0, NULL, 0},
-        {2, 1, 0, titles, 0},      {2, 1, 1, none, 0},      {2, 1, 0, NULL, 0},   {2, 1, 2, titles, 0},
-        {2, 2, 1, "セーブ", 0},    {2, 2, 1, NULL, 0},      {2, 2, -1, "x", 0},
-        {2, 0, 0, ARG(1), 0},      {2, 0, 0, ARG(5), 0},    {2, 0, 1, ARG(-1), 0}, {2, 0, 3, ARG(0), 0},
-        {2, 3, 0, ARG(1), 0},      {2, 3, 1, ARG(2), 0},    {2, 3, 1, ARG(3), 0}, {2, 3, 2, ARG(1), 0},
-        {2, 4, 0, "ドライブ1", 0}, {2, 4, 1, NULL, 0},      {2, 5, 0, NULL, 0},   {2, 5, 0, NULL, 0},
-        {2, 6, 0, NULL, 1},        {2, -1, 0, NULL, 1},
-        {3, 0, 1, NULL, 0},        {3, 1, 2, NULL, 0},      {3, 2, 1, NULL, 0},   {3, 5, 1, NULL, 0},
-        {3, -1, 0, NULL, 0},       {3, 2, 0, NULL, 0},
+        {1, 4, 0, NULL, 1},     {1, 5, 0, NULL, 1},    {1, 9, 0, NULL, 1},
+        {1, -1, 0, NULL, 1},    {1, 6, 0, &stamp, 0},  {1, 7, 9, &stamp, 0},
+        {1, 6, 10, &stamp, 0},  {1, 7, -1, &stamp, 0}, {1, 6, 0, NULL, 0},
+        {1, 8, 1, NULL, 0},     {1, 8, 0, NULL, 0},    {2, 1, 0, titles, 0},
+        {2, 1, 1, none, 0},     {2, 1, 0, NULL, 0},    {2, 1, 2, titles, 0},
+        {2, 2, 1, "セーブ", 0}, {2, 2, 1, NULL, 0},    {2, 2, -1, "x", 0},
+        {2, 0, 0, ARG(1), 0},   {2, 0, 0, ARG(5), 0},  {2, 0, 1, ARG(-1), 0},
+        {2, 0, 3, ARG(0), 0},   {2, 3, 0, ARG(1), 0},  {2, 3, 1, ARG(2), 0},
+        {2, 3, 1, ARG(3), 0},   {2, 3, 2, ARG(1), 0},  {2, 4, 0, "ドライブ1", 0},
+        {2, 4, 1, NULL, 0},     {2, 5, 0, NULL, 0},    {2, 5, 0, NULL, 0},
+        {2, 6, 0, NULL, 1},     {2, -1, 0, NULL, 1},   {3, 0, 1, NULL, 0},
+        {3, 1, 2, NULL, 0},     {3, 2, 1, NULL, 0},    {3, 5, 1, NULL, 0},
+        {3, -1, 0, NULL, 0},    {3, 2, 0, NULL, 0},
     };
     for (size_t i = 0; i < sizeof sets / sizeof sets[0]; ++i)
         check_int(ui.SetConfig((KROLIB_UI_CONFIG)sets[i].category, ARG(sets[i].a1), ARG(sets[i].a2),
@@ -206,12 +211,13 @@ static void check_menu_drive_status_items(void) {
                   (long)sets[i].a2);
     for (int item = 4; item <= 9; ++item) {
         int32_t out = 0;
-        check_int(ui.GetConfig(KROLIB_UI_CONFIG_MENU, ARG(item), &out, NULL), 1, "get menu item %d", item);
+        check_int(ui.GetConfig(KROLIB_UI_CONFIG_MENU, ARG(item), &out, NULL), 1, "get menu item %d",
+                  item);
     }
     for (int item = 0; item <= 5; ++item) {
         int32_t out = 0;
-        check_int(ui.GetConfig(KROLIB_UI_CONFIG_DRIVE, ARG(item), ARG(0), &out), 1, "get drive item %d",
-                  item);
+        check_int(ui.GetConfig(KROLIB_UI_CONFIG_DRIVE, ARG(item), ARG(0), &out), 1,
+                  "get drive item %d", item);
     }
     {
         int32_t out = 0;

@@ -10,7 +10,7 @@
 typedef struct StoreItem {
     const char* name;
     int category;
-    int out_arg;      /* 2: get(cat, a1, &out, NULL), set(cat, a1, value, NULL); 3: a2 addresses */
+    int out_arg; /* 2: get(cat, a1, &out, NULL), set(cat, a1, value, NULL); 3: a2 addresses */
     intptr_t get_a1, get_a2;
     intptr_t set_a1, set_a2;
     int32_t default_value;
@@ -20,13 +20,14 @@ typedef struct StoreItem {
 
 #define PAD(pad, button) ((intptr_t)KROLIB_UI_PAD_ADDRESS(pad, button))
 /* An item whose value travels in Arg2. */
-#define PLAIN(name, cat, item, def, written, back) {name, cat, 2, item, 0, item, 0, def, written, back}
+#define PLAIN(name, cat, item, def, written, back)                                                 \
+    { name, cat, 2, item, 0, item, 0, def, written, back }
 /* An item addressed by Arg2 (sub-item, pad address, bank) whose value travels in Arg3. */
-#define AT(name, cat, item, address, def, written, back) \
-    {name, cat, 3, item, address, item, address, def, written, back}
+#define AT(name, cat, item, address, def, written, back)                                           \
+    { name, cat, 3, item, address, item, address, def, written, back }
 /* Written at one address, read at another. */
-#define ACROSS(name, cat, item, set_address, get_address, def, written, back) \
-    {name, cat, 3, item, get_address, item, set_address, def, written, back}
+#define ACROSS(name, cat, item, set_address, get_address, def, written, back)                      \
+    { name, cat, 3, item, get_address, item, set_address, def, written, back }
 
 static const StoreItem store_items[] = {
     PLAIN("quality 0 stored", 4, 0, 3, 0, 0),
@@ -77,7 +78,8 @@ static const StoreItem store_items[] = {
 static inline KROLIB_RESULT get_store_item(const StoreItem* item, void* out) {
     if (item->out_arg == 2)
         return ui.GetConfig((KROLIB_UI_CONFIG)item->category, ARG(item->get_a1), out, NULL);
-    return ui.GetConfig((KROLIB_UI_CONFIG)item->category, ARG(item->get_a1), ARG(item->get_a2), out);
+    return ui.GetConfig((KROLIB_UI_CONFIG)item->category, ARG(item->get_a1), ARG(item->get_a2),
+                        out);
 }
 
 static inline KROLIB_RESULT set_store_item(const StoreItem* item) {

@@ -12,8 +12,12 @@ namespace kroui {
 namespace {
 
 // Every field reads as text so that numbers, truth values and optional strings share one table.
-QString Show(long long value) { return QString::number(value); }
-QString Show(const EnvConfig::Text& text) { return text ? QStringLiteral("'%1'").arg(*text) : "none"; }
+QString Show(long long value) {
+    return QString::number(value);
+}
+QString Show(const EnvConfig::Text& text) {
+    return text ? QStringLiteral("'%1'").arg(*text) : "none";
+}
 
 struct ValueRule {
     const char* what;
@@ -117,7 +121,8 @@ const std::vector<ValueRule> ValueRules = {
     {"assignments of one button leave its neighbours",
      [](EnvConfig& c) { c.JoypadAssignType(0, 3, 1); },
      [](const EnvConfig& c) {
-         return Show(c.JoypadAssignType(0, 2) + c.JoypadAssignType(0, 4) + c.JoypadAssignType(1, 3));
+         return Show(c.JoypadAssignType(0, 2) + c.JoypadAssignType(0, 4) +
+                     c.JoypadAssignType(1, 3));
      },
      "0"},
 
@@ -134,7 +139,8 @@ const std::vector<ValueRule> ValueRules = {
     // The beep availability flag is the opposite of its setter's argument.
     {"beep unavailable", [](EnvConfig& c) { c.SetSoundSourceBeep(false); },
      [](const EnvConfig& c) { return Show(c.DisableSoundSourceBeep()); }, "1"},
-    {"beep available again", [](EnvConfig& c) {
+    {"beep available again",
+     [](EnvConfig& c) {
          c.SetSoundSourceBeep(false);
          c.SetSoundSourceBeep(true);
      },
@@ -165,7 +171,8 @@ const std::vector<ValueRule> ValueRules = {
          c.MovieCapturePath("");
      },
      [](const EnvConfig& c) { return Show(c.MovieCapturePath()); }, "'/tmp/movies'"},
-    {"movie folder replaced", [](EnvConfig& c) {
+    {"movie folder replaced",
+     [](EnvConfig& c) {
          c.MovieCapturePath("/a");
          c.MovieCapturePath("/b");
      },
@@ -179,7 +186,8 @@ const std::vector<ValueRule> ValueRules = {
      [](const EnvConfig& c) { return Show(c.SoundSourceMidiDeviceName()); }, "'Synth'"},
 
     // Init applies its nine defaults again over changed values.
-    {"init restores quality", [](EnvConfig& c) {
+    {"init restores quality",
+     [](EnvConfig& c) {
          c.SoundQuality(0);
          c.Init();
      },
@@ -227,8 +235,7 @@ const ListRule ListRules[] = {
     {"a shorter list replaces a longer one", TwoNames, OneName, QStringList{"only"}},
     {"null array keeps the list", TwoNames, nullptr, QStringList{"640x400", "1280x800"}},
     {"null first entry keeps the list", TwoNames, NullFirst, QStringList{"640x400", "1280x800"}},
-    {"empty first string keeps the list", TwoNames, EmptyFirst,
-     QStringList{"640x400", "1280x800"}},
+    {"empty first string keeps the list", TwoNames, EmptyFirst, QStringList{"640x400", "1280x800"}},
     {"null array on a fresh store stays none", nullptr, nullptr, std::nullopt},
     {"empty first string on a fresh store stays none", nullptr, EmptyFirst, std::nullopt},
 };

@@ -55,14 +55,23 @@ TEST(TextCodec, DecodesInTheThreadsCodeset) {
     const DecodeCase cases[] = {
         {Utf8, "ディスク", Disk},
         {Utf8, "", QString()},
-        {Utf8, "a\xff" "b", QString("a") + Bad + "b"},
-        {Utf8, "\xe3\x81", QString(Bad)},                 // cut off at the end
-        {Utf8, "\xe3\x81" "a", QString(Bad) + Bad + "a"}, // cut off in the middle: each byte
+        {Utf8,
+         "a\xff"
+         "b",
+         QString("a") + Bad + "b"},
+        {Utf8, "\xe3\x81", QString(Bad)}, // cut off at the end
+        {Utf8,
+         "\xe3\x81"
+         "a",
+         QString(Bad) + Bad + "a"}, // cut off in the middle: each byte
         {Sjis, DiskSjis, Disk},
         {Sjis, HalfKanaSjis, HalfKana},
-        {Sjis, "A\x85\x40" "B", QString("A") + Bad + "@B"}, // unassigned row: the lead byte is bad
+        {Sjis,
+         "A\x85\x40"
+         "B",
+         QString("A") + Bad + "@B"}, // unassigned row: the lead byte is bad
         {Sjis, "\xa0x", QString(Bad) + "x"},
-        {Sjis, "\x83", QString(Bad)},                      // lone lead byte at the end
+        {Sjis, "\x83", QString(Bad)}, // lone lead byte at the end
         {Ascii, "abc", QString("abc")},
         {Ascii, "a\xe3z", QString("a") + Bad + "z"},
     };
@@ -73,7 +82,9 @@ TEST(TextCodec, DecodesInTheThreadsCodeset) {
     }
 }
 
-TEST(TextCodec, NullDecodesToEmpty) { EXPECT_TRUE(DecodeNarrow(nullptr).isEmpty()); }
+TEST(TextCodec, NullDecodesToEmpty) {
+    EXPECT_TRUE(DecodeNarrow(nullptr).isEmpty());
+}
 
 struct EncodeCase {
     const char* locale;
