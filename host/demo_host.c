@@ -42,6 +42,7 @@ static struct Demo {
     int64_t saved_at[QUICK_SLOTS]; /* 0: slot empty */
     int caps, kana;
     TestPicture* picture;
+    uintptr_t parent; /* the main window's handle the picture lives in */
     unsigned frame;
 } demo;
 
@@ -53,15 +54,22 @@ static gboolean turn_lamp_off(gpointer drive) {
     return G_SOURCE_REMOVE;
 }
 
-/* The renderer takes a moment to switch; the mark follows once it has. */
-static gboolean mark_full_screen(gpointer unused) {
-    (void)unused;
-    demo.ui.SetConfig(KROLIB_UI_CONFIG_MENU, ARG(KROLIB_UI_MENU_FULLSCREEN), NULL, NULL);
-    printf("host: full-screen renderer ready, menu mark set\n");
-    return G_SOURCE_REMOVE;
+/* Qt may replace the native window (a change of frame does), taking our child with it. */
+static void follow_window_handle(void) {
+    uintptr_t handle = 0;
+    if (demo.ui.GetConfig(KROLIB_UI_CONFIG_WINDOW, ARG(KROLIB_UI_WINDOW_HANDLE), &handle, NULL) !=
+            KROLIB_OK ||
+        handle == demo.parent)
+        return;
+    test_picture_close(demo.picture);
+    demo.picture = test_picture_open(handle);
+    demo.parent = handle;
+    printf("host: main window 0x%lx, test picture %s\n", (unsigned long)handle,
+           demo.picture ? "drawn into it" : "unavailable on this display");
 }
 
 static void follow_game_view(void) {
+    follow_window_handle();
     KROLIB_UI_RECT rect = {0, 0, 0, 0};
     if (demo.ui.GetConfig(KROLIB_UI_CONFIG_WINDOW, ARG(KROLIB_UI_WINDOW_GAMEVIEW_RECT), &rect,
                           NULL) != KROLIB_OK)
@@ -69,6 +77,15 @@ static void follow_game_view(void) {
     printf("host: game view now (%d, %d)-(%d, %d)\n", rect.left, rect.top, rect.right, rect.bottom);
     if (demo.picture)
         test_picture_place(demo.picture, &rect);
+}
+
+/* The renderer takes a moment to switch; the mark follows once it has. */
+static gboolean mark_full_screen(gpointer unused) {
+    (void)unused;
+    demo.ui.SetConfig(KROLIB_UI_CONFIG_MENU, ARG(KROLIB_UI_MENU_FULLSCREEN), NULL, NULL);
+    printf("host: full-screen renderer ready, menu mark set\n");
+    follow_game_view(); /* the mark switches the rectangle to letter-boxing; no event says so */
+    return G_SOURCE_REMOVE;
 }
 
 static KROLIB_RESULT answer_command(intptr_t sub, intptr_t value) {
@@ -389,6 +406,11 @@ static void print_store(void) {
 
 static gboolean next_frame(gpointer unused) {
     (void)unused;
+    uintptr_t handle = 0;
+    if (demo.ui.GetConfig(KROLIB_UI_CONFIG_WINDOW, ARG(KROLIB_UI_WINDOW_HANDLE), &handle, NULL) ==
+            KROLIB_OK &&
+        handle != demo.parent)
+        follow_game_view(); /* replaced without a geometry change, so no event told us */
     if (demo.picture)
         test_picture_draw(demo.picture, demo.frame++);
     return G_SOURCE_CONTINUE;
@@ -513,12 +535,6 @@ int main(int argc, char** argv) {
     push_state(&options);
     set(KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_SHOW, NULL, NULL, "showing the window");
 
-    uintptr_t handle = 0;
-    if (demo.ui.GetConfig(KROLIB_UI_CONFIG_WINDOW, ARG(KROLIB_UI_WINDOW_HANDLE), &handle, NULL) ==
-        KROLIB_OK)
-        demo.picture = test_picture_open(handle);
-    printf("host: main window 0x%lx, test picture %s\n", (unsigned long)handle,
-           demo.picture ? "drawn into it" : "unavailable on this display");
     follow_game_view();
     print_store();
     print_marks();
