@@ -34,6 +34,14 @@ static KROLIB_RESULT KROUI_CALL on_geometry(KROLIB_UI_EVENT code, void* a1, void
     return KROLIB_OK;
 }
 
+static int replacement_calls;
+static KROLIB_RESULT KROUI_CALL on_geometry_replacement(KROLIB_UI_EVENT code, void* a1, void* a2,
+                                                        void* a3, void* a4) {
+    (void)code, (void)a1, (void)a2, (void)a3, (void)a4;
+    ++replacement_calls;
+    return KROLIB_OK;
+}
+
 static KROLIB_RESULT KROUI_CALL on_unused_slot(KROLIB_UI_EVENT code, void* a1, void* a2, void* a3,
                                                void* a4) {
     (void)code, (void)a1, (void)a2, (void)a3, (void)a4;
@@ -68,7 +76,7 @@ static int32_t get_mark(int item) {
 static void check_game_view_sizes(const char* when) {
     static const struct {
         intptr_t width, height;
-    } sizes[] = {{640, 400}, {640, 480}, {320, 200}, {641, 401}, {800, 600}};
+    } sizes[] = {{640, 400}, {640, 480}, {641, 401}, {1024, 768}, {800, 600}};
     for (size_t i = 0; i < sizeof sizes / sizeof sizes[0]; ++i) {
         check_int(set_game_size(sizes[i].width, sizes[i].height), 0, "%s: size %ldx%ld", when,
                   (long)sizes[i].width, (long)sizes[i].height);
@@ -119,6 +127,7 @@ static void check_letter_box_inside_a_window(void) {
 /* ---- geometry notifications ---------------------------------------------------------------- */
 
 static void check_geometry_notifications(const char* when) {
+    set_game_size(640, 400);
     reset_geometry();
     check_int(set_game_size(800, 600), 0, "%s: size 800x600", when);
     check_int(geometry.resizes, 1, "%s: client-size notifications for 800x600", when);
@@ -252,6 +261,19 @@ int main(void) {
     check_menu_marks();
     check_menu_drive_status_items();
     check_int(ui.Term(), 0, "term again");
+
+    /* A NULL function leaves the slot as it was; a new function replaces the old one. */
+    check_int(ui.Init(), 0, "init for replacing");
+    check_int(ui.AttachEventFunc(KROLIB_UI_EVENT_GEOMETRY, NULL), 1, "attach NULL to slot 3");
+    reset_geometry();
+    set_game_size(800, 600);
+    check_int(geometry.resizes, 1, "notifications after attaching NULL");
+    ui.AttachEventFunc(KROLIB_UI_EVENT_GEOMETRY, on_geometry_replacement);
+    reset_geometry();
+    set_game_size(640, 400);
+    check_int(geometry.resizes, 0, "calls of the replaced function");
+    check(replacement_calls > 0, "the replacing function was not called");
+    check_int(ui.Term(), 0, "term after replacing");
 
     /* A detached slot is no longer called. */
     ui.DetachEventFunc(KROLIB_UI_EVENT_GEOMETRY);
