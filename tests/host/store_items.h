@@ -34,6 +34,11 @@ static const StoreItem store_items[] = {
     PLAIN("quality 4 ignored", 4, 0, 3, 4, 3),
     PLAIN("quality 7 ignored", 4, 0, 3, 7, 3),
     PLAIN("quality -1 stored", 4, 0, 3, -1, -1),
+#if INTPTR_MAX > INT32_MAX
+    /* Numbers are the low 32 bits of the argument; truth is any non-zero bit. */
+    PLAIN("quality from the low 32 bits", 4, 0, 3, (intptr_t)0x100000001LL, 1),
+    PLAIN("background from a high bit", 8, 0, 0, (intptr_t)0x100000000LL, 1),
+#endif
     AT("beep source off", 4, 1, 0, 1, 0, 0),
     AT("FM source off", 4, 1, 1, 1, 0, 0),
     AT("MIDI source off", 4, 1, 2, 1, 0, 0),
