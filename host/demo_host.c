@@ -122,6 +122,15 @@ static KROLIB_RESULT answer_command(intptr_t sub, intptr_t value) {
     }
 }
 
+/* The player confirmed erasing every quick save in the settings dialog. */
+static void erase_quick_saves(void) {
+    for (intptr_t slot = 0; slot < QUICK_SLOTS; ++slot) {
+        demo.saved_at[slot] = 0;
+        demo.ui.SetConfig(KROLIB_UI_CONFIG_MENU, ARG(KROLIB_UI_MENU_QUICKSAVE), ARG(slot), NULL);
+    }
+    printf("host: all quick saves erased\n");
+}
+
 /* After the settings dialog applied a value, the store already holds it: read it back. */
 static void print_stored(intptr_t category, intptr_t item, intptr_t address) {
     int32_t value = 0;
@@ -180,7 +189,10 @@ static KROLIB_RESULT on_event(int slot, KROLIB_UI_EVENT code, void* a1, void* a2
         follow_game_view();
         break;
     case KROLIB_UI_EVENT_CONFIG:
-        print_stored((intptr_t)a1, (intptr_t)a2, (intptr_t)a3);
+        if ((intptr_t)a1 == KROLIB_UI_CONFIG_MISC && (intptr_t)a2 == KROLIB_UI_MISC_QUICKSAVE_ERASE)
+            erase_quick_saves();
+        else
+            print_stored((intptr_t)a1, (intptr_t)a2, (intptr_t)a3);
         break;
     default:
         break;
