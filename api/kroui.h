@@ -53,12 +53,16 @@ extern "C" {
 
 /* Every enumeration below is 32 bits wide; only the numbers are part of the interface. */
 #define KROLIB_ENUM_32BIT 0x7FFFFFFF
+/* The types a host passes in (and callbacks return) span every 32-bit value, negative ones
+ * included, so that C++ may hold whatever number a C host sends. */
+#define KROLIB_ENUM_32BIT_MIN (-0x7FFFFFFF - 1)
 
 /** Result of the exported functions and of host callbacks: only zero and non-zero differ. */
 typedef enum KROLIB_RESULT {
     KROLIB_OK = 0,
     KROLIB_FAILED = 1,
-    KROLIB_RESULT_32BIT = KROLIB_ENUM_32BIT
+    KROLIB_RESULT_32BIT = KROLIB_ENUM_32BIT,
+    KROLIB_RESULT_32BIT_MIN = KROLIB_ENUM_32BIT_MIN
 } KROLIB_RESULT;
 
 /** Event codes. Each is raised through a callback slot (0 to 7), see KROLIB_UI_EVENT_SLOTS. */
@@ -69,7 +73,8 @@ typedef enum KROLIB_UI_EVENT {
     KROLIB_UI_EVENT_GEOMETRY = 3,       /* slot 3: (KROLIB_UI_GEOMETRY, 0, 0, 0) */
     KROLIB_UI_EVENT_CONFIG = 4,         /* slot 4: (category, item, value, value 2) */
     KROLIB_UI_EVENT_SOUND_REINIT = 7,   /* slot 4: (KROLIB_UI_SOUND_REINIT mask, dialog handle, 0, 0) */
-    KROLIB_UI_EVENT_32BIT = KROLIB_ENUM_32BIT
+    KROLIB_UI_EVENT_32BIT = KROLIB_ENUM_32BIT,
+    KROLIB_UI_EVENT_32BIT_MIN = KROLIB_ENUM_32BIT_MIN
 } KROLIB_UI_EVENT;
 
 /** Number of callback slots. Slots 2, 5, 6 and 7 can be filled but are never called. */
@@ -102,7 +107,8 @@ typedef enum KROLIB_UI_CONFIG {
     KROLIB_UI_CONFIG_SYSTEM = 8,
     KROLIB_UI_CONFIG_GRAPHICS = 9,
     KROLIB_UI_CONFIG_DIPSWITCH = 10,
-    KROLIB_UI_CONFIG_32BIT = KROLIB_ENUM_32BIT
+    KROLIB_UI_CONFIG_32BIT = KROLIB_ENUM_32BIT,
+    KROLIB_UI_CONFIG_32BIT_MIN = KROLIB_ENUM_32BIT_MIN
 } KROLIB_UI_CONFIG;
 
 /** Category 0 items. */
