@@ -137,6 +137,8 @@ public:
 protected:
     // Enter and Esc have no dialog-wide meaning.
     void keyPressEvent(QKeyEvent* event) override;
+    // The canvas keeps its size; a smaller window scrolls it.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Layout.

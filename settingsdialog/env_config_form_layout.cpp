@@ -410,6 +410,11 @@ void EnvConfigForm::InitializeComponent() {
             &EnvConfigForm::ScreenCapturePathButton_Click);
 }
 
+void EnvConfigForm::resizeEvent(QResizeEvent* event) {
+    Content->setGeometry(rect());
+    QDialog::resizeEvent(event);
+}
+
 void EnvConfigForm::keyPressEvent(QKeyEvent* event) {
     // Skip QDialog's handling, which would click a default button on Enter and reject on Esc.
     QWidget::keyPressEvent(event);
