@@ -103,8 +103,25 @@ public:
     QCheckBox* Check(QWidget* parent, const QString& text, int x, int y) const {
         return At(new QCheckBox(text, parent), x, y);
     }
+    // A caption wider than the design size grows the button to the left, keeping its right
+    // edge, so no text is cut.
     QPushButton* Button(QWidget* parent, const QString& text, int x, int y, int w, int h) const {
-        return At(new QPushButton(text, parent), x, y, w, h);
+        auto* button = At(new QPushButton(text, parent), x, y, w, h);
+        const int needed = button->fontMetrics().horizontalAdvance(text) + S(12);
+        if (needed > button->width())
+            button->setGeometry(button->x() + button->width() - needed, button->y(), needed,
+                                button->height());
+        return button;
+    }
+    // A fixed-width label that wraps; at least as tall as its text needs in the actual font,
+    // whose line spacing may exceed the design cell.
+    QLabel* Wrapped(QWidget* parent, const QString& text, int x, int y, int width, int height) const {
+        auto* label = new QLabel(text, parent);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setGeometry(S(x), S(y), S(width),
+                           std::max(S(height), label->heightForWidth(S(width))));
+        return label;
     }
     QComboBox* List(QWidget* parent, int x, int y, int width) const {
         auto* list = new QComboBox(parent);
@@ -248,13 +265,12 @@ void EnvConfigForm::InitializeComponent() {
     TenkeyGroup = Named(p.Group(TenkeyPage, QStringLiteral("仮想テンキーの割り当て"), 35, 344),
                         "TenkeyGroup");
     TenkeyCommentLabel = Named(
-        new QLabel(QStringLiteral("仮想テンキー機能は、ノートパソコンなどテンキーを持たないパソコン"
-                                  "向けの機能です。下のテンキーをマウスでクリックし、割り当てたい"
-                                  "キーを押してください。"),
-                   TenkeyGroup),
+        p.Wrapped(TenkeyGroup,
+                  QStringLiteral("仮想テンキー機能は、ノートパソコンなどテンキーを持たないパソコン"
+                                 "向けの機能です。下のテンキーをマウスでクリックし、割り当てたい"
+                                 "キーを押してください。"),
+                  15, 20, 400, 24),
         "TenkeyCommentLabel");
-    TenkeyCommentLabel->setWordWrap(true);
-    p.At(TenkeyCommentLabel, 15, 24, 400, 24);
     for (int d = 0; d < 10; ++d) {
         auto* key = new QPushButton(TenkeyGroup);
         key->setObjectName(QStringLiteral("Tenkey%1Button").arg(d));
@@ -277,13 +293,12 @@ void EnvConfigForm::InitializeComponent() {
         Named(p.Group(JoypadPage, QStringLiteral("ゲームパッドのボタン設定"), 72, 307),
               "JoypadButtonGroup");
     JoypadButtonCommentLabel = Named(
-        new QLabel(QStringLiteral("ゲームパッドのキーアサインを変更します。\r\n変更したい項目をマウス"
-                                  "でクリックし、そこに割り当てたいゲームパッドのキーやボタンを押し"
-                                  "てください。"),
-                   JoypadButtonGroup),
+        p.Wrapped(JoypadButtonGroup,
+                  QStringLiteral("ゲームパッドのキーアサインを変更します。\r\n変更したい項目をマウス"
+                                 "でクリックし、そこに割り当てたいゲームパッドのキーやボタンを押し"
+                                 "てください。"),
+                  15, 16, 400, 36),
         "JoypadButtonCommentLabel");
-    JoypadButtonCommentLabel->setWordWrap(true);
-    p.At(JoypadButtonCommentLabel, 15, 24, 400, 36);
     JoypadTab = Named(p.At(new QTabWidget(JoypadButtonGroup), 6, 69, 428, 232), "JoypadTab");
     Joypad1Page = AddPage(JoypadTab, "Joypad1Page", QStringLiteral("ゲームパッド1"));
     Joypad2Page = AddPage(JoypadTab, "Joypad2Page", QStringLiteral("ゲームパッド2"));
@@ -328,10 +343,12 @@ void EnvConfigForm::InitializeComponent() {
         auto* group = p.Group(DipSwitchPage, dipTitles[bank], 48 + bank * 71, 65);
         group->setObjectName(QStringLiteral("DipSwitch%1Group").arg(bank + 1));
         DipSwitchGroup[bank] = group;
+        // The toolkit draws the caption above the frame, not on it: keep the row inside.
+        const int boxY = std::max(p.S(DipBoxY[bank]), group->contentsRect().top() + 2);
         for (int i = 0; i < 8; ++i) {
             auto* box = new QCheckBox(group);
             box->setObjectName(QStringLiteral("Dip%1CheckBox%2").arg(bank + 1).arg(i));
-            p.At(box, DipBoxX[i], DipBoxY[bank], 15, 14);
+            box->setGeometry(p.S(DipBoxX[i]), boxY, p.S(15), p.S(14));
             DipCheckBox[bank][i] = box;
             auto* label = p.Label(group, QString::number(i + 1), DipLabelX[i], DipLabelY);
             label->setObjectName(QStringLiteral("Dip%1Label%2").arg(bank + 1).arg(i + 1));
