@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -191,30 +192,43 @@ INSTANTIATE_TEST_SUITE_P(
                   [](EnvConfigForm& f) { EXPECT_EQ(f.JoypadTab->count(), 2); }}),
     [](const ::testing::TestParamInfo<AdaptCase>& info) { return std::string(info.param.name); });
 
+// Keypad places of digits 0..9 and gamepad places of logical buttons 0..9, design pixels.
+constexpr int TenkeyX[10] = {145, 145, 195, 245, 145, 195, 245, 145, 195, 245};
+constexpr int TenkeyY[10] = {246, 196, 196, 196, 146, 146, 146, 96, 96, 96};
+constexpr int PadX[10] = {77, 77, 38, 116, 208, 254, 300, 208, 254, 300};
+constexpr int PadY[10] = {20, 98, 59, 59, 98, 98, 98, 52, 52, 52};
+
 TEST_F(LayoutTest, AssignmentControlsTakeTheirPlaceholdersPlaces) {
     Store().Tenkey(7, 'Q');
+    Store().JoypadButtons(6);
     EnvConfigForm& form = Open();
     for (int d = 0; d < 10; ++d) {
         SCOPED_TRACE(d);
-        ASSERT_NE(form._TenkeyButton[d], nullptr);
-        EXPECT_EQ(form._TenkeyButton[d]->objectName(), QStringLiteral("Tenkey%1Button").arg(d));
-        EXPECT_EQ(form._TenkeyButton[d]->geometry(), form.TenkeyPlaceholder[d]->geometry());
-        EXPECT_EQ(form._TenkeyButton[d]->font(), form.TenkeyPlaceholder[d]->font());
-        EXPECT_EQ(form._TenkeyButton[d]->focusPolicy(), Qt::NoFocus);
-        EXPECT_TRUE(form.TenkeyPlaceholder[d]->isHidden());
-        EXPECT_FALSE(form._TenkeyButton[d]->isHidden());
-        EXPECT_EQ(form._TenkeyButton[d]->parentWidget(), form.TenkeyGroup);
+        TenkeyButton* key = form._TenkeyButton[d];
+        ASSERT_NE(key, nullptr);
+        const QString name = QStringLiteral("Tenkey%1Button").arg(d);
+        EXPECT_EQ(key->objectName(), name);
+        EXPECT_EQ(form.findChildren<QPushButton*>(name).size(), 1); // the placeholder is gone
+        EXPECT_EQ(key->geometry(), QRect(S(TenkeyX[d]), S(TenkeyY[d]), S(50), S(50)));
+        EXPECT_EQ(QFontInfo(key->font()).pointSize(), 12);
+        EXPECT_EQ(key->focusPolicy(), Qt::NoFocus);
+        EXPECT_FALSE(key->isHidden());
+        EXPECT_EQ(key->parentWidget(), form.TenkeyGroup);
     }
     EXPECT_EQ(form._TenkeyButton[7]->KeyCode(), 'Q');
-    EXPECT_EQ(form._TenkeyButton[0]->y(), S(246));
+    static const char* const names[10] = {"UpButton", "DownButton", "LeftButton", "RightButton",
+                                          "Button1",  "Button2",    "Button3",    "Button4",
+                                          "Button5",  "Button6"};
     for (int i = 0; i < 20; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(form._JoypadButton[i]->objectName(), form.JoypadPlaceholder[i]->objectName());
-        EXPECT_EQ(form._JoypadButton[i]->parentWidget(), form.JoypadPanel[i / 10]);
-        EXPECT_TRUE(form.JoypadPlaceholder[i]->isHidden());
+        JoypadButton* button = form._JoypadButton[i];
+        const QString name = QStringLiteral("Joypad%1%2").arg(i / 10 + 1).arg(names[i % 10]);
+        EXPECT_EQ(button->objectName(), name);
+        EXPECT_EQ(form.findChildren<QPushButton*>(name).size(), 1);
+        EXPECT_EQ(button->parentWidget(), form.JoypadPanel[i / 10]);
+        EXPECT_EQ(button->geometry(), QRect(S(PadX[i % 10]), S(PadY[i % 10]), S(40), S(40)));
+        EXPECT_EQ(QFontInfo(button->font()).pointSize(), 9);
     }
-    EXPECT_EQ(form._JoypadButton[13]->objectName(), QStringLiteral("Joypad2RightButton"));
-    EXPECT_EQ(form._JoypadButton[3]->geometry(), form.JoypadPlaceholder[3]->geometry());
 
     ASSERT_NE(form.ScreenCaptureHotkey, nullptr);
     EXPECT_EQ(form.ScreenCaptureHotkey->geometry(), form.ScreenCaptureShortcutButton->geometry());
@@ -243,8 +257,8 @@ TEST_P(FaceButtonTable, PlacesAndHidesByTheButtonCount) {
         for (int j = 0; j < 6; ++j) {
             SCOPED_TRACE(::testing::Message() << "pad " << pad << " button " << j + 1);
             const int index = pad * 10 + 4 + j;
-            const QPoint moved =
-                form._JoypadButton[index]->pos() - form.JoypadPlaceholder[index]->pos();
+            const QPoint moved = form._JoypadButton[index]->pos() -
+                                 QPoint(qRound(PadX[4 + j] * scale), qRound(PadY[4 + j] * scale));
             EXPECT_EQ(!form._JoypadButton[index]->isHidden(), c.visible[j]);
             EXPECT_EQ(moved, QPoint(qRound(c.dx[j] * scale), qRound(c.dy * scale)));
         }
