@@ -5,6 +5,7 @@
 #include "api/event_func.h"
 #include "api/ui.h"
 #include "input/key_labels.h"
+#include "mainwindow/main_form.h"
 #include "settings/env_config.h"
 #include "settingsdialog/env_config_form.h"
 
