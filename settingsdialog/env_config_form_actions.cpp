@@ -24,10 +24,11 @@ constexpr int DefaultGrpType = 1;                 // PNG
 constexpr int DefaultPngLevel = 6;
 constexpr int DefaultJpegQuality = 80;
 
+// Yes is the default button, as on the platform's own question boxes.
 bool AskYesNo(QWidget* owner, const QString& text) {
     return QMessageBox::warning(owner, QStringLiteral("確認"), text,
                                 QMessageBox::Yes | QMessageBox::No,
-                                QMessageBox::No) == QMessageBox::Yes;
+                                QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 void SelectFirst(QComboBox* list) {

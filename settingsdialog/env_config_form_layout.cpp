@@ -161,7 +161,8 @@ void EnvConfigForm::InitializeComponent() {
                    Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
     setFont(DialogFont(9));
-    _Scale = std::max(1.0, double(QFontInfo(font()).pixelSize()) / DesignFontPixels);
+    const int fontPixels = QFontInfo(font()).pixelSize();
+    _Scale = fontPixels > 0 ? double(fontPixels) / DesignFontPixels : 1.0;
     const Placer p(_Scale);
 
     // Everything sits on one canvas that scrolls when the window is made smaller than it.
