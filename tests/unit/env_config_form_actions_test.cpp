@@ -397,6 +397,48 @@ TEST_F(FolderChooserTest, TwoChoosersEachWriteTheirFolder) {
               QDir(first.path()).canonicalPath());
 }
 
+// Input that comes from the window system, where modality is enforced.
+void TypeIntoWindow(QWidget* widget, const char* text) {
+    for (const char* c = text; *c; ++c)
+        QTest::keyClick(widget->window()->windowHandle(), *c);
+}
+
+TEST_F(FolderChooserTest, ChooserAndDialogBothTakeInputWhileTheDialogIsModal) {
+    EnvConfigForm& form = Open();
+    QString typed, blockedTyped;
+    bool toggled = false;
+    QTimer::singleShot(0, [&] {
+        form.Tab->setCurrentWidget(form.MiscPage);
+        QTest::mouseClick(form.ScreenCapturePathButton, Qt::LeftButton);
+        QFileDialog* chooser = Choosers().value(0);
+        // A parentless window during the modal dialog is blocked: the control case.
+        QLineEdit stray;
+        stray.show();
+        if (chooser && QTest::qWaitForWindowExposed(chooser) && QTest::qWaitForWindowExposed(&stray)) {
+            auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            chooser->activateWindow();
+            name->setFocus();
+            name->clear();
+            TypeIntoWindow(name, "abc");
+            typed = name->text();
+            stray.activateWindow();
+            stray.setFocus();
+            TypeIntoWindow(&stray, "abc");
+            blockedTyped = stray.text();
+        }
+        QCheckBox* box = form.BackgroundRunCheckBox;
+        form.Tab->setCurrentWidget(form.SystemPage);
+        const QPoint at = box->mapTo(&form, box->rect().center());
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, at);
+        toggled = box->isChecked();
+        form.reject();
+    });
+    form.exec();
+    EXPECT_EQ(typed, QStringLiteral("abc"));
+    EXPECT_EQ(blockedTyped, QString());
+    EXPECT_TRUE(toggled);
+}
+
 TEST_F(FolderChooserTest, CancelledChooserChangesNothing) {
     EnvConfigForm& form = Open();
     form.show();
