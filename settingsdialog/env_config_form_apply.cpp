@@ -31,7 +31,9 @@ constexpr int PollingIntervalMs = 16;
 constexpr std::uint32_t QualityChanged = 1;
 constexpr std::uint32_t MidiChanged = 2;
 
-EnvConfig& Store() { return *UI::Config; }
+EnvConfig& Store() {
+    return *UI::Config;
+}
 
 // Copies what the layout fixed for a placeholder onto the control that takes its place. The
 // placeholder goes away rather than hiding: thirty idle widgets would slow every opening.
@@ -52,7 +54,9 @@ EnvConfigForm::EnvConfigForm(QWidget* owner)
     Init();
 }
 
-EnvConfigForm::EnvConfigForm(QWidget* owner, LayoutOnly) : QDialog(owner) { InitializeComponent(); }
+EnvConfigForm::EnvConfigForm(QWidget* owner, LayoutOnly) : QDialog(owner) {
+    InitializeComponent();
+}
 
 EnvConfigForm::~EnvConfigForm() = default;
 
@@ -166,8 +170,8 @@ void EnvConfigForm::InitJoypadButtons() {
             bool visible = true;
             if (b >= 4) {
                 const auto place = envconfig::FaceButtonPlacement(b - 4, faceButtons);
-                button->move(button->pos() + QPoint(qRound(place.dx * _Scale),
-                                                    qRound(place.dy * _Scale)));
+                button->move(button->pos() +
+                             QPoint(qRound(place.dx * _Scale), qRound(place.dy * _Scale)));
                 visible = place.visible;
             }
             button->setVisible(visible);
@@ -402,7 +406,9 @@ void EnvConfigForm::ApplyButton_Click() {
     PullAllJoypadButton(_JoypadButton);
 }
 
-void EnvConfigForm::CancelButton_Click() { reject(); }
+void EnvConfigForm::CancelButton_Click() {
+    reject();
+}
 
 void EnvConfigForm::Tab_SelectedIndex() {
     PullAllTenkeyButton(_TenkeyButton);

@@ -92,7 +92,9 @@ struct AdaptCase {
     std::function<void(EnvConfigForm&)> check;
 };
 
-void PrintTo(const AdaptCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const AdaptCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class AdaptTable : public DialogTest, public ::testing::WithParamInterface<AdaptCase> {};
 
@@ -110,86 +112,86 @@ TEST_P(AdaptTable, FollowsTheHostsFlags) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dialog, AdaptTable,
-    ::testing::Values(
-        AdaptCase{"BeepUnavailable",
-                  [](EnvConfig& c) {
-                      c.SetSoundSourceBeep(false);
-                      c.SoundSourceBeep(true);
-                  },
-                  [](EnvConfigForm& f) {
-                      EXPECT_TRUE(f.SoundSourceBeepCheckBox->isHidden());
-                      EXPECT_TRUE(f.SoundSourceBeepCheckBox->isChecked());
-                  }},
-        AdaptCase{"NoMidiDevices",
-                  [](EnvConfig& c) { c.SoundSourceMidi(true); },
-                  [](EnvConfigForm& f) {
-                      EXPECT_TRUE(f.SoundSourceMidiCheckBox->isHidden());
-                      EXPECT_TRUE(f.SoundSourceMidiDeviceComboBox->isHidden());
-                      EXPECT_TRUE(f.SoundSourceMidiCheckBox->isChecked());
-                  }},
-        AdaptCase{"NoFullScreenModes", [](EnvConfig&) {},
-                  [](EnvConfigForm& f) {
-                      EXPECT_FALSE(f.GraphicsFullscreenModeComboBox->isEnabled());
-                      EXPECT_EQ(f.GraphicsFullscreenModeComboBox->count(), 0);
-                  }},
-        AdaptCase{"FullScreenModes",
-                  [](EnvConfig& c) {
-                      c.FullScreenModeList(ThreeModes);
-                      c.FullScreenMode(2);
-                  },
-                  [](EnvConfigForm& f) {
-                      EXPECT_TRUE(f.GraphicsFullscreenModeComboBox->isEnabled());
-                      EXPECT_EQ(f.GraphicsFullscreenModeComboBox->count(), 3);
-                      EXPECT_EQ(f.GraphicsFullscreenModeComboBox->currentIndex(), 2);
-                  }},
-        AdaptCase{"FloppiesDisabled",
-                  [](EnvConfig& c) {
-                      c.FDEnable(false);
-                      c.ResetFDSelect(true);
-                  },
-                  [](EnvConfigForm& f) {
-                      EXPECT_FALSE(f.ResetFDSelectCheckBox->isEnabled());
-                      EXPECT_TRUE(f.ResetFDSelectCheckBox->isChecked());
-                  }},
-        AdaptCase{"QuickSaveHidden",
-                  [](EnvConfig& c) {
-                      c.HideQuickSave(true);
-                      c.QuickSave(true);
-                  },
-                  [](EnvConfigForm& f) {
-                      EXPECT_FALSE(f.QuickSaveGroup->isEnabled());
-                      EXPECT_FALSE(f.ResetQuickSaveButton->isEnabled());
-                      EXPECT_FALSE(f.EnableQuickSaveCheckBox->isEnabled());
-                      EXPECT_FALSE(f.QuickSaveGroup->isHidden());
-                      EXPECT_TRUE(f.EnableQuickSaveCheckBox->isChecked());
-                  }},
-        AdaptCase{"DipBoxesFromValueAndMask",
-                  [](EnvConfig& c) {
-                      c.DipEnableSet(1);
-                      c.DipSet(0, 0x105);
-                      c.DipMaskSet(0, 0x0F);
-                      c.DipSet(1, 0x80);
-                      c.DipMaskSet(1, 0x80);
-                  },
-                  [](EnvConfigForm& f) {
-                      for (int i = 0; i < 8; ++i) {
-                          EXPECT_EQ(f.DipCheckBox[0][i]->isChecked(), i == 0 || i == 2) << i;
-                          EXPECT_EQ(f.DipCheckBox[0][i]->isEnabled(), i < 4) << i;
-                          EXPECT_EQ(f.DipCheckBox[1][i]->isChecked(), i == 7) << i;
-                          EXPECT_EQ(f.DipCheckBox[1][i]->isEnabled(), i == 7) << i;
-                      }
-                  }},
-        AdaptCase{"NoPadPage", [](EnvConfig& c) { c.JoypadNum(0); },
-                  [](EnvConfigForm& f) { EXPECT_EQ(f.JoypadTab->count(), 0); }},
-        AdaptCase{"OnePadPage", [](EnvConfig& c) { c.JoypadNum(1); },
-                  [](EnvConfigForm& f) {
-                      ASSERT_EQ(f.JoypadTab->count(), 1);
-                      EXPECT_EQ(f.JoypadTab->widget(0), f.Joypad1Page);
-                  }},
-        AdaptCase{"NegativePadCount", [](EnvConfig& c) { c.JoypadNum(-1); },
-                  [](EnvConfigForm& f) { EXPECT_EQ(f.JoypadTab->count(), 0); }},
-        AdaptCase{"ThreePadsShowTwoPages", [](EnvConfig& c) { c.JoypadNum(3); },
-                  [](EnvConfigForm& f) { EXPECT_EQ(f.JoypadTab->count(), 2); }}),
+    ::testing::Values(AdaptCase{"BeepUnavailable",
+                                [](EnvConfig& c) {
+                                    c.SetSoundSourceBeep(false);
+                                    c.SoundSourceBeep(true);
+                                },
+                                [](EnvConfigForm& f) {
+                                    EXPECT_TRUE(f.SoundSourceBeepCheckBox->isHidden());
+                                    EXPECT_TRUE(f.SoundSourceBeepCheckBox->isChecked());
+                                }},
+                      AdaptCase{"NoMidiDevices", [](EnvConfig& c) { c.SoundSourceMidi(true); },
+                                [](EnvConfigForm& f) {
+                                    EXPECT_TRUE(f.SoundSourceMidiCheckBox->isHidden());
+                                    EXPECT_TRUE(f.SoundSourceMidiDeviceComboBox->isHidden());
+                                    EXPECT_TRUE(f.SoundSourceMidiCheckBox->isChecked());
+                                }},
+                      AdaptCase{"NoFullScreenModes", [](EnvConfig&) {},
+                                [](EnvConfigForm& f) {
+                                    EXPECT_FALSE(f.GraphicsFullscreenModeComboBox->isEnabled());
+                                    EXPECT_EQ(f.GraphicsFullscreenModeComboBox->count(), 0);
+                                }},
+                      AdaptCase{"FullScreenModes",
+                                [](EnvConfig& c) {
+                                    c.FullScreenModeList(ThreeModes);
+                                    c.FullScreenMode(2);
+                                },
+                                [](EnvConfigForm& f) {
+                                    EXPECT_TRUE(f.GraphicsFullscreenModeComboBox->isEnabled());
+                                    EXPECT_EQ(f.GraphicsFullscreenModeComboBox->count(), 3);
+                                    EXPECT_EQ(f.GraphicsFullscreenModeComboBox->currentIndex(), 2);
+                                }},
+                      AdaptCase{"FloppiesDisabled",
+                                [](EnvConfig& c) {
+                                    c.FDEnable(false);
+                                    c.ResetFDSelect(true);
+                                },
+                                [](EnvConfigForm& f) {
+                                    EXPECT_FALSE(f.ResetFDSelectCheckBox->isEnabled());
+                                    EXPECT_TRUE(f.ResetFDSelectCheckBox->isChecked());
+                                }},
+                      AdaptCase{"QuickSaveHidden",
+                                [](EnvConfig& c) {
+                                    c.HideQuickSave(true);
+                                    c.QuickSave(true);
+                                },
+                                [](EnvConfigForm& f) {
+                                    EXPECT_FALSE(f.QuickSaveGroup->isEnabled());
+                                    EXPECT_FALSE(f.ResetQuickSaveButton->isEnabled());
+                                    EXPECT_FALSE(f.EnableQuickSaveCheckBox->isEnabled());
+                                    EXPECT_FALSE(f.QuickSaveGroup->isHidden());
+                                    EXPECT_TRUE(f.EnableQuickSaveCheckBox->isChecked());
+                                }},
+                      AdaptCase{
+                          "DipBoxesFromValueAndMask",
+                          [](EnvConfig& c) {
+                              c.DipEnableSet(1);
+                              c.DipSet(0, 0x105);
+                              c.DipMaskSet(0, 0x0F);
+                              c.DipSet(1, 0x80);
+                              c.DipMaskSet(1, 0x80);
+                          },
+                          [](EnvConfigForm& f) {
+                              for (int i = 0; i < 8; ++i) {
+                                  EXPECT_EQ(f.DipCheckBox[0][i]->isChecked(), i == 0 || i == 2)
+                                      << i;
+                                  EXPECT_EQ(f.DipCheckBox[0][i]->isEnabled(), i < 4) << i;
+                                  EXPECT_EQ(f.DipCheckBox[1][i]->isChecked(), i == 7) << i;
+                                  EXPECT_EQ(f.DipCheckBox[1][i]->isEnabled(), i == 7) << i;
+                              }
+                          }},
+                      AdaptCase{"NoPadPage", [](EnvConfig& c) { c.JoypadNum(0); },
+                                [](EnvConfigForm& f) { EXPECT_EQ(f.JoypadTab->count(), 0); }},
+                      AdaptCase{"OnePadPage", [](EnvConfig& c) { c.JoypadNum(1); },
+                                [](EnvConfigForm& f) {
+                                    ASSERT_EQ(f.JoypadTab->count(), 1);
+                                    EXPECT_EQ(f.JoypadTab->widget(0), f.Joypad1Page);
+                                }},
+                      AdaptCase{"NegativePadCount", [](EnvConfig& c) { c.JoypadNum(-1); },
+                                [](EnvConfigForm& f) { EXPECT_EQ(f.JoypadTab->count(), 0); }},
+                      AdaptCase{"ThreePadsShowTwoPages", [](EnvConfig& c) { c.JoypadNum(3); },
+                                [](EnvConfigForm& f) { EXPECT_EQ(f.JoypadTab->count(), 2); }}),
     [](const ::testing::TestParamInfo<AdaptCase>& info) { return std::string(info.param.name); });
 
 // Keypad places of digits 0..9 and gamepad places of logical buttons 0..9, design pixels.
@@ -244,7 +246,9 @@ struct FaceCase {
     int dy;
 };
 
-void PrintTo(const FaceCase& c, std::ostream* out) { *out << c.buttons << " buttons"; }
+void PrintTo(const FaceCase& c, std::ostream* out) {
+    *out << c.buttons << " buttons";
+}
 
 class FaceButtonTable : public DialogTest, public ::testing::WithParamInterface<FaceCase> {};
 

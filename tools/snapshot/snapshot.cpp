@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
 
         kroui::EnvConfigForm dialog(&main);
         dialog.show();
-        static const char* const pages[] = {"system", "graphics", "sound", "tenkey",
+        static const char* const pages[] = {"system", "graphics",  "sound", "tenkey",
                                             "joypad", "dipswitch", "misc"};
         for (int i = 0; i < dialog.Tab->count() && i < 7; ++i) {
             dialog.Tab->setCurrentIndex(i);
