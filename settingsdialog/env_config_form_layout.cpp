@@ -7,11 +7,13 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
 
@@ -174,7 +176,15 @@ void EnvConfigForm::InitializeComponent() {
     Canvas->setFixedSize(p.S(DesignWidth), p.S(DesignHeight));
     Content->setWidget(Canvas);
     Content->setGeometry(0, 0, p.S(DesignWidth), p.S(DesignHeight));
-    setFixedSize(p.S(DesignWidth), p.S(DesignHeight));
+    // Not resizable by the player; on a screen smaller than the layout the main window may
+    // still shrink the dialog to the screen, and the canvas then scrolls.
+    const QSize layout(p.S(DesignWidth), p.S(DesignHeight));
+    QSize smallest = layout;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        smallest = smallest.boundedTo(screen->size());
+    setMinimumSize(smallest);
+    setMaximumSize(layout);
+    resize(layout);
 
     Tab = Named(p.At(new QTabWidget(Canvas), 12, 12, 460, 411), "Tab");
     OKButton = Named(p.Button(Canvas, QStringLiteral("OK"), 235, 429, 75, 23), "OKButton");
