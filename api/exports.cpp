@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QThread>
 
+#include <X11/Xlib.h>
+
 namespace kroui {
 
 EnvConfig* UI::Config = nullptr;
@@ -30,11 +32,23 @@ bool OnGuiThread() {
     return app != nullptr && app->thread() == QThread::currentThread();
 }
 
-// Without a display the toolkit would abort the host instead of failing.
+bool XServerAnswers() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    XCloseDisplay(display);
+    return true;
+}
+
+// Without a display the toolkit would abort the host instead of failing, also when DISPLAY
+// names an X server that does not answer; so the X server is asked first.
 bool DisplayReachable() {
-    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
-           !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb"))
+        return true;
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") && XServerAnswers())
+        return true;
+    return platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 // Reuses the host's application; otherwise creates one that is kept until the process ends.
