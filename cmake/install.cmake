@@ -1,5 +1,5 @@
 # Installation for host authors: the header, libui with its version links, a pkg-config file and
-# a CMake package (find_package(kroui) gives kroui::ui). Also the install test and the fuzzer.
+# a CMake package (find_package(kroui) gives kroui::ui). Also the install test.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -34,9 +34,4 @@ install(FILES ${PROJECT_BINARY_DIR}/kroui.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}
 
 if(KROUI_BUILD_TESTS)
     add_subdirectory(${PROJECT_SOURCE_DIR}/tests/install ${PROJECT_BINARY_DIR}/tests/install)
-endif()
-
-option(KROUI_FUZZ "Build the libFuzzer target of the interface (clang, with KROUI_SANITIZE)" OFF)
-if(KROUI_FUZZ)
-    add_subdirectory(${PROJECT_SOURCE_DIR}/fuzz ${PROJECT_BINARY_DIR}/fuzz)
 endif()
