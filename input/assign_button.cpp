@@ -1,0 +1,91 @@
+#include "input/assign_button.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+namespace kroui {
+
+namespace {
+
+constexpr int CaptionMargin = 2;
+constexpr int CaptionFlags = Qt::AlignCenter | Qt::TextShowMnemonic;
+constexpr qreal SmallestPointSize = 1.0;
+
+bool Fits(const QFont& font, const QString& text, const QRect& area) {
+    const QRect needed = QFontMetrics(font).boundingRect(area, CaptionFlags, text);
+    return needed.width() <= area.width() && needed.height() <= area.height();
+}
+
+// The button's font, made smaller until the whole caption fits: a label is never cut.
+QFont FittingFont(QFont font, const QString& text, const QRect& area) {
+    if (font.pointSizeF() <= 0)
+        font.setPointSizeF(QFontInfo(font).pointSizeF());
+    while (!Fits(font, text, area) && font.pointSizeF() > SmallestPointSize)
+        font.setPointSizeF(std::max(SmallestPointSize, font.pointSizeF() * 0.9));
+    return font;
+}
+
+} // namespace
+
+AssignButton::AssignButton(QWidget* parent) : QPushButton(parent) {
+    // Reached by mouse only; the dialog may change this when it copies its placeholders.
+    setFocusPolicy(Qt::ClickFocus);
+    setAutoDefault(false);
+}
+
+void AssignButton::Pull() {
+    _Pushed = false;
+    Redraw();
+}
+
+void AssignButton::SetCaption(const QString& label) {
+    setText(label);
+    // The "&" marks a keypad key for the eye; it must not become an Alt shortcut.
+    setShortcut(QKeySequence());
+    Redraw();
+}
+
+void AssignButton::Redraw() {
+    update();
+    if (isVisible())
+        repaint();
+}
+
+void AssignButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = QIcon();
+    option.state &= ~(QStyle::State_Sunken | QStyle::State_Raised | QStyle::State_On);
+    option.state |= _Pushed ? QStyle::State_Sunken : QStyle::State_Raised;
+    style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
+
+    const QRect area = rect().adjusted(CaptionMargin, CaptionMargin, -CaptionMargin, -CaptionMargin);
+    painter.setFont(FittingFont(font(), text(), area));
+    style()->drawItemText(&painter, area, CaptionFlags, palette(), isEnabled(), text(),
+                          QPalette::ButtonText);
+}
+
+void AssignButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        _MousePressed = true;
+    QPushButton::mousePressEvent(event);
+}
+
+void AssignButton::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = event->button() == Qt::LeftButton && _MousePressed &&
+                       rect().contains(event->position().toPoint());
+    if (event->button() == Qt::LeftButton)
+        _MousePressed = false;
+    QPushButton::mouseReleaseEvent(event);
+    if (!click)
+        return;
+    _Pushed = !_Pushed;
+    Redraw();
+    Q_EMIT MouseClick();
+}
+
+} // namespace kroui

@@ -1,0 +1,39 @@
+// AssignButton: the common face of the ten-key and gamepad assignment buttons. It is armed
+// and disarmed by mouse clicks only, paints itself raised when idle and sunken when armed,
+// and shows its caption in full with the mnemonic underline.
+#pragma once
+
+#include <QPushButton>
+
+namespace kroui {
+
+class AssignButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    explicit AssignButton(QWidget* parent = nullptr);
+
+    bool Pushed() const { return _Pushed; }
+    // Un-arms the button and repaints it before returning.
+    void Pull();
+
+Q_SIGNALS:
+    // A mouse click toggled the button; emitted after the toggle.
+    void MouseClick();
+
+protected:
+    // Shows the caption without registering its "&" as a keyboard shortcut.
+    void SetCaption(const QString& label);
+
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void Redraw();
+
+    bool _Pushed = false;
+    bool _MousePressed = false;
+};
+
+} // namespace kroui

@@ -1,0 +1,187 @@
+#include "settingsdialog/ss_config_form.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <algorithm>
+
+namespace kroui {
+
+namespace {
+
+// Positions are designed for a font with a 12-pixel character cell and grow with the font.
+constexpr int DesignFontPixels = 12;
+constexpr int DesignWidth = 284;
+constexpr int DesignHeight = 253;
+constexpr int PngLevelMax = 9;
+constexpr int JpegQualityMax = 100;
+constexpr int JpegStep = 10;
+
+enum GrpTypeValue { Bmp = 0, Png = 1, Jpeg = 2 };
+
+QFont DialogFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("MS UI Gothic"), QStringLiteral("Noto Sans CJK JP"),
+                      QStringLiteral("IPAGothic")});
+    font.setPointSize(9);
+    return font;
+}
+
+class Placer {
+public:
+    explicit Placer(double scale) : _Scale(scale) {}
+    int S(int value) const { return qRound(value * _Scale); }
+    template <typename W> W* At(W* widget, int x, int y, int w, int h) const {
+        widget->setGeometry(S(x), S(y), S(w), S(h));
+        return widget;
+    }
+    template <typename W> W* At(W* widget, int x, int y) const {
+        widget->adjustSize();
+        widget->move(S(x), S(y));
+        return widget;
+    }
+
+private:
+    double _Scale;
+};
+
+template <typename W> W* Named(W* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QSlider* TrackBar(QWidget* parent, int max, int largeStep, int tickEvery) {
+    auto* slider = new QSlider(Qt::Horizontal, parent);
+    slider->setRange(0, max);
+    slider->setSingleStep(1);
+    slider->setPageStep(largeStep);
+    slider->setTickPosition(QSlider::TicksBelow);
+    slider->setTickInterval(tickEvery);
+    return slider;
+}
+
+QLabel* ValueLabel(QWidget* parent, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignTop | Qt::AlignRight);
+    return label;
+}
+
+} // namespace
+
+SSConfigForm::SSConfigForm(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("SSConfigForm"));
+    setWindowTitle(QStringLiteral("静止画の設定"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setSizeGripEnabled(false);
+    setFont(DialogFont());
+    const Placer p(std::max(1.0, double(QFontInfo(font()).pixelSize()) / DesignFontPixels));
+    setFixedSize(p.S(DesignWidth), p.S(DesignHeight));
+
+    // Created in tab order; the PNG and JPEG buttons are raised over the frames they caption.
+    auto* format = Named(p.At(new QGroupBox(QStringLiteral("画像形式"), this), 12, 12, 260, 201),
+                         "ImageFormatGroupBox");
+    BmpRadioButton = Named(p.At(new QRadioButton(QStringLiteral("BMP"), format), 19, 27),
+                           "BmpRadioButton");
+    PngRadioButton = Named(p.At(new QRadioButton(QStringLiteral("PNG"), format), 19, 49),
+                           "PngRadioButton");
+    auto* png = Named(p.At(new QGroupBox(format), 19, 50, 222, 62), "PngGroupBox");
+    Named(p.At(new QLabel(QStringLiteral("圧縮レベル"), png), 25, 26), "PngCmpLvLabel");
+    PngCmpLvTrackBar = Named(p.At(TrackBar(png, PngLevelMax, 1, 1), 89, 22, 80, 20),
+                             "PngCmpLvTrackBar");
+    PngCmpLvValLabel = Named(p.At(ValueLabel(png, QStringLiteral("0")), 170, 26, 23, 12),
+                             "PngCmpLvValLabel");
+    JpegRadioButton = Named(p.At(new QRadioButton(QStringLiteral("JPEG"), format), 19, 119),
+                            "JpegRadioButton");
+    auto* jpeg = Named(p.At(new QGroupBox(format), 19, 120, 222, 62), "JpegGroupBox");
+    Named(p.At(new QLabel(QStringLiteral("画像品質"), jpeg), 30, 26), "JpegQuoLabel");
+    JpegQuoTrackBar = Named(p.At(TrackBar(jpeg, JpegQualityMax, JpegStep, JpegStep), 89, 22, 80, 20),
+                            "JpegQuoTrackBar");
+    JpegQuoValLabel = Named(p.At(ValueLabel(jpeg, QStringLiteral("0 %")), 170, 26, 33, 12),
+                            "JpegQuoValLabel");
+    PngRadioButton->raise();
+    JpegRadioButton->raise();
+
+    OKButton = Named(p.At(new QPushButton(QStringLiteral("OK"), this), 116, 219, 75, 23), "OKButton");
+    CancelButton = Named(p.At(new QPushButton(QStringLiteral("キャンセル"), this), 197, 219, 75, 23),
+                         "CancelButton");
+    for (QPushButton* button : {OKButton, CancelButton}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+
+    connect(PngCmpLvTrackBar, &QSlider::valueChanged, this, [this] { PngCmpLvTrackBar_Scroll(); });
+    connect(JpegQuoTrackBar, &QSlider::valueChanged, this, [this] { JpegQuoTrackBar_Scroll(); });
+    connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
+    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
+    GrpType(Png);
+    PngCompLevel(6);
+    JpegQuality(80);
+}
+
+void SSConfigForm::GrpType(int type) {
+    // Auto-exclusive buttons cannot all be cleared; lift it while clearing.
+    for (QRadioButton* button : {BmpRadioButton, PngRadioButton, JpegRadioButton}) {
+        button->setAutoExclusive(false);
+        button->setChecked(false);
+        button->setAutoExclusive(true);
+    }
+    switch (type) {
+    case Bmp: BmpRadioButton->setChecked(true); break;
+    case Png: PngRadioButton->setChecked(true); break;
+    case Jpeg: JpegRadioButton->setChecked(true); break;
+    default: break;
+    }
+    _GrpType = type;
+}
+
+void SSConfigForm::PngCompLevel(int level) {
+    _PngCompLevel = std::clamp(level, 0, PngLevelMax);
+    PngCmpLvTrackBar->setValue(_PngCompLevel);
+    PngCmpLvTrackBar_Scroll();
+}
+
+void SSConfigForm::JpegQuality(int quality) {
+    _JpegQuality = std::clamp(quality, 0, JpegQualityMax);
+    JpegQuoTrackBar->setValue(_JpegQuality);
+    JpegQuoTrackBar_Scroll();
+}
+
+void SSConfigForm::OKButton_Click() {
+    _GrpType = PngRadioButton->isChecked() ? Png : JpegRadioButton->isChecked() ? Jpeg : Bmp;
+    _PngCompLevel = PngCmpLvTrackBar->value();
+    _JpegQuality = JpegQuoTrackBar->value();
+    accept();
+}
+
+void SSConfigForm::CancelButton_Click() {
+    GrpType(_GrpType);
+    PngCompLevel(_PngCompLevel);
+    JpegQuality(_JpegQuality);
+    reject();
+}
+
+void SSConfigForm::PngCmpLvTrackBar_Scroll() {
+    PngCmpLvValLabel->setText(QString::number(PngCmpLvTrackBar->value()));
+}
+
+void SSConfigForm::JpegQuoTrackBar_Scroll() {
+    JpegQuoValLabel->setText(QStringLiteral("%1 %").arg(JpegQuoTrackBar->value()));
+}
+
+void SSConfigForm::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+} // namespace kroui

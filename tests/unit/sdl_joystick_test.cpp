@@ -1,0 +1,258 @@
+// The SDL joystick source and CheckJoypad over SDL virtual joysticks; no hardware needed.
+#include "input/joypad_polling.h"
+#include "input/sdl_joystick_source.h"
+#include "tests/unit/input_support.h"
+
+#include <QTest>
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace kroui {
+namespace {
+
+// One SDL virtual joystick, opened by the test to move its controls.
+class VirtualPad {
+public:
+    explicit VirtualPad(int axes = 6, int hats = 1, int buttons = 16,
+                        SDL_JoystickType type = SDL_JOYSTICK_TYPE_UNKNOWN) {
+        SDL_VirtualJoystickDesc desc;
+        SDL_zero(desc);
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = static_cast<Uint16>(type);
+        desc.naxes = static_cast<Uint16>(axes);
+        desc.nhats = static_cast<Uint16>(hats);
+        desc.nbuttons = static_cast<Uint16>(buttons);
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        EXPECT_GE(index, 0) << SDL_GetError();
+        _Instance = SDL_JoystickGetDeviceInstanceID(index);
+        _Handle = SDL_JoystickOpen(index);
+        EXPECT_NE(_Handle, nullptr) << SDL_GetError();
+    }
+    ~VirtualPad() { Detach(); }
+    VirtualPad(const VirtualPad&) = delete;
+    VirtualPad& operator=(const VirtualPad&) = delete;
+
+    void Axis(int axis, Sint16 value) { SDL_JoystickSetVirtualAxis(_Handle, axis, value); }
+    void Hat(Uint8 bits) { SDL_JoystickSetVirtualHat(_Handle, 0, bits); }
+    void Button(int button, bool down) { SDL_JoystickSetVirtualButton(_Handle, button, down); }
+
+    // Device indexes shift as devices go; find ours by its instance id.
+    void Detach() {
+        if (!_Handle)
+            return;
+        SDL_JoystickClose(_Handle);
+        _Handle = nullptr;
+        for (int index = 0; index < SDL_NumJoysticks(); ++index)
+            if (SDL_JoystickGetDeviceInstanceID(index) == _Instance)
+                SDL_JoystickDetachVirtual(index);
+    }
+
+private:
+    SDL_JoystickID _Instance = -1;
+    SDL_Joystick* _Handle = nullptr;
+};
+
+class SdlJoystickTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+        // Only our virtual pads: none of a machine's real controllers.
+        ASSERT_EQ(SDL_NumJoysticks(), 0) << "a controller is attached to this machine";
+    }
+    void TearDown() override { SDL_QuitSubSystem(SDL_INIT_JOYSTICK); }
+};
+
+TEST_F(SdlJoystickTest, CapabilitiesOfFullAndSmallPads) {
+    VirtualPad full;
+    VirtualPad small(2, 0, 4);
+    SdlJoystickSource source;
+    ASSERT_EQ(source.DeviceCount(), 2u);
+
+    const std::optional<JoystickCaps> fullCaps = source.Capabilities(0);
+    ASSERT_TRUE(fullCaps);
+    EXPECT_EQ(fullCaps->flags, 0x1Fu);
+    EXPECT_EQ(fullCaps->buttonCount, 16u);
+    for (const AxisRange& range : fullCaps->axes) {
+        EXPECT_EQ(range.min, 0u);
+        EXPECT_EQ(range.max, 65535u);
+    }
+
+    const std::optional<JoystickCaps> smallCaps = source.Capabilities(1);
+    ASSERT_TRUE(smallCaps);
+    EXPECT_EQ(smallCaps->flags, 0u);
+    EXPECT_EQ(smallCaps->buttonCount, 4u);
+    EXPECT_EQ(smallCaps->axes[1].max, 65535u);
+    // Missing axes have an empty range, so polling skips them.
+    EXPECT_EQ(smallCaps->axes[2].max, smallCaps->axes[2].min);
+
+    EXPECT_FALSE(source.Capabilities(2));
+    EXPECT_FALSE(source.Read(2));
+}
+
+TEST_F(SdlJoystickTest, ReadingsOfAxesHatAndButtons) {
+    VirtualPad pad;
+    SdlJoystickSource source;
+    ASSERT_EQ(source.DeviceCount(), 1u);
+
+    pad.Axis(0, -32768);
+    pad.Axis(1, 32767);
+    pad.Axis(5, 0);
+    pad.Button(2, true);
+    pad.Button(15, true);
+    source.DeviceCount();
+    std::optional<JoystickReading> reading = source.Read(0);
+    ASSERT_TRUE(reading);
+    EXPECT_EQ(reading->positions[0], 0u);
+    EXPECT_EQ(reading->positions[1], 65535u);
+    EXPECT_EQ(reading->positions[5], 32768u);
+    EXPECT_EQ(reading->buttons, (1u << 2) | (1u << 15));
+    EXPECT_EQ(reading->pressedCount, 2u);
+    EXPECT_EQ(reading->hat & 0xFFFF, JoystickReading::HatCentred);
+
+    const std::pair<Uint8, std::uint32_t> hats[] = {
+        {SDL_HAT_UP, 0},          {SDL_HAT_RIGHTUP, 4500},   {SDL_HAT_RIGHT, 9000},
+        {SDL_HAT_RIGHTDOWN, 13500}, {SDL_HAT_DOWN, 18000},  {SDL_HAT_LEFTDOWN, 22500},
+        {SDL_HAT_LEFT, 27000},    {SDL_HAT_LEFTUP, 31500},  {SDL_HAT_CENTERED, 0xFFFF},
+    };
+    for (const auto& [bits, angle] : hats) {
+        pad.Hat(bits);
+        source.DeviceCount();
+        reading = source.Read(0);
+        ASSERT_TRUE(reading);
+        EXPECT_EQ(reading->hat, angle) << int(bits);
+    }
+}
+
+class SdlCheckJoypadTest : public SdlJoystickTest {
+protected:
+    void SetUp() override {
+        SdlJoystickTest::SetUp();
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            owned[i] = std::make_unique<JoypadButton>();
+            buttons[i] = owned[i].get();
+        }
+        ResetAllJoypadButton(buttons);
+    }
+    void Arm(std::size_t index) {
+        QTest::mouseClick(buttons[index], Qt::LeftButton);
+        JoypadButton_MouseClick(buttons, buttons[index]);
+        ASSERT_TRUE(buttons[index]->Pushed());
+    }
+    void ExpectAssigned(std::size_t index, std::int32_t id, std::int32_t input) {
+        EXPECT_FALSE(buttons[index]->Pushed());
+        EXPECT_EQ(buttons[index]->AssignType(), 1u);
+        EXPECT_EQ(buttons[index]->AssignOption1(), id);
+        EXPECT_EQ(buttons[index]->AssignOption2(), input);
+    }
+
+    std::array<std::unique_ptr<JoypadButton>, 20> owned;
+    JoypadButtons buttons{};
+};
+
+TEST_F(SdlCheckJoypadTest, FirstInputOfFirstJoystickOnTheSameTick) {
+    VirtualPad first, second;
+    SdlJoystickSource source;
+    Arm(4);
+    CheckJoypad(buttons, source);
+    EXPECT_TRUE(buttons[4]->Pushed()); // all at rest
+
+    // Both pads show an input before the tick; id order decides, then the test order.
+    second.Axis(0, -32768);
+    first.Button(3, true);
+    first.Hat(SDL_HAT_LEFT);
+    CheckJoypad(buttons, source);
+    ExpectAssigned(4, 0, 15);
+    EXPECT_EQ(buttons[4]->text(), QStringLiteral("Pov←"));
+}
+
+TEST_F(SdlCheckJoypadTest, SecondPadButtonTakesJoystickZero) {
+    VirtualPad first, second;
+    SdlJoystickSource source;
+    Arm(15); // pad 2, button 2
+    first.Button(9, true);
+    CheckJoypad(buttons, source);
+    ExpectAssigned(15, 0, 25);
+    EXPECT_EQ(buttons[15]->text(), QStringLiteral("ボタン10"));
+}
+
+TEST_F(SdlCheckJoypadTest, IdsSurviveADetachAndAreNotReused) {
+    auto a = std::make_unique<VirtualPad>();
+    VirtualPad b;
+    SdlJoystickSource source;
+    ASSERT_EQ(source.DeviceCount(), 2u);
+
+    a->Detach();
+    VirtualPad c;
+    ASSERT_EQ(source.DeviceCount(), 3u);
+    EXPECT_FALSE(source.Capabilities(0)); // the unplugged device keeps id 0, unreadable
+
+    Arm(0);
+    b.Axis(1, 32767);
+    CheckJoypad(buttons, source);
+    ExpectAssigned(0, 1, 3);
+
+    b.Axis(1, 0);
+    Arm(1);
+    c.Axis(4, -32768);
+    CheckJoypad(buttons, source);
+    ExpectAssigned(1, 2, 8);
+}
+
+// SDL puts a game controller's triggers (axes 4 and 5 here) at their minimum at rest: like a
+// throttle at one end, that side is taken as soon as a button is armed.
+TEST_F(SdlCheckJoypadTest, AxisRestingAtOneEndIsTakenAtOnce) {
+    VirtualPad pad(6, 1, 16, SDL_JOYSTICK_TYPE_GAMECONTROLLER);
+    SdlJoystickSource source;
+    Arm(2);
+    CheckJoypad(buttons, source);
+    ExpectAssigned(2, 0, 8);
+    EXPECT_EQ(buttons[2]->text(), QStringLiteral("U-"));
+}
+
+TEST_F(SdlCheckJoypadTest, NoControllerLeavesTheButtonArmed) {
+    SdlJoystickSource source;
+    Arm(9);
+    for (int tick = 0; tick < 3; ++tick)
+        CheckJoypad(buttons, source);
+    EXPECT_TRUE(buttons[9]->Pushed());
+    EXPECT_EQ(buttons[9]->text(), QStringLiteral("ボタン6"));
+}
+
+// The library's source may outlive any number of dialog sessions and hosts that start and
+// stop SDL themselves.
+TEST(SdlJoystickLifetime, StartsLazilyAndQuitsWhatItStarted) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        auto source = std::make_unique<SdlJoystickSource>();
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u) << "constructed " << cycle;
+        EXPECT_EQ(source->DeviceCount(), 0u);
+        EXPECT_NE(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
+        source.reset();
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u) << "destroyed " << cycle;
+    }
+}
+
+TEST(SdlJoystickLifetime, SurvivesTheHostShuttingSdlDown) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SdlJoystickSource source;
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0);
+    auto pad = std::make_unique<VirtualPad>();
+    ASSERT_EQ(source.DeviceCount(), 1u);
+    pad.reset();
+    SDL_Quit(); // closes every joystick, ours too
+
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0);
+    VirtualPad again;
+    // The old device stays gone under its id; the new one gets the next id.
+    EXPECT_EQ(source.DeviceCount(), 2u);
+    EXPECT_FALSE(source.Capabilities(0));
+    EXPECT_TRUE(source.Capabilities(1));
+    again.Detach();
+    SDL_Quit();
+}
+
+} // namespace
+} // namespace kroui
