@@ -13,10 +13,10 @@
 namespace kroui {
 namespace {
 
-// A bar that was laid out keeps that height, hidden or not; before its first layout the height
-// it asks for is the one it will get.
-int LiveHeight(const QWidget* bar) {
-    return bar->testAttribute(Qt::WA_Resized) ? bar->height() : bar->sizeHint().height();
+// Once the window was laid out, a bar keeps its laid-out height, hidden or not; before that the
+// height it asks for is the one the layout will give it.
+int LiveHeight(const QWidget* bar, bool laidOut) {
+    return laidOut ? bar->height() : bar->sizeHint().height();
 }
 
 struct WindowSizeRow {
@@ -74,9 +74,14 @@ void MainForm::CheckWindowXGAMenu() {
     CheckMark(KROLIB_UI_MENU_FULLSCREEN, WindowMark(KROLIB_UI_WINDOW_X1_6));
 }
 
-int MainForm::MenuHeight() const { return LiveHeight(MainMenu); }
-int MainForm::DriveToolHeight() const { return LiveHeight(DriveTool); }
-int MainForm::StatusHeight() const { return LiveHeight(MainStatus); }
+int MainForm::MenuHeight() const { return LiveHeight(MainMenu, BarsLaidOut); }
+int MainForm::DriveToolHeight() const { return LiveHeight(DriveTool, BarsLaidOut); }
+int MainForm::StatusHeight() const { return LiveHeight(MainStatus, BarsLaidOut); }
+
+void MainForm::showEvent(QShowEvent* event) {
+    BarsLaidOut = true;
+    QMainWindow::showEvent(event);
+}
 
 // The fixed frame of the first windowed state: the program sizes it, the player cannot.
 void MainForm::SetClientSize(QSize size) {

@@ -217,6 +217,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 private:
@@ -270,6 +271,7 @@ private:
     QHBoxLayout* DriveItems = nullptr;
     std::array<Drive, 2> Drives{};
     bool FrameSizable = false;
+    bool BarsLaidOut = false;
     struct Reported {
         QPoint Position;
         QSize Client;
