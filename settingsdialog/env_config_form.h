@@ -1,9 +1,31 @@
-// EnvConfigForm: the environment settings dialog.
+// EnvConfigForm: the environment settings dialog. It edits copies of the stored settings in
+// its controls and writes the differences back, reporting each one to the host, on OK or Apply.
 #pragma once
 
+#include "input/joypad_button.h"
+#include "input/tenkey_button.h"
+
 #include <QDialog>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QTabWidget;
+class QTimer;
+class QWidget;
 
 namespace kroui {
+
+class HotkeyButton;
+class SSConfigForm;
 
 class EnvConfigForm : public QDialog {
     Q_OBJECT
@@ -15,6 +37,150 @@ public:
 
     // The host relayed Print Screen while the dialog is open.
     void PressPrintScreenKey();
+
+    // Writes every pending value that differs from the store, then reports it.
+    void Apply();
+
+    // Programs tried in order by the volume button; the platform's mixers unless replaced.
+    void VolumeMixerPrograms(const QStringList& programs) { _VolumeMixerPrograms = programs; }
+
+    // Closing by any way (OK, Cancel, the close box) ends here.
+    void done(int result) override;
+
+    // Controls, named as the player-facing layout names them.
+    QScrollArea* Content;
+    QWidget* Canvas;
+    QTabWidget* Tab;
+    QPushButton* OKButton;
+    QPushButton* CancelButton;
+    QPushButton* ApplyButton;
+
+    QWidget* SystemPage;
+    QPushButton* ResetSystemButton;
+    QGroupBox* SystemRunGroup;
+    QCheckBox* BackgroundRunCheckBox;
+    QCheckBox* ResetFDSelectCheckBox;
+
+    QWidget* GraphicsPage;
+    QPushButton* ResetGraphicsButton;
+    QGroupBox* GraphicsFullscreenModeGroup;
+    QLabel* GraphicsFullscreenModeCommentLabel;
+    QComboBox* GraphicsFullscreenModeComboBox;
+
+    QWidget* SoundPage;
+    QPushButton* ResetSoundButton;
+    QGroupBox* SoundQualityGroup;
+    QLabel* SoundQualityCommentLabel;
+    QRadioButton* SoundQualityHighRadioButton;
+    QRadioButton* SoundQualityMiddleRadioButton;
+    QRadioButton* SoundQualityLowRadioButton;
+    QRadioButton* SoundQualityNoneRadioButton;
+    QGroupBox* SoundVolumeGroup;
+    QLabel* SoundVolumeCommentLabel;
+    QPushButton* SoundVolumeButton;
+    QGroupBox* SoundSourceGroup;
+    QLabel* SoundSourceCommnetLabel;
+    QCheckBox* SoundSourceBeepCheckBox;
+    QCheckBox* SoundSourceFMCheckBox;
+    QCheckBox* SoundSourceMidiCheckBox;
+    QComboBox* SoundSourceMidiDeviceComboBox;
+    QGroupBox* SoundFMMixerGroup;
+    QLabel* SoundFMMixerCommentLabel;
+    QPushButton* SoundFMMixerButton;
+    QCheckBox* FDDSeekSoundCheckBox;
+
+    QWidget* TenkeyPage;
+    QPushButton* ResetTenkeyButton;
+    QGroupBox* TenkeyGroup;
+    QLabel* TenkeyCommentLabel;
+    std::array<QPushButton*, 10> TenkeyPlaceholder{}; // Tenkey0Button .. Tenkey9Button
+
+    QWidget* JoypadPage;
+    QGroupBox* JoypadGroup;
+    QCheckBox* EnableJoypadCheckBox;
+    QPushButton* ResetJoypadButton;
+    QGroupBox* JoypadButtonGroup;
+    QLabel* JoypadButtonCommentLabel;
+    QTabWidget* JoypadTab;
+    QWidget* Joypad1Page;
+    QWidget* Joypad2Page;
+    std::array<QWidget*, 2> JoypadShadowPanel{};
+    std::array<QWidget*, 2> JoypadPanel{};
+    std::array<QPushButton*, 20> JoypadPlaceholder{}; // pad * 10 + logical button
+
+    QWidget* DipSwitchPage;
+    QLabel* DipSwitchLabel;
+    std::array<QGroupBox*, 2> DipSwitchGroup{};
+    std::array<std::array<QCheckBox*, 8>, 2> DipCheckBox{}; // [bank][bit]
+
+    QWidget* MiscPage;
+    QPushButton* ResetMiscButton;
+    QGroupBox* QuickSaveGroup;
+    QCheckBox* EnableQuickSaveCheckBox;
+    QPushButton* ResetQuickSaveButton;
+    QGroupBox* ScreenCaptureGroup;
+    QLabel* ScreenCaptureCommentLabel;
+    QLabel* ScreenCaptureShortcutLabel;
+    QPushButton* ScreenCaptureShortcutButton;
+    QPushButton* ScreenCaptureConfigButton;
+    QLabel* ScreenCapturePathLabel;
+    QLineEdit* ScreenCapturePathTextBox;
+    QPushButton* ScreenCapturePathButton;
+
+    // Filled by Init.
+    TenkeyButtons _TenkeyButton{};
+    JoypadButtons _JoypadButton{};
+    QTimer* JoypadTimer = nullptr;
+    HotkeyButton* ScreenCaptureHotkey = nullptr;
+    SSConfigForm* ScreenCaptureOptCfg = nullptr;
+
+protected:
+    // Enter and Esc have no dialog-wide meaning.
+    void keyPressEvent(QKeyEvent* event) override;
+    // The canvas keeps its size; a smaller window scrolls it.
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Layout.
+    void InitializeComponent();
+    QPushButton* AddResetButton(QWidget* page);
+
+    // Loading and applying.
+    void Init();
+    void InitSoundPage();
+    void InitTenkeyButtons();
+    void InitJoypadButtons();
+    void InitCaptureHotkey();
+    void InitDipSwitches();
+    void CaptureHotkeysOff();
+    void LayoutSoundPage();
+    void ApplySound();
+    void ApplyJoypad();
+    void ApplyMisc();
+    void ApplyDipSwitches();
+    int PendingSoundQuality() const;
+    // None, low, middle, high: the index is the quality they stand for.
+    std::array<QRadioButton*, 4> SoundQualityButtons() const;
+    void OKButton_Click();
+    void ApplyButton_Click();
+    void CancelButton_Click();
+    void Tab_SelectedIndex();
+    void EnvConfigForm_FormClosed();
+
+    // Resets and auxiliary actions.
+    void ResetSystemButton_Click();
+    void ResetGraphicsButton_Click();
+    void ResetSoundButton_Click();
+    void ResetMiscButton_Click();
+    void SoundVolumeButton_Click();
+    void EnableQuickSaveCheckBox_Click();
+    void ResetQuickSaveButton_Click();
+    void ScreenCaptureConfigButton_Click();
+    void ScreenCapturePathButton_Click();
+
+    double _Scale = 1.0;
+    bool _Closed = false;
+    QStringList _VolumeMixerPrograms;
 };
 
 } // namespace kroui

@@ -1,0 +1,107 @@
+// Page resets and the actions that reach outside the dialog: the volume mixer, quick-save
+// confirmation and erase, the still-image options, the capture folder, Print Screen.
+#include "api/events.h"
+#include "api/ui.h"
+#include "platform/folder_chooser.h"
+#include "platform/shell.h"
+#include "settings/env_config.h"
+#include "settingsdialog/env_config_form.h"
+#include "settingsdialog/env_config_rules.h"
+#include "settingsdialog/hotkey_button.h"
+#include "settingsdialog/ss_config_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+
+namespace kroui {
+namespace {
+
+constexpr std::uint32_t DefaultCaptureKey = 0x2C; // Print Screen alone
+constexpr int DefaultGrpType = 1;                 // PNG
+constexpr int DefaultPngLevel = 6;
+constexpr int DefaultJpegQuality = 80;
+
+bool AskYesNo(QWidget* owner, const QString& text) {
+    return QMessageBox::warning(owner, QStringLiteral("確認"), text,
+                                QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No) == QMessageBox::Yes;
+}
+
+void SelectFirst(QComboBox* list) {
+    if (list->count() > 0)
+        list->setCurrentIndex(0);
+}
+
+} // namespace
+
+void EnvConfigForm::ResetSystemButton_Click() {
+    BackgroundRunCheckBox->setChecked(true);
+    ResetFDSelectCheckBox->setChecked(true);
+}
+
+void EnvConfigForm::ResetGraphicsButton_Click() { SelectFirst(GraphicsFullscreenModeComboBox); }
+
+void EnvConfigForm::ResetSoundButton_Click() {
+    SoundQualityHighRadioButton->setChecked(true);
+    SoundSourceBeepCheckBox->setChecked(true);
+    SoundSourceFMCheckBox->setChecked(true);
+    SoundSourceMidiCheckBox->setChecked(true);
+    SelectFirst(SoundSourceMidiDeviceComboBox);
+    FDDSeekSoundCheckBox->setChecked(false);
+}
+
+void EnvConfigForm::ResetMiscButton_Click() {
+    // setChecked is not a click: no question.
+    EnableQuickSaveCheckBox->setChecked(false);
+    ScreenCaptureHotkey->Hotkey(DefaultCaptureKey);
+    ScreenCaptureOptCfg->GrpType(DefaultGrpType);
+    ScreenCaptureOptCfg->PngCompLevel(DefaultPngLevel);
+    ScreenCaptureOptCfg->JpegQuality(DefaultJpegQuality);
+    ScreenCapturePathTextBox->setText(envconfig::DefaultCaptureFolder(
+        platform::DocumentsFolder(), UI::Config->Title().value_or(QString())));
+}
+
+void EnvConfigForm::SoundVolumeButton_Click() {
+    if (platform::StartFirstProgram(_VolumeMixerPrograms))
+        return;
+    QMessageBox::critical(this, QStringLiteral("エラー"),
+                          QStringLiteral("ボリュームコントロール(音量ミキサ)を起動できませんでした"),
+                          QMessageBox::Ok);
+}
+
+void EnvConfigForm::EnableQuickSaveCheckBox_Click() {
+    if (!EnableQuickSaveCheckBox->isChecked())
+        return;
+    const bool midi = UI::Config->SoundSourceMidiDeviceNameList().has_value();
+    const QString text =
+        midi ? QStringLiteral("クイックセーブ機能を有効にした後に発生した問題は、\nサポート対象外と"
+                              "なります。\nまた、MIDIを使用した場合音楽が一時的に正常に再生されま"
+                              "せん。\nそれでもよろしいですか?")
+             : QStringLiteral("クイックセーブ機能を有効にした後に発生した問題は、\nサポート対象外と"
+                              "なります。\nそれでもよろしいですか?");
+    if (!AskYesNo(this, text))
+        EnableQuickSaveCheckBox->setChecked(false);
+}
+
+void EnvConfigForm::ResetQuickSaveButton_Click() {
+    if (AskYesNo(this, QStringLiteral("クイックセーブをすべて消去します。\nよろしいですか?")))
+        events::QuickSaveErase();
+}
+
+void EnvConfigForm::ScreenCaptureConfigButton_Click() { ScreenCaptureOptCfg->exec(); }
+
+void EnvConfigForm::ScreenCapturePathButton_Click() {
+    QLineEdit* box = ScreenCapturePathTextBox;
+    platform::ChooseFolder(this, QStringLiteral("保存先を選択してください"), box->text(), box,
+                           [box](const QString& folder) { box->setText(folder); });
+}
+
+void EnvConfigForm::PressPrintScreenKey() {
+    if (ScreenCaptureHotkey && ScreenCaptureHotkey->hasFocus())
+        ScreenCaptureHotkey->PressPrintScreenKey();
+}
+
+} // namespace kroui

@@ -1,0 +1,491 @@
+// What the host hears when the player applies the settings dialog, and what the store holds
+// afterwards: each case is (store before, player edits, events in order, store after).
+#include "env_config_form_fixture.h"
+
+#include "settingsdialog/hotkey_button.h"
+#include "settingsdialog/ss_config_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <clocale>
+
+namespace kroui::testing {
+namespace {
+
+const char* const TwoDevices[] = {"Synth A", "Synth B", nullptr};
+const char* const TwoModes[] = {"640x480", "800x600", nullptr};
+
+struct ApplyCase {
+    const char* name;
+    std::function<void(EnvConfig&)> before;
+    std::function<void(EnvConfigForm&)> edits;
+    std::vector<Event> expected;
+    std::function<void(const EnvConfig&)> after;
+};
+
+void PrintTo(const ApplyCase& c, std::ostream* out) { *out << c.name; }
+
+void Nothing(EnvConfig&) {}
+void NoEdits(EnvConfigForm&) {}
+void AnyStore(const EnvConfig&) {}
+
+const std::vector<ApplyCase>& Cases() {
+    static const std::vector<ApplyCase> cases = {
+        {"untouched dialog reports nothing", Nothing, NoEdits, {}, AnyStore},
+        {"system rows",
+         Nothing,
+         [](EnvConfigForm& f) {
+             f.BackgroundRunCheckBox->setChecked(true);
+             f.ResetFDSelectCheckBox->setChecked(true);
+         },
+         {Config(8, 0, 1), Config(8, 1, 1)},
+         [](const EnvConfig& c) {
+             EXPECT_TRUE(c.BackgroundRun());
+             EXPECT_TRUE(c.ResetFDSelect());
+         }},
+        {"full-screen mode picked from the list",
+         [](EnvConfig& c) { c.FullScreenModeList(TwoModes); },
+         [](EnvConfigForm& f) { f.GraphicsFullscreenModeComboBox->setCurrentIndex(1); },
+         {Config(9, 1, 1)},
+         [](const EnvConfig& c) { EXPECT_EQ(c.FullScreenMode(), 1); }},
+        {"stored mode outside the list selects nothing and is left alone",
+         [](EnvConfig& c) {
+             c.FullScreenModeList(TwoModes);
+             c.FullScreenMode(5);
+         },
+         NoEdits,
+         {},
+         [](const EnvConfig& c) { EXPECT_EQ(c.FullScreenMode(), 5); }},
+        {"quality only: mask 1",
+         Nothing,
+         [](EnvConfigForm& f) { f.SoundQualityLowRadioButton->setChecked(true); },
+         {Config(4, 0, 1), SoundReinit(1)},
+         [](const EnvConfig& c) { EXPECT_EQ(c.SoundQuality(), 1); }},
+        {"MIDI only: mask 2",
+         [](EnvConfig& c) { c.SoundSourceMidiDeviceNameList(TwoDevices); c.SoundSourceMidiDeviceName("Synth A"); },
+         [](EnvConfigForm& f) { f.SoundSourceMidiCheckBox->setChecked(false); },
+         {Config(4, 1, 2, 0), SoundReinit(2)},
+         [](const EnvConfig& c) { EXPECT_FALSE(c.SoundSourceMidi()); }},
+        {"quality and MIDI: mask 3 after every sound row",
+         Nothing,
+         [](EnvConfigForm& f) {
+             f.SoundQualityMiddleRadioButton->setChecked(true);
+             f.SoundSourceMidiCheckBox->setChecked(false);
+             f.SoundSourceBeepCheckBox->setChecked(false);
+         },
+         {Config(4, 0, 2), Config(4, 1, 0, 0), Config(4, 1, 2, 0), SoundReinit(3)},
+         AnyStore},
+        {"beep and FM alone need no re-initialisation",
+         Nothing,
+         [](EnvConfigForm& f) {
+             f.SoundSourceBeepCheckBox->setChecked(false);
+             f.SoundSourceFMCheckBox->setChecked(false);
+         },
+         {Config(4, 1, 0, 0), Config(4, 1, 1, 0)},
+         AnyStore},
+        {"hidden seek-sound box still applies, without re-initialisation",
+         Nothing,
+         [](EnvConfigForm& f) { f.FDDSeekSoundCheckBox->setChecked(true); },
+         {Config(4, 2, 1)},
+         [](const EnvConfig& c) { EXPECT_TRUE(c.SoundFddSeek()); }},
+        {"MIDI switched off and another device: both rows, then mask 2",
+         [](EnvConfig& c) { c.SoundSourceMidiDeviceNameList(TwoDevices); c.SoundSourceMidiDeviceName("Synth A"); },
+         [](EnvConfigForm& f) {
+             f.SoundSourceMidiCheckBox->setChecked(false);
+             f.SoundSourceMidiDeviceComboBox->setCurrentIndex(1);
+         },
+         {Config(4, 1, 2, 0), MidiDevice("Synth B"), SoundReinit(2)},
+         [](const EnvConfig& c) { EXPECT_EQ(c.SoundSourceMidiDeviceName(), QStringLiteral("Synth B")); }},
+        {"device list without a name: the first device is stored",
+         [](EnvConfig& c) { c.SoundSourceMidiDeviceNameList(TwoDevices); },
+         NoEdits,
+         {MidiDevice("Synth A"), SoundReinit(2)},
+         [](const EnvConfig& c) { EXPECT_EQ(c.SoundSourceMidiDeviceName(), QStringLiteral("Synth A")); }},
+        {"stored device not in the list is left alone",
+         [](EnvConfig& c) {
+             c.SoundSourceMidiDeviceNameList(TwoDevices);
+             c.SoundSourceMidiDeviceName("Gone");
+         },
+         NoEdits,
+         {},
+         [](const EnvConfig& c) { EXPECT_EQ(c.SoundSourceMidiDeviceName(), QStringLiteral("Gone")); }},
+        {"without a device list the hidden MIDI box still applies",
+         Nothing,
+         [](EnvConfigForm& f) { f.SoundSourceMidiCheckBox->setChecked(false); },
+         {Config(4, 1, 2, 0), SoundReinit(2)},
+         AnyStore},
+        {"quality outside 0-3 selects nothing and is written as none",
+         [](EnvConfig& c) { c.SoundQuality(-1); },
+         NoEdits,
+         {Config(4, 0, 0), SoundReinit(1)},
+         [](const EnvConfig& c) { EXPECT_EQ(c.SoundQuality(), 0); }},
+        {"ten-key digit moved to another key",
+         Nothing,
+         [](EnvConfigForm& f) { f._TenkeyButton[5]->KeyCode('J'); },
+         {Config(5, 5, 'J')},
+         [](const EnvConfig& c) { EXPECT_EQ(c.Tenkey(5), std::uint32_t('J')); }},
+        {"stored ten-key code without a name is replaced by none",
+         [](EnvConfig& c) { c.Tenkey(2, 0x70); },
+         NoEdits,
+         {Config(5, 2, 0)},
+         [](const EnvConfig& c) { EXPECT_EQ(c.Tenkey(2), 0u); }},
+        {"right button of pad 1: three events",
+         Nothing,
+         [](EnvConfigForm& f) { f._JoypadButton[3]->Assign(1, 0, 13); },
+         {Config(6, 1, 3, 1), Config(6, 2, 3, 0), Config(6, 3, 3, 13)},
+         [](const EnvConfig& c) { EXPECT_EQ(c.JoypadAssignOption2(0, 3), 13u); }},
+        {"right button of pad 2: the packed pair",
+         Nothing,
+         [](EnvConfigForm& f) { f._JoypadButton[13]->Assign(0, 'Z', 0); },
+         {Config(6, 1, 65536 + 3, 0), Config(6, 2, 65536 + 3, 'Z'), Config(6, 3, 65536 + 3, 0)},
+         [](const EnvConfig& c) {
+             EXPECT_EQ(c.JoypadAssignType(1, 3), 0u);
+             EXPECT_EQ(c.JoypadAssignOption1(1, 3), std::uint32_t('Z'));
+         }},
+        {"one pad shown: the hidden pad still applies",
+         [](EnvConfig& c) { c.JoypadNum(1); },
+         [](EnvConfigForm& f) { f._JoypadButton[10]->Assign(1, 1, 5); },
+         {Config(6, 1, 65536, 1), Config(6, 2, 65536, 1), Config(6, 3, 65536, 5)},
+         AnyStore},
+        {"no pad page: both pads still apply",
+         [](EnvConfig& c) { c.JoypadNum(0); },
+         [](EnvConfigForm& f) {
+             f._JoypadButton[0]->Assign(1, 0, 0);
+             f._JoypadButton[19]->Assign(1, 1, 16);
+         },
+         {Config(6, 1, 0, 1), Config(6, 2, 0, 0), Config(6, 3, 0, 0),
+          Config(6, 1, 65536 + 9, 1), Config(6, 2, 65536 + 9, 1), Config(6, 3, 65536 + 9, 16)},
+         AnyStore},
+        {"gamepad reset also switches gamepads off",
+         [](EnvConfig& c) { c.Joypad(true); },
+         [](EnvConfigForm& f) { f.ResetJoypadButton->click(); },
+         {Config(6, 0, 0)},
+         [](const EnvConfig& c) { EXPECT_FALSE(c.Joypad()); }},
+        {"quick save hidden: box disabled yet loaded; the misc reset clears it",
+         [](EnvConfig& c) {
+             c.HideQuickSave(true);
+             c.QuickSave(true);
+             c.ScreenCaptureKeyCode(0x2C);
+         },
+         [](EnvConfigForm& f) {
+             EXPECT_FALSE(f.EnableQuickSaveCheckBox->isEnabled());
+             EXPECT_TRUE(f.EnableQuickSaveCheckBox->isChecked());
+             f.ResetMiscButton->click();
+             f.ScreenCapturePathTextBox->setText(QStringLiteral("/home/player/capture"));
+         },
+         {Config(7, 0, 0)},
+         [](const EnvConfig& c) { EXPECT_FALSE(c.QuickSave()); }},
+        {"still-image options from the options dialog",
+         Nothing,
+         [](EnvConfigForm& f) {
+             f.ScreenCaptureOptCfg->GrpType(2);
+             f.ScreenCaptureOptCfg->PngCompLevel(9);
+             f.ScreenCaptureOptCfg->JpegQuality(55);
+         },
+         {Config(7, 3, 2), Config(7, 4, 9), Config(7, 5, 55)},
+         [](const EnvConfig& c) { EXPECT_EQ(c.ScreenCaptureJpegOption(), 55u); }},
+        {"capture key is stored but not reported by Apply",
+         Nothing,
+         [](EnvConfigForm& f) { f.ScreenCaptureHotkey->Hotkey(0x0353); },
+         {},
+         [](const EnvConfig& c) { EXPECT_EQ(c.ScreenCaptureKeyCode(), 0x0353u); }},
+        {"new capture folder",
+         Nothing,
+         [](EnvConfigForm& f) { f.ScreenCapturePathTextBox->setText(QStringLiteral("/srv/shots")); },
+         {CapturePath("/srv/shots")},
+         [](const EnvConfig& c) { EXPECT_EQ(c.ScreenCapturePath(), QStringLiteral("/srv/shots")); }},
+        {"emptied folder box: reported, the store keeps its folder",
+         Nothing,
+         [](EnvConfigForm& f) { f.ScreenCapturePathTextBox->clear(); },
+         {CapturePath("")},
+         [](const EnvConfig& c) {
+             EXPECT_EQ(c.ScreenCapturePath(), QStringLiteral("/home/player/capture"));
+         }},
+        {"DIP disabled: the boxes are not read",
+         Nothing,
+         [](EnvConfigForm& f) { f.DipCheckBox[0][0]->setChecked(true); },
+         {},
+         [](const EnvConfig& c) { EXPECT_EQ(c.DipGet(0), 0); }},
+        {"DIP box above label 3 is bit 2",
+         [](EnvConfig& c) { c.DipEnableSet(1); },
+         [](EnvConfigForm& f) { f.DipCheckBox[0][2]->setChecked(true); },
+         {Config(10, 0, 4)},
+         [](const EnvConfig& c) { EXPECT_EQ(c.DipGet(0), 4); }},
+        {"DIP bits above 7 are dropped on the first Apply",
+         [](EnvConfig& c) {
+             c.DipEnableSet(1);
+             c.DipSet(0, 0x1FF);
+         },
+         NoEdits,
+         {Config(10, 0, 255)},
+         [](const EnvConfig& c) { EXPECT_EQ(c.DipGet(0), 0xFF); }},
+        {"second bank switches 1 and 8, a disabled box counting like any other",
+         [](EnvConfig& c) {
+             c.DipEnableSet(1);
+             c.DipMaskSet(1, 0x01);
+             c.DipSet(1, 0x80);
+         },
+         [](EnvConfigForm& f) { f.DipCheckBox[1][0]->setChecked(true); },
+         {Config(10, 1, 129)},
+         [](const EnvConfig& c) { EXPECT_EQ(c.DipGet(1), 129); }},
+        {"every row at once, in the fixed order",
+         [](EnvConfig& c) {
+             c.DipEnableSet(1);
+             c.FullScreenModeList(TwoModes);
+             c.SoundSourceMidiDeviceNameList(TwoDevices);
+             c.SoundSourceMidiDeviceName("Synth A");
+         },
+         [](EnvConfigForm& f) {
+             f.DipCheckBox[1][7]->setChecked(true);
+             f.DipCheckBox[0][0]->setChecked(true);
+             f.ScreenCapturePathTextBox->setText(QStringLiteral("/p"));
+             f.ScreenCaptureOptCfg->JpegQuality(1);
+             f.ScreenCaptureOptCfg->PngCompLevel(1);
+             f.ScreenCaptureOptCfg->GrpType(0);
+             f.EnableQuickSaveCheckBox->setChecked(true);
+             f._JoypadButton[12]->Assign(1, 1, 4);
+             f._JoypadButton[0]->Assign(1, 0, 5);
+             f.EnableJoypadCheckBox->setChecked(true);
+             f._TenkeyButton[9]->KeyCode('9');
+             f._TenkeyButton[0]->KeyCode('0');
+             f.FDDSeekSoundCheckBox->setChecked(true);
+             f.SoundSourceMidiDeviceComboBox->setCurrentIndex(1);
+             f.SoundSourceMidiCheckBox->setChecked(false);
+             f.SoundSourceFMCheckBox->setChecked(false);
+             f.SoundSourceBeepCheckBox->setChecked(false);
+             f.SoundQualityNoneRadioButton->setChecked(true);
+             f.GraphicsFullscreenModeComboBox->setCurrentIndex(1);
+             f.ResetFDSelectCheckBox->setChecked(true);
+             f.BackgroundRunCheckBox->setChecked(true);
+         },
+         {Config(8, 0, 1), Config(8, 1, 1), Config(9, 1, 1), Config(4, 0, 0), Config(4, 1, 0, 0),
+          Config(4, 1, 1, 0), Config(4, 1, 2, 0), MidiDevice("Synth B"), Config(4, 2, 1),
+          SoundReinit(3), Config(5, 0, '0'), Config(5, 9, '9'), Config(6, 0, 1),
+          Config(6, 1, 0, 1), Config(6, 2, 0, 0), Config(6, 3, 0, 5), Config(6, 1, 65538, 1),
+          Config(6, 2, 65538, 1), Config(6, 3, 65538, 4), Config(7, 0, 1), Config(7, 3, 0),
+          Config(7, 4, 1), Config(7, 5, 1), CapturePath("/p"), Config(10, 0, 1),
+          Config(10, 1, 128)},
+         AnyStore},
+    };
+    return cases;
+}
+
+class ApplyTable : public DialogTest, public ::testing::WithParamInterface<ApplyCase> {};
+
+TEST_P(ApplyTable, ReportsTheDifferencesInOrder) {
+    const ApplyCase& c = GetParam();
+    Settle(Store());
+    c.before(Store());
+    EnvConfigForm& form = Open();
+    Take();
+    c.edits(form);
+    QTest::mouseClick(form.ApplyButton, Qt::LeftButton);
+    EXPECT_EQ(Take(), c.expected);
+    c.after(Store());
+    // Each Apply reports the differences from the store as it is now: nothing is left.
+    if (c.expected.empty() || c.expected.back() != CapturePath("")) {
+        QTest::mouseClick(form.ApplyButton, Qt::LeftButton);
+        EXPECT_EQ(Take(), std::vector<Event>{}) << "second Apply";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialog, ApplyTable, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<ApplyCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+class ApplyTest : public DialogTest {};
+
+TEST_F(ApplyTest, SoundReinitCarriesTheDialogHandle) {
+    Settle(Store());
+    EnvConfigForm& form = Open();
+    form.SoundQualityLowRadioButton->setChecked(true);
+    form.Apply();
+    ASSERT_EQ(ReinitHandles().size(), 1u);
+    EXPECT_EQ(ReinitHandles()[0], std::intptr_t(form.winId()));
+    EXPECT_NE(ReinitHandles()[0], 0);
+}
+
+TEST_F(ApplyTest, UnsetFolderWithEmptyBoxIsReportedAtEveryApply) {
+    EnvConfigForm& form = Open();
+    Take();
+    for (int round = 0; round < 2; ++round) {
+        form.Apply();
+        const auto events = Take();
+        EXPECT_NE(std::find(events.begin(), events.end(), CapturePath("")), events.end()) << round;
+        EXPECT_FALSE(Store().ScreenCapturePath()) << round;
+    }
+}
+
+// The host may read the setting back from inside its callback.
+std::vector<std::string>* g_Seen = nullptr;
+KROLIB_RESULT ReadBack(KROLIB_UI_EVENT code, void* a1, void* a2, void*, void*) {
+    const auto category = reinterpret_cast<std::intptr_t>(a1);
+    const auto item = reinterpret_cast<std::intptr_t>(a2);
+    const EnvConfig& c = *UI::Config;
+    if (code == KROLIB_UI_EVENT_CONFIG && category == 8 && item == 0)
+        g_Seen->push_back(c.BackgroundRun() ? "background on" : "background off");
+    if (code == KROLIB_UI_EVENT_CONFIG && category == 6 && item == 1)
+        g_Seen->push_back("option2 " + std::to_string(c.JoypadAssignOption2(0, 4)));
+    if (code == KROLIB_UI_EVENT_CONFIG && category == 4 && item == 1)
+        g_Seen->push_back("device " + c.SoundSourceMidiDeviceName().value_or("none").toStdString());
+    return KROLIB_FAILED;
+}
+
+TEST_F(ApplyTest, StoreIsWrittenBeforeTheEventAndARefusalUndoesNothing) {
+    Settle(Store());
+    Store().SoundSourceMidiDeviceNameList(TwoDevices);
+    EnvConfigForm& form = Open();
+    std::vector<std::string> seen;
+    g_Seen = &seen;
+    EventFunc[4] = &ReadBack;
+    form.BackgroundRunCheckBox->setChecked(true);
+    form._JoypadButton[4]->Assign(1, 0, 20);
+    form.Apply();
+    g_Seen = nullptr;
+    EXPECT_EQ(seen, (std::vector<std::string>{"background on", "device Synth A", "option2 20"}));
+    EXPECT_TRUE(Store().BackgroundRun());
+}
+
+TEST_F(ApplyTest, WithoutACallbackTheStoreStillChanges) {
+    Settle(Store());
+    EventFunc[4] = nullptr;
+    EnvConfigForm& form = Open();
+    form.SoundQualityLowRadioButton->setChecked(true);
+    form.DipCheckBox[0][1]->setChecked(true);
+    form.Apply();
+    form.reject();
+    EXPECT_EQ(Store().SoundQuality(), 1);
+    EXPECT_EQ(Store().DipGet(0), 0); // DIP page off by default
+    EXPECT_TRUE(Recorded().empty());
+}
+
+TEST_F(ApplyTest, NarrowStringsFollowTheHostsCodeset) {
+    locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    ASSERT_NE(utf8, locale_t(nullptr));
+    const locale_t previous = uselocale(utf8);
+    Settle(Store());
+    const char* const devices[] = {"音源モジュール", nullptr};
+    Store().SoundSourceMidiDeviceNameList(devices);
+    EnvConfigForm& form = Open();
+    Take();
+    form.ScreenCapturePathTextBox->setText(QStringLiteral("/ホーム/画像"));
+    form.Apply();
+    uselocale(previous);
+    freelocale(utf8);
+    EXPECT_EQ(Take(), (std::vector<Event>{MidiDevice("音源モジュール"), SoundReinit(2),
+                                          CapturePath("/ホーム/画像")}));
+    EXPECT_EQ(Store().ScreenCapturePath(), QStringLiteral("/ホーム/画像"));
+}
+
+// Opening and closing tell the host there are no capture keys, then the stored ones.
+struct CloseCase {
+    const char* name;
+    std::function<void(EnvConfigForm&)> close;
+    std::uint32_t screenKeyAfter;
+};
+
+class CloseTable : public DialogTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseTable, ReannouncesBothCaptureKeys) {
+    Settle(Store());
+    Store().ScreenCaptureKeyCode(0x2C);
+    Store().MovieCaptureKeyCode(0x0451);
+    EnvConfigForm& form = Open();
+    EXPECT_EQ(Take(), (std::vector<Event>{Config(7, 2, 0), Config(7, 7, 0)}));
+    EXPECT_EQ(Store().ScreenCaptureKeyCode(), 0x2Cu);
+    EXPECT_EQ(Store().MovieCaptureKeyCode(), 0x0451u);
+    form.show();
+    form.ScreenCaptureHotkey->Hotkey(0x0353);
+    GetParam().close(form);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(Take(), (std::vector<Event>{Config(7, 2, GetParam().screenKeyAfter),
+                                          Config(7, 7, 0x0451)}));
+    EXPECT_EQ(Store().MovieCaptureKeyCode(), 0x0451u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialog, CloseTable,
+    ::testing::Values(
+        CloseCase{"Cancel", [](EnvConfigForm& f) { QTest::mouseClick(f.CancelButton, Qt::LeftButton); },
+                  0x2C},
+        CloseCase{"CloseBox", [](EnvConfigForm& f) { f.close(); }, 0x2C},
+        CloseCase{"OK", [](EnvConfigForm& f) { QTest::mouseClick(f.OKButton, Qt::LeftButton); },
+                  0x0353},
+        CloseCase{"ApplyThenCancel",
+                  [](EnvConfigForm& f) {
+                      QTest::mouseClick(f.ApplyButton, Qt::LeftButton);
+                      QTest::mouseClick(f.CancelButton, Qt::LeftButton);
+                  },
+                  0x0353}),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ApplyTest, OKAppliesThenCloses) {
+    Settle(Store());
+    EnvConfigForm& form = Open();
+    form.show();
+    Take();
+    form.FDDSeekSoundCheckBox->setChecked(true);
+    QTest::mouseClick(form.OKButton, Qt::LeftButton);
+    EXPECT_EQ(Take(), (std::vector<Event>{Config(4, 2, 1), Config(7, 2, 0), Config(7, 7, 0)}));
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+TEST_F(ApplyTest, EnterAndEscDoNotCloseTheDialog) {
+    EnvConfigForm& form = Open();
+    form.show();
+    form.Tab->setCurrentWidget(form.SystemPage);
+    form.BackgroundRunCheckBox->setFocus();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        QTest::keyClick(form.BackgroundRunCheckBox, key);
+        EXPECT_TRUE(form.isVisible()) << key;
+    }
+}
+
+// Waiting assignment buttons stop waiting on Apply and on a page change.
+struct PullCase {
+    const char* name;
+    std::function<QWidget*(EnvConfigForm&)> page;
+    std::function<AssignButton*(EnvConfigForm&)> button;
+    std::function<void(EnvConfigForm&)> action;
+};
+
+void ClickApply(EnvConfigForm& f) { QTest::mouseClick(f.ApplyButton, Qt::LeftButton); }
+void ChangePage(EnvConfigForm& f) { f.Tab->setCurrentWidget(f.MiscPage); }
+QWidget* TenkeyPage(EnvConfigForm& f) { return f.TenkeyPage; }
+QWidget* JoypadPage(EnvConfigForm& f) { return f.JoypadPage; }
+AssignButton* TenkeySeven(EnvConfigForm& f) { return f._TenkeyButton[7]; }
+AssignButton* PadOneUp(EnvConfigForm& f) { return f._JoypadButton[0]; }
+
+class PullTable : public DialogTest, public ::testing::WithParamInterface<PullCase> {};
+
+TEST_P(PullTable, UnarmsTheWaitingButton) {
+    Settle(Store());
+    EnvConfigForm& form = Open();
+    form.show();
+    form.Tab->setCurrentWidget(GetParam().page(form));
+    AssignButton* button = GetParam().button(form);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(button->Pushed());
+    GetParam().action(form);
+    EXPECT_FALSE(button->Pushed());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialog, PullTable,
+    ::testing::Values(PullCase{"TenkeyOnApply", TenkeyPage, TenkeySeven, ClickApply},
+                      PullCase{"TenkeyOnPageChange", TenkeyPage, TenkeySeven, ChangePage},
+                      PullCase{"JoypadOnApply", JoypadPage, PadOneUp, ClickApply},
+                      PullCase{"JoypadOnPageChange", JoypadPage, PadOneUp, ChangePage}),
+    [](const ::testing::TestParamInfo<PullCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace kroui::testing
