@@ -4,9 +4,9 @@
  *
  * The GUI thread pumps GLib (Qt's dispatcher on xcb) and answers callbacks; a driver thread
  * with its own X connection presses keys and clicks through XTest while the modal dialog runs
- * its loop inside the library. Three openings: a change applied with "適用" and closed with
- * "キャンセル", a change confirmed with "OK" after Enter and Esc did nothing, and a close by
- * the window manager's close request without changes.
+ * its loop inside the library. Three openings: a clicked change applied with "適用" and closed
+ * with "キャンセル"; a clicked and a typed change confirmed with "OK" after Enter and Esc did
+ * nothing; a close by the window manager's close request without changes.
  */
 #include "host_test.h"
 
@@ -304,13 +304,14 @@ static void* drive(void* argument) {
     click(driver, cancel_button);
     wait_for_events(driver, 3, "キャンセル: no close-time events and resume");
 
-    /* 2: change back with a click, the next box with the keyboard; Enter and Esc do nothing; OK. */
+    /* 2: change back with a click; Enter and Esc on the box do nothing, so the dialog is still
+     * there to take the next box's change by the keyboard; "OK". */
     open_dialog(driver);
     click(driver, background_run_box);
-    tap(driver, XK_Tab);
-    tap(driver, XK_space);
     tap(driver, XK_Return);
     tap(driver, XK_Escape);
+    tap(driver, XK_Tab);
+    tap(driver, XK_space);
     click(driver, ok_button);
     wait_for_events(driver, 5, "OK: no change, close-time events and resume");
 
