@@ -41,6 +41,8 @@ static const DesignPoint apply_button = {397 + 37, 429 + 11};
 /* The first page starts below the page tabs, whose height is the style's: about (16, 37). The
  * box's line is 24 high or more, so its middle is hit either way. */
 static const DesignPoint background_run_box = {16 + 6 + 15 + 20, 37 + 35 + 24 + 11};
+/* On the sound page the source group has moved up to 101. */
+static const DesignPoint midi_box = {16 + 6 + 180 + 20, 37 + 101 + 57 + 11};
 
 /* ---- What the host receives ---------------------------------------------------------------- */
 
@@ -49,6 +51,7 @@ typedef struct Received {
     int code;
     intptr_t a[4];
     int32_t stored; /* the store's answer from inside a system-item event, else -1 */
+    Window dialog;  /* the settings dialog the driver was working in when the event came */
 } Received;
 
 #define LOG_CAPACITY 256
@@ -57,13 +60,17 @@ static int received_count;
 static int dropped;
 static pthread_mutex_t log_lock = PTHREAD_MUTEX_INITIALIZER;
 static pthread_cond_t log_changed = PTHREAD_COND_INITIALIZER;
+static Window current_dialog;
 
-static KROLIB_RESULT record(int slot, KROLIB_UI_EVENT code, void* a1, void* a2, void* a3, void* a4) {
-    Received event = {slot, (int)code, {(intptr_t)a1, (intptr_t)a2, (intptr_t)a3, (intptr_t)a4}, -1};
+static KROLIB_RESULT record(int slot, KROLIB_UI_EVENT code, void* a1, void* a2, void* a3,
+                            void* a4) {
+    Received event = {
+        slot, (int)code, {(intptr_t)a1, (intptr_t)a2, (intptr_t)a3, (intptr_t)a4}, -1, None};
     /* Store first, then the event: the new value is readable from inside the callback. */
     if (code == KROLIB_UI_EVENT_CONFIG && event.a[0] == KROLIB_UI_CONFIG_SYSTEM)
         ui.GetConfig(KROLIB_UI_CONFIG_SYSTEM, ARG(event.a[1]), &event.stored, NULL);
     pthread_mutex_lock(&log_lock);
+    event.dialog = current_dialog;
     if (received_count < LOG_CAPACITY)
         received[received_count++] = event;
     else
@@ -73,10 +80,10 @@ static KROLIB_RESULT record(int slot, KROLIB_UI_EVENT code, void* a1, void* a2, 
     return KROLIB_OK;
 }
 
-#define SLOT_CALLBACK(n)                                                                          \
+#define SLOT_CALLBACK(n)                                                                           \
     static KROLIB_RESULT KROUI_CALL on_slot##n(KROLIB_UI_EVENT code, void* a1, void* a2, void* a3, \
-                                               void* a4) {                                        \
-        return record(n, code, a1, a2, a3, a4);                                                   \
+                                               void* a4) {                                         \
+        return record(n, code, a1, a2, a3, a4);                                                    \
     }
 SLOT_CALLBACK(0)
 SLOT_CALLBACK(1)
@@ -236,6 +243,9 @@ static void find_dialog(Driver* driver) {
             XTranslateCoordinates(display, focus, DefaultRootWindow(display), 0, 0,
                                   &driver->origin_x, &driver->origin_y, &child);
             driver->dialog = focus;
+            pthread_mutex_lock(&log_lock);
+            current_dialog = focus;
+            pthread_mutex_unlock(&log_lock);
             driver->scale = (double)attributes.width / DESIGN_WIDTH;
             sleep_ms(200);
             return;
@@ -254,7 +264,9 @@ static void press_keys(Driver* driver, const KeySym* keys, int count) {
     sleep_ms(50);
 }
 
-static void tap(Driver* driver, KeySym key) { press_keys(driver, &key, 1); }
+static void tap(Driver* driver, KeySym key) {
+    press_keys(driver, &key, 1);
+}
 
 static void click(Driver* driver, DesignPoint point) {
     int x = driver->origin_x + (int)(point.x * driver->scale + 0.5);
@@ -291,16 +303,19 @@ static void open_dialog(Driver* driver) {
     find_dialog(driver);
 }
 
-
 static void* drive(void* argument) {
+    static const KeySym ctrl_tab[] = {XK_Control_L, XK_Tab};
     Driver* driver = argument;
     wait_until_viewable(driver, driver->main_window);
 
-    /* 1: change, "適用", "キャンセル". */
+    /* 1: a change on the first page and MIDI switched off on the third, "適用", "キャンセル". */
     open_dialog(driver);
     click(driver, background_run_box);
+    press_keys(driver, ctrl_tab, 2);
+    press_keys(driver, ctrl_tab, 2);
+    click(driver, midi_box);
     click(driver, apply_button);
-    wait_for_events(driver, 1, "適用 reported no change");
+    wait_for_events(driver, 3, "適用 reported less than two changes and the sound event");
     click(driver, cancel_button);
     wait_for_events(driver, 3, "キャンセル: no close-time events and resume");
 
@@ -341,15 +356,21 @@ typedef struct Expected {
     intptr_t a1, a2, a3, a4;
 } Expected;
 
-#define PAUSE(on) {0, KROLIB_UI_EVENT_COMMAND, KROLIB_UI_MENU_PAUSE, on, 0, 0}
-#define CONFIG(category, item, value) {4, KROLIB_UI_EVENT_CONFIG, category, item, value, 0}
+#define PAUSE(on)                                                                                  \
+    { 0, KROLIB_UI_EVENT_COMMAND, KROLIB_UI_MENU_PAUSE, on, 0, 0 }
+#define CONFIG(category, item, value)                                                              \
+    { 4, KROLIB_UI_EVENT_CONFIG, category, item, value, 0 }
+/* Stands for the native handle of the dialog that is open. */
+#define THIS_DIALOG (-1)
+#define SOUND_REINIT(mask)                                                                         \
+    { 4, KROLIB_UI_EVENT_SOUND_REINIT, mask, THIS_DIALOG, 0, 0 }
 #define OPENED CONFIG(7, 2, 0), CONFIG(7, 7, 0), PAUSE(1)
 #define CLOSED CONFIG(7, 2, SCREEN_KEY), CONFIG(7, 7, MOVIE_KEY), PAUSE(0)
 
 static const Expected expected[] = {
-    OPENED, CONFIG(8, 0, 1), CLOSED, /* 適用, キャンセル */
-    OPENED, CONFIG(8, 0, 0), CONFIG(8, 1, 1), CLOSED, /* OK */
-    OPENED, CLOSED,                  /* close box */
+    OPENED, CONFIG(8, 0, 1), CONFIG(4, 1, 2), SOUND_REINIT(2), CLOSED, /* 適用, キャンセル */
+    OPENED, CONFIG(8, 0, 0), CONFIG(8, 1, 1), CLOSED,                  /* OK */
+    OPENED, CLOSED,                                                    /* close box */
 };
 
 static void check_received(void) {
@@ -368,12 +389,13 @@ static void check_received(void) {
             continue;
         }
         const Expected* want = &expected[next++];
+        const intptr_t a2 = want->a2 == THIS_DIALOG ? (intptr_t)event->dialog : want->a2;
         check(event->slot == want->slot && event->code == want->code && event->a[0] == want->a1 &&
-                  event->a[1] == want->a2 && event->a[2] == want->a3 && event->a[3] == want->a4,
+                  event->a[1] == a2 && event->a[2] == want->a3 && event->a[3] == want->a4,
               "event %zu: got %d: %d (%ld, %ld, %ld, %ld), expected %d: %d (%ld, %ld, %ld, %ld)",
               next - 1, event->slot, event->code, (long)event->a[0], (long)event->a[1],
               (long)event->a[2], (long)event->a[3], want->slot, want->code, (long)want->a1,
-              (long)want->a2, (long)want->a3, (long)want->a4);
+              (long)a2, (long)want->a3, (long)want->a4);
         if (event->code == KROLIB_UI_EVENT_CONFIG && event->a[0] == KROLIB_UI_CONFIG_SYSTEM)
             check_int(event->stored, event->a[2],
                       "event %zu: the store's value from inside the callback", next - 1);
@@ -401,6 +423,11 @@ static void check_store_after(void) {
                   0, "get %s", rows[i].what);
         check_int(value, rows[i].value, "%s", rows[i].what);
     }
+    int32_t midi = -1;
+    check_int(ui.GetConfig(KROLIB_UI_CONFIG_SOUND, ARG(KROLIB_UI_SOUND_SOURCE),
+                           ARG(KROLIB_UI_SOUND_SOURCE_MIDI), &midi),
+              0, "get the MIDI source");
+    check_int(midi, 0, "MIDI source after 適用");
 }
 
 /* What a host pushes before it shows the window: every value the dialog can show as it is, so
@@ -416,6 +443,13 @@ static void push_settings(void) {
         {KROLIB_UI_MISC_MOVIECAPTURE_KEY, MOVIE_KEY},
         {KROLIB_UI_MISC_SCREENCAPTURE_PATH, (intptr_t)CAPTURE_PATH},
     };
+    static const char* midi_devices[] = {"MIDI マッパー", "外部 MIDI", NULL};
+    check_int(ui.SetConfig(KROLIB_UI_CONFIG_SOUND, ARG(KROLIB_UI_SOUND_SOURCE),
+                           ARG(KROLIB_UI_SOUND_SOURCE_MIDI_DEVICE_LIST), (void*)midi_devices),
+              0, "set the MIDI device list");
+    check_int(ui.SetConfig(KROLIB_UI_CONFIG_SOUND, ARG(KROLIB_UI_SOUND_SOURCE),
+                           ARG(KROLIB_UI_SOUND_SOURCE_MIDI_DEVICE), (void*)midi_devices[1]),
+              0, "set the MIDI device");
     for (size_t i = 0; i < sizeof misc / sizeof misc[0]; ++i)
         check_int(ui.SetConfig(KROLIB_UI_CONFIG_MISC, ARG(misc[i].item), ARG(misc[i].value), NULL),
                   0, "set misc item %d", misc[i].item);
@@ -424,8 +458,9 @@ static void push_settings(void) {
             void* address = (void*)KROLIB_UI_PAD_ADDRESS(pad, button);
             const intptr_t assignment[3] = {KROLIB_UI_ASSIGN_JOYSTICK, pad, pad_inputs[button]};
             for (int item = 0; item < 3; ++item)
-                check_int(ui.SetConfig(KROLIB_UI_CONFIG_JOYPAD, ARG(KROLIB_UI_JOYPAD_ASSIGN_TYPE + item),
-                                       address, ARG(assignment[item])),
+                check_int(ui.SetConfig(KROLIB_UI_CONFIG_JOYPAD,
+                                       ARG(KROLIB_UI_JOYPAD_ASSIGN_TYPE + item), address,
+                                       ARG(assignment[item])),
                           0, "set pad %d button %d item %d", pad, button, item);
         }
     check_int(ui.SetConfig(KROLIB_UI_CONFIG_WINDOW, ARG(KROLIB_UI_WINDOW_TITLE), "テスト", NULL), 0,
