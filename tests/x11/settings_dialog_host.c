@@ -308,7 +308,8 @@ static void* drive(void* argument) {
     Driver* driver = argument;
     wait_until_viewable(driver, driver->main_window);
 
-    /* 1: a change on the first page and MIDI switched off on the third, "適用", "キャンセル". */
+    /* 1: a change on the first page and MIDI switched off on the third, "適用"; "適用" again
+     * reports nothing; "キャンセル". */
     open_dialog(driver);
     click(driver, background_run_box);
     press_keys(driver, ctrl_tab, 2);
@@ -316,6 +317,7 @@ static void* drive(void* argument) {
     click(driver, midi_box);
     click(driver, apply_button);
     wait_for_events(driver, 3, "適用 reported less than two changes and the sound event");
+    click(driver, apply_button);
     click(driver, cancel_button);
     wait_for_events(driver, 3, "キャンセル: no close-time events and resume");
 
@@ -328,7 +330,7 @@ static void* drive(void* argument) {
     tap(driver, XK_Tab);
     tap(driver, XK_space);
     click(driver, ok_button);
-    wait_for_events(driver, 5, "OK: no change, close-time events and resume");
+    wait_for_events(driver, 5, "OK: less than two changes, the close-time events and resume");
 
     /* 3: nothing changed, closed by the window manager. */
     open_dialog(driver);
