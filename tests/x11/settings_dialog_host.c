@@ -96,10 +96,9 @@ SLOT_CALLBACK(7)
 static const KROLIB_UI_EVENT_FUNC slot_callbacks[KROLIB_UI_EVENT_SLOTS] = {
     on_slot0, on_slot1, on_slot2, on_slot3, on_slot4, on_slot5, on_slot6, on_slot7};
 
-/* Events of the protocol under test: commands, configuration changes, sound re-initialisation. */
+/* Everything but geometry events, which the window manager's placing may add at any time. */
 static int is_dialog_event(const Received* event) {
-    return event->code == KROLIB_UI_EVENT_COMMAND || event->code == KROLIB_UI_EVENT_CONFIG ||
-           event->code == KROLIB_UI_EVENT_SOUND_REINIT;
+    return event->code != KROLIB_UI_EVENT_GEOMETRY;
 }
 
 static void print_received(FILE* out) {
