@@ -274,6 +274,7 @@ static void click(Driver* driver, DesignPoint point) {
     XTestFakeButtonEvent(driver->display, 1, True, 0);
     XTestFakeButtonEvent(driver->display, 1, False, 0);
     XSync(driver->display, False);
+    /* Clicks sent back to back were seen to lose the first one; a player's are apart. */
     sleep_ms(100);
 }
 
