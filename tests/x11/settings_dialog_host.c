@@ -4,13 +4,13 @@
  *
  * The GUI thread pumps GLib (Qt's dispatcher on xcb) and answers callbacks; a driver thread
  * with its own X connection presses keys and clicks through XTest while the modal dialog runs
- * its loop inside the library. Three openings: a clicked change applied with "適用" and closed
- * with "キャンセル"; a clicked and a typed change confirmed with "OK" after Enter and Esc did
- * nothing; a close by the window manager's close request without changes.
+ * its loop inside the library. Three openings: a clicked change on the first page and MIDI
+ * switched off on the sound page, applied with "適用" (a second press reports nothing) and
+ * closed with "キャンセル"; a clicked and a typed change confirmed with "OK" after Enter and
+ * Esc did nothing; a close by the window manager's close request without changes.
  */
 #include "host_test.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -117,7 +117,7 @@ typedef struct Driver {
     Window dialog;
     double scale;
     int origin_x, origin_y;
-    int dialog_events_before; /* count of dialog events when the current step began */
+    int dialog_events_before; /* dialog events already waited for */
 } Driver;
 
 static pthread_mutex_t done_lock = PTHREAD_MUTEX_INITIALIZER;
