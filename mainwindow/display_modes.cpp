@@ -13,10 +13,11 @@
 namespace kroui {
 namespace {
 
-// Once the window was laid out, a bar keeps its laid-out height, hidden or not; before that the
-// height it asks for is the one the layout will give it.
-int LiveHeight(const QWidget* bar, bool laidOut) {
-    return laidOut ? bar->height() : bar->sizeHint().height();
+// The height the window's layout gives a bar at the window's width, asked of the bar itself:
+// the same whether the bar is hidden, shown, or not laid out yet (the toolkit defers layout).
+int LiveHeight(const QWidget* bar, int width) {
+    const int forWidth = bar->hasHeightForWidth() ? bar->heightForWidth(width) : -1;
+    return forWidth > 0 ? forWidth : bar->sizeHint().height();
 }
 
 struct WindowSizeRow {
@@ -74,13 +75,14 @@ void MainForm::CheckWindowXGAMenu() {
     CheckMark(KROLIB_UI_MENU_FULLSCREEN, WindowMark(KROLIB_UI_WINDOW_X1_6));
 }
 
-int MainForm::MenuHeight() const { return LiveHeight(MainMenu, BarsLaidOut); }
-int MainForm::DriveToolHeight() const { return LiveHeight(DriveTool, BarsLaidOut); }
-int MainForm::StatusHeight() const { return LiveHeight(MainStatus, BarsLaidOut); }
-
-void MainForm::showEvent(QShowEvent* event) {
-    BarsLaidOut = true;
-    QMainWindow::showEvent(event);
+int MainForm::MenuHeight(int atWidth) const {
+    return LiveHeight(MainMenu, atWidth < 0 ? width() : atWidth);
+}
+int MainForm::DriveToolHeight(int atWidth) const {
+    return LiveHeight(DriveTool, atWidth < 0 ? width() : atWidth);
+}
+int MainForm::StatusHeight(int atWidth) const {
+    return LiveHeight(MainStatus, atWidth < 0 ? width() : atWidth);
 }
 
 // The fixed frame of the first windowed state: the program sizes it, the player cannot.
@@ -119,7 +121,9 @@ void MainForm::SetBarsVisible(bool menuAndDrive, bool status) {
 }
 
 void MainForm::Size(int width, int height) {
-    SetClientSize(QSize(width, height + MenuHeight() + DriveToolHeight() + StatusHeight()));
+    // The bars at the new width: a narrow window may wrap the menu bar.
+    SetClientSize(QSize(width, height + MenuHeight(width) + DriveToolHeight(width) +
+                                   StatusHeight(width)));
     ReportGeometry();
 }
 
@@ -136,8 +140,10 @@ void MainForm::FullScreen() {
 void MainForm::Window() {
     FrameSizable = true;
     SetFrame(false, false);
-    move(_Window.Location);
-    SetClientSize(_Window.Size);
+    // Client placement: a frame handed back by the window manager may differ from the one left.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setGeometry(QRect(_Window.Location, _Window.Size));
     SetBarsVisible(true, true);
     ReportGeometry();
     ShowMouseCursor();
@@ -167,7 +173,7 @@ bool MainForm::SetGameViewSize(int width, int height) {
 void MainForm::FullScreenMenuItem_Click() {
     if (IsFullScreen() || !events::CommandAttached())
         return;
-    _Window.Location = pos();
+    _Window.Location = geometry().topLeft();
     // A refusal keeps the old marks; the presentation changes all the same.
     if (events::FullScreen() == Answer::Accepted)
         CheckFullScreenMenu();

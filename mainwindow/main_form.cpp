@@ -113,6 +113,10 @@ void MainForm::InitializeComponent() {
     GameView->setAttribute(Qt::WA_InputMethodEnabled, false);
     GameView->installEventFilter(this);
     setCentralWidget(GameView);
+    // The window is sized for the game picture, which may be narrower than the drive bar.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    // Fonts and style apply on polish; the bar heights are measured before the first show.
+    ensurePolished();
     LastReported = {pos(), size()};
 }
 
