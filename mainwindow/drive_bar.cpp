@@ -67,8 +67,10 @@ void MainForm::ListSelected(int drive) {
     const Drive* d = DriveAt(drive);
     const int position = d->list->currentIndex();
     if (position != *d->select) {
-        events::DiskChosen(drive, position);
+        // Recorded before the host hears of it: a host that selects another disk from inside
+        // the callback leaves its own choice recorded, not this one.
         *d->select = position;
+        events::DiskChosen(drive, position);
     }
     FocusDriveTool();
 }
