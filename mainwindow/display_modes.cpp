@@ -75,15 +75,21 @@ void MainForm::CheckWindowXGAMenu() {
     CheckMark(KROLIB_UI_MENU_FULLSCREEN, WindowMark(KROLIB_UI_WINDOW_X1_6));
 }
 
-int MainForm::MenuHeight(int atWidth) const {
-    return LiveHeight(MainMenu, atWidth < 0 ? width() : atWidth);
+// Hosts ask for the rectangle every frame: the heights are measured once per width and again
+// whenever a bar's wanted size may have changed.
+const MainForm::BarHeights& MainForm::HeightsAt(int atWidth) const {
+    const int w = atWidth < 0 ? width() : atWidth;
+    if (!Heights.valid || Heights.width != w)
+        Heights = {true, w, LiveHeight(MainMenu, w), LiveHeight(DriveTool, w),
+                   LiveHeight(MainStatus, w)};
+    return Heights;
 }
-int MainForm::DriveToolHeight(int atWidth) const {
-    return LiveHeight(DriveTool, atWidth < 0 ? width() : atWidth);
-}
-int MainForm::StatusHeight(int atWidth) const {
-    return LiveHeight(MainStatus, atWidth < 0 ? width() : atWidth);
-}
+
+void MainForm::BarsChanged() { Heights.valid = false; }
+
+int MainForm::MenuHeight(int atWidth) const { return HeightsAt(atWidth).menu; }
+int MainForm::DriveToolHeight(int atWidth) const { return HeightsAt(atWidth).drive; }
+int MainForm::StatusHeight(int atWidth) const { return HeightsAt(atWidth).status; }
 
 // The fixed frame of the first windowed state: the program sizes it, the player cannot.
 void MainForm::SetClientSize(QSize size) {

@@ -28,7 +28,9 @@ void MainForm::AppendTitles(int drive, const QStringList& titles) {
     const Drive* d = DriveAt(drive);
     if (d == nullptr || titles.isEmpty())
         return;
-    {
+    if (d->list->count() > 0) {
+        d->list->addItems(titles);
+    } else {
         const QSignalBlocker quiet(d->list);
         const int selected = d->list->currentIndex();
         d->list->addItems(titles);

@@ -120,6 +120,11 @@ bool MainForm::event(QEvent* event) {
     case QEvent::WindowDeactivate:
         MainForm_Deactivate();
         break;
+    case QEvent::LayoutRequest:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        BarsChanged();
+        break;
     case QEvent::ShortcutOverride:
         // Alt+letter must reach KeyDown rather than any mnemonic.
         event->accept();

@@ -269,6 +269,17 @@ private:
     void MouseClick();
     void MainForm_Closed();
 
+    struct BarHeights {
+        bool valid = false;
+        int width = 0;
+        int menu = 0;
+        int drive = 0;
+        int status = 0;
+    };
+    const BarHeights& HeightsAt(int atWidth) const;
+    void BarsChanged();
+    mutable BarHeights Heights;
+
     MenuBarWatch* MenuWatch = nullptr;
     QHBoxLayout* DriveItems = nullptr;
     std::array<Drive, 2> Drives{};

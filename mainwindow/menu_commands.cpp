@@ -194,6 +194,7 @@ void MainForm::InitMouseMenu() { EnableMouseMenu(false); }
 void MainForm::EnableMouseMenu(bool enable) {
     MouseMenuItem->setVisible(enable);
     MouseMenuItem->setEnabled(enable);
+    BarsChanged(); // one item more or less may wrap the menu bar
 }
 
 void MainForm::MouseMenuItem_Click() {
