@@ -102,7 +102,7 @@ void MainForm::SetClientSize(QSize size) {
     }
 }
 
-void MainForm::SetFrame(bool frameless, bool topmost) {
+bool MainForm::SetFrame(bool frameless, bool topmost) {
     Qt::WindowFlags flags = Qt::Window;
     if (frameless)
         flags |= Qt::FramelessWindowHint;
@@ -111,13 +111,12 @@ void MainForm::SetFrame(bool frameless, bool topmost) {
                  Qt::WindowCloseButtonHint;
     if (topmost)
         flags |= Qt::WindowStaysOnTopHint;
-    if (flags == windowFlags())
-        return;
-    // New flags hide a shown window.
+    // New flags hide a shown window; the caller shows it again once it is placed, so the
+    // window manager maps it where it belongs.
     const bool shown = isVisible();
-    setWindowFlags(flags);
-    if (shown)
-        show();
+    if (flags != windowFlags())
+        setWindowFlags(flags);
+    return shown && !isVisible();
 }
 
 void MainForm::SetBarsVisible(bool menuAndDrive, bool status) {
@@ -134,23 +133,27 @@ void MainForm::Size(int width, int height) {
 }
 
 void MainForm::FullScreen() {
-    SetFrame(true, true);
+    const bool reshow = SetFrame(true, true);
     move(0, 0);
     _Window.Size = size();
     SetClientSize(platform::PrimaryScreenSize());
     SetBarsVisible(false, false);
+    if (reshow)
+        show();
     ReportGeometry();
     HideMouseCursor();
 }
 
 void MainForm::Window() {
     FrameSizable = true;
-    SetFrame(false, false);
+    const bool reshow = SetFrame(false, false);
     // Client placement: a frame handed back by the window manager may differ from the one left.
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setGeometry(QRect(_Window.Location, _Window.Size));
     SetBarsVisible(true, true);
+    if (reshow)
+        show();
     ReportGeometry();
     ShowMouseCursor();
     update();
