@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QWindow>
 
 namespace kroui {
 namespace {
@@ -102,7 +103,7 @@ void MainForm::SetClientSize(QSize size) {
     }
 }
 
-bool MainForm::SetFrame(bool frameless, bool topmost) {
+void MainForm::SetFrame(bool frameless, bool topmost) {
     Qt::WindowFlags flags = Qt::Window;
     if (frameless)
         flags |= Qt::FramelessWindowHint;
@@ -111,12 +112,16 @@ bool MainForm::SetFrame(bool frameless, bool topmost) {
                  Qt::WindowCloseButtonHint;
     if (topmost)
         flags |= Qt::WindowStaysOnTopHint;
-    // New flags hide a shown window; the caller shows it again once it is placed, so the
-    // window manager maps it where it belongs.
-    const bool shown = isVisible();
-    if (flags != windowFlags())
+    if (flags == windowFlags())
+        return;
+    // Changed on the existing native window: setWindowFlags would re-create it, hiding the
+    // window and taking its activation away in the middle of the change.
+    if (QWindow* native = windowHandle()) {
+        overrideWindowFlags(flags);
+        native->setFlags(flags);
+    } else {
         setWindowFlags(flags);
-    return shown && !isVisible();
+    }
 }
 
 void MainForm::SetBarsVisible(bool menuAndDrive, bool status) {
@@ -133,27 +138,24 @@ void MainForm::Size(int width, int height) {
 }
 
 void MainForm::FullScreen() {
-    const bool reshow = SetFrame(true, true);
-    move(0, 0);
+    SetFrame(true, true);
     _Window.Size = size();
     SetClientSize(platform::PrimaryScreenSize());
+    // Placed by its client area: the toolkit would still subtract the frame it just removed.
+    setGeometry(QRect(QPoint(0, 0), size()));
     SetBarsVisible(false, false);
-    if (reshow)
-        show();
     ReportGeometry();
     HideMouseCursor();
 }
 
 void MainForm::Window() {
     FrameSizable = true;
-    const bool reshow = SetFrame(false, false);
+    SetFrame(false, false);
     // Client placement: a frame handed back by the window manager may differ from the one left.
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setGeometry(QRect(_Window.Location, _Window.Size));
     SetBarsVisible(true, true);
-    if (reshow)
-        show();
     ReportGeometry();
     ShowMouseCursor();
     update();

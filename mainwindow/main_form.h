@@ -245,7 +245,7 @@ private:
     // it; the toolkit defers these events while the window is hidden, so operations call this.
     void ReportGeometry();
     void SetClientSize(QSize size);
-    bool SetFrame(bool frameless, bool topmost);
+    void SetFrame(bool frameless, bool topmost);
     void SetBarsVisible(bool menuAndDrive, bool status);
 
     void ChooseWindowSize(KROLIB_UI_MENU_WINDOW_TYPE size);

@@ -156,7 +156,7 @@ TEST_F(DisplayModes, FullScreenAndBackRestoresPlacement) {
     Form().ShowForm();
     const QPoint placed = Form().geometry().topLeft();
     Form().FullScreenMenuItem_Click();
-    EXPECT_EQ(Form().pos(), QPoint(0, 0));
+    EXPECT_EQ(Form().geometry().topLeft(), QPoint(0, 0));
     KROLIB_UI_RECT rect{};
     ASSERT_TRUE(Form().GetGameViewRect(&rect));
     const ViewRect expected = geometry::LetterBoxed(Form().size(), {640, 400});
@@ -218,7 +218,7 @@ TEST_F(DisplayModes, GameViewSizeInFullScreenStaysFrameless) {
     Form().FullScreenMenuItem_Click();
     EXPECT_TRUE(Form().SetGameViewSize(640, 480));
     EXPECT_EQ(Form().size(), ClientFor(640, 480));
-    EXPECT_EQ(Form().pos(), QPoint(0, 0));
+    EXPECT_EQ(Form().geometry().topLeft(), QPoint(0, 0));
     EXPECT_TRUE(Form().windowFlags().testFlag(Qt::FramelessWindowHint));
 }
 

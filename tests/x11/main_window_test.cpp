@@ -57,12 +57,24 @@ TEST_F(MainWindowX11, AltEnterThereAndBack) {
     XDo({"key", "--window", WindowId(), "alt+Return"});
     ASSERT_TRUE(WaitUntil([&] { return Form().IsFullScreen(); }));
     EXPECT_TRUE(Form().windowFlags().testFlag(Qt::FramelessWindowHint));
-    Form().activateWindow();
-    WaitUntil([&] { return Form().isActiveWindow(); });
+    // The window that had the keyboard keeps it across the change of frame.
+    ASSERT_TRUE(WaitUntil([&] { return Form().isActiveWindow(); }));
     XDo({"key", "alt+Return"});
     ASSERT_TRUE(WaitUntil([&] { return Form().WindowType() == KROLIB_UI_WINDOW_X1 &&
                                        !Form().IsFullScreen(); }));
     EXPECT_FALSE(Form().MainMenu->isHidden());
+}
+
+TEST_F(MainWindowX11, FullScreenCoversThePrimaryScreen) {
+    Form().FullScreenMenuItem_Click();
+    EXPECT_TRUE(WaitUntil([&] { return Form().geometry() == QRect(0, 0, 1280, 1024); }))
+        << Form().geometry().x() << "," << Form().geometry().y() << " "
+        << Form().geometry().width() << "x" << Form().geometry().height();
+    Form().WindowVGAMenuItem_Click();
+    EXPECT_TRUE(WaitUntil([&] { return Form().size() == QSize(640, 400 + Form().MenuHeight() +
+                                                                 Form().DriveToolHeight() +
+                                                                 Form().StatusHeight()); }))
+        << Form().width() << "x" << Form().height();
 }
 
 TEST_F(MainWindowX11, AltPPausesAndResumes) {
@@ -89,7 +101,7 @@ TEST_F(MainWindowX11, DeactivationPausesAndActivationResumes) {
 
 TEST_F(MainWindowX11, CursorHidesAfterIdleTicksAndShowsOnMove) {
     Form().FullScreenMenuItem_Click();
-    Settle(500);
+    ASSERT_TRUE(WaitUntil([&] { return Form().geometry().topLeft() == QPoint(0, 0); }));
     XDo({"mousemove", "400", "500"});
     Settle(300);
     ASSERT_TRUE(WaitUntil([&] { return Form().MouseCursor.Hiding; }, 8000));
@@ -145,8 +157,7 @@ TEST_F(MainWindowX11, JapaneseLayoutKeysMapByPosition) {
     qApp->removeEventFilter(&catcher);
 }
 
-// Disabled: under openbox the quit question is not answered in time yet (under investigation).
-TEST_F(MainWindowX11, DISABLED_AltEAnsweredYesQuitsTheHostLoop) {
+TEST_F(MainWindowX11, AltEAnsweredYesQuitsTheHostLoop) {
     MainForm* form = &Form();
     AnswerNextBox(QMessageBox::Yes);
     QTimer::singleShot(100, qApp, [] { QProcess::execute("xdotool", {"key", "alt+e"}); });
