@@ -68,17 +68,16 @@ void GameViewRect(benchmark::State& state) {
 }
 BENCHMARK(GameViewRect);
 
-constexpr int Titles = 10000;
-
-std::vector<std::string> TitleTexts() {
+std::vector<std::string> TitleTexts(std::int64_t count) {
     std::vector<std::string> texts;
-    for (int i = 0; i < Titles; ++i)
+    for (std::int64_t i = 0; i < count; ++i)
         texts.push_back("ディスク " + std::to_string(i));
     return texts;
 }
 
-void AddDriveList10000(benchmark::State& state) {
-    const std::vector<std::string> texts = TitleTexts();
+// Adding titles one by one must stay linear, within about twice one list of the same titles.
+void AddDriveList(benchmark::State& state) {
+    const std::vector<std::string> texts = TitleTexts(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         auto window = std::make_unique<Window>();
@@ -91,10 +90,10 @@ void AddDriveList10000(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(AddDriveList10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(AddDriveList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void SetDriveList10000(benchmark::State& state) {
-    const std::vector<std::string> texts = TitleTexts();
+void SetDriveList(benchmark::State& state) {
+    const std::vector<std::string> texts = TitleTexts(state.range(0));
     std::vector<const char*> list;
     for (const std::string& text : texts)
         list.push_back(text.c_str());
@@ -109,7 +108,7 @@ void SetDriveList10000(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(SetDriveList10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(SetDriveList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

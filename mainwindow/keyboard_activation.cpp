@@ -95,9 +95,6 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
     // The drive bar and its lists: keys never operate the lists.
     if (watched == DriveTool || watched == Drive1List || watched == Drive2List) {
         switch (event->type()) {
-        case QEvent::ShortcutOverride:
-            event->accept();
-            return true;
         case QEvent::KeyPress:
             platform::NoteKeyEvent(*static_cast<QKeyEvent*>(event));
             _KeyDown(static_cast<QKeyEvent*>(event));
@@ -125,10 +122,6 @@ bool MainForm::event(QEvent* event) {
     case QEvent::StyleChange:
         BarsChanged();
         break;
-    case QEvent::ShortcutOverride:
-        // Alt+letter must reach KeyDown rather than any mnemonic.
-        event->accept();
-        return true;
     default:
         break;
     }

@@ -34,12 +34,13 @@ QFont UiFont() {
     return font;
 }
 
-// A drawn menu-bar separator pushes the items after it to the right edge.
-class RightAlignedMenuStyle : public QProxyStyle {
+// A drawn menu-bar separator pushes the items after it to the right edge; a tapped Alt enters
+// the bar, as on the system the window was designed for.
+class MainMenuStyle : public QProxyStyle {
 public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
-        if (hint == SH_DrawMenuBarSeparator)
+        if (hint == SH_DrawMenuBarSeparator || hint == SH_MenuBar_AltKeyNavigation)
             return 1;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
@@ -64,6 +65,8 @@ QComboBox* DriveList(const char* name, QWidget* parent) {
     list->setFrame(false);
     list->setMaxVisibleItems(32);
     list->setFixedSize(180, 23);
+    // The size is fixed: entries added one by one need not re-measure the list each time.
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     list->setFocusPolicy(Qt::ClickFocus);
     list->setFont(UiFont());
     return list;
@@ -150,7 +153,7 @@ QAction* MainForm::AddItem(QMenu* parent, const char* name, const QString& text,
 void MainForm::BuildMenu() {
     MainMenu = new QMenuBar(this);
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
-    auto* style = new RightAlignedMenuStyle;
+    auto* style = new MainMenuStyle;
     style->setParent(MainMenu);
     MainMenu->setStyle(style);
     MainMenu->setFont(UiFont());

@@ -75,10 +75,12 @@ protected:
         return {w, h + Form().MenuHeight(w) + Form().DriveToolHeight(w) + Form().StatusHeight(w)};
     }
     void Choose(KROLIB_UI_MENU_WINDOW_TYPE type) {
-        void (MainForm::*handlers[])() = {&MainForm::WindowVGAMenuItem_Click,
-                                         &MainForm::WindowSVGAMenuItem_Click,
-                                         &MainForm::WindowXGAMenuItem_Click};
-        (Form().*handlers[type])();
+        if (type == KROLIB_UI_WINDOW_X1_25)
+            Form().WindowSVGAMenuItem_Click();
+        else if (type == KROLIB_UI_WINDOW_X1_6)
+            Form().WindowXGAMenuItem_Click();
+        else
+            Form().WindowVGAMenuItem_Click();
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QTimer>
@@ -75,6 +76,38 @@ TEST_F(MainWindowX11, FullScreenCoversThePrimaryScreen) {
                                                                  Form().DriveToolHeight() +
                                                                  Form().StatusHeight()); }))
         << Form().width() << "x" << Form().height();
+}
+
+TEST_F(MainWindowX11, AltTapEntersTheMenuBarAndEscapeLeavesIt) {
+    XDo({"key", "alt"});
+    ASSERT_TRUE(WaitUntil([&] { return Form().Status.Pause; }));
+    EXPECT_EQ(Commands(), (std::vector<Event>{Command(8, 0), Command(9, 1)}));
+    XDo({"key", "Escape"});
+    ASSERT_TRUE(WaitUntil([&] { return !Form().Status.Pause; }));
+    EXPECT_EQ(Commands(), (std::vector<Event>{Command(8, 0), Command(9, 1), Command(9, 0)}));
+}
+
+TEST_F(MainWindowX11, MovingBetweenMenusIsNoLeave) {
+    const auto titleCentre = [&](QMenu* menu) {
+        const QRect r = Form().MainMenu->actionGeometry(menu->menuAction());
+        const QPoint p = Form().MainMenu->mapToGlobal(r.center());
+        return QStringList{QString::number(p.x()), QString::number(p.y())};
+    };
+    XDo(QStringList{"mousemove"} + titleCentre(Form().DisplayModeMenuItem));
+    XDo({"click", "1"});
+    ASSERT_TRUE(WaitUntil([&] { return Form().DisplayModeMenuItem->isVisible(); }));
+    XDo(QStringList{"mousemove"} + titleCentre(Form().ConfigMenuItem));
+    ASSERT_TRUE(WaitUntil([&] { return Form().ConfigMenuItem->isVisible(); }));
+    XDo(QStringList{"mousemove"} + titleCentre(Form().DisplayModeMenuItem));
+    ASSERT_TRUE(WaitUntil([&] { return Form().DisplayModeMenuItem->isVisible(); }));
+    Settle(300);
+    EXPECT_EQ(Commands(), (std::vector<Event>{Command(8, 0), Command(9, 1)}));
+    XDo({"key", "Escape"}); // closes the menu; the bar keeps the keyboard
+    Settle(200);
+    XDo({"key", "Escape"});
+    Settle(200);
+    ASSERT_TRUE(WaitUntil([&] { return !Form().Status.Pause; }));
+    EXPECT_EQ(Commands(), (std::vector<Event>{Command(8, 0), Command(9, 1), Command(9, 0)}));
 }
 
 TEST_F(MainWindowX11, AltPPausesAndResumes) {
