@@ -120,16 +120,19 @@ TEST_F(MainWindowX11, AltPPausesAndResumes) {
 }
 
 TEST_F(MainWindowX11, DeactivationPausesAndActivationResumes) {
-    QWidget other;
-    other.setWindowTitle("other");
-    other.resize(200, 100);
-    other.show();
-    other.activateWindow();
+    // Another X client takes the activation.
+    QProcess other;
+    other.start("xmessage", {"-title", "kroui-other", "other client"});
+    ASSERT_TRUE(other.waitForStarted());
+    XDo({"search", "--sync", "--name", "kroui-other", "windowactivate", "--sync"});
     ASSERT_TRUE(WaitUntil([&] { return !Form()._Window.Active; }));
     EXPECT_TRUE(Form().Status.Pause);
     XDo({"windowactivate", "--sync", WindowId()});
     ASSERT_TRUE(WaitUntil([&] { return Form()._Window.Active; }));
     EXPECT_TRUE(WaitUntil([&] { return !Form().Status.Pause; }));
+    EXPECT_EQ(Commands(), (std::vector<Event>{Command(9, 1), Command(9, 0)}));
+    other.kill();
+    other.waitForFinished();
 }
 
 TEST_F(MainWindowX11, CursorHidesAfterIdleTicksAndShowsOnMove) {
