@@ -11,7 +11,9 @@
 
 namespace {
 
-void* Arg(std::intptr_t value) { return reinterpret_cast<void*>(value); }
+void* Arg(std::intptr_t value) {
+    return reinterpret_cast<void*>(value);
+}
 
 // A fresh shown window for each benchmark.
 struct Window {

@@ -31,7 +31,9 @@ constexpr WindowSizeRow WindowSizes[] = {{KROLIB_UI_WINDOW_X1, geometry::RatioX1
 
 // Position in the display-mode group: full screen first, then the three window sizes.
 constexpr int FullScreenMark = 0;
-int WindowMark(KROLIB_UI_MENU_WINDOW_TYPE type) { return 1 + static_cast<int>(type); }
+int WindowMark(KROLIB_UI_MENU_WINDOW_TYPE type) {
+    return 1 + static_cast<int>(type);
+}
 
 } // namespace
 
@@ -55,7 +57,9 @@ void MainForm::CheckMark(KROLIB_UI_MENU group, int value) {
     }
 }
 
-bool MainForm::IsFullScreen() const { return FullScreenMenuItem->isChecked(); }
+bool MainForm::IsFullScreen() const {
+    return FullScreenMenuItem->isChecked();
+}
 
 KROLIB_UI_MENU_WINDOW_TYPE MainForm::WindowType() const {
     if (WindowSVGAMenuItem->isChecked())
@@ -65,7 +69,9 @@ KROLIB_UI_MENU_WINDOW_TYPE MainForm::WindowType() const {
     return KROLIB_UI_WINDOW_X1;
 }
 
-void MainForm::CheckFullScreenMenu() { CheckMark(KROLIB_UI_MENU_FULLSCREEN, FullScreenMark); }
+void MainForm::CheckFullScreenMenu() {
+    CheckMark(KROLIB_UI_MENU_FULLSCREEN, FullScreenMark);
+}
 void MainForm::CheckWindowVGAMenu() {
     CheckMark(KROLIB_UI_MENU_FULLSCREEN, WindowMark(KROLIB_UI_WINDOW_X1));
 }
@@ -86,11 +92,19 @@ const MainForm::BarHeights& MainForm::HeightsAt(int atWidth) const {
     return Heights;
 }
 
-void MainForm::BarsChanged() { Heights.valid = false; }
+void MainForm::BarsChanged() {
+    Heights.valid = false;
+}
 
-int MainForm::MenuHeight(int atWidth) const { return HeightsAt(atWidth).menu; }
-int MainForm::DriveToolHeight(int atWidth) const { return HeightsAt(atWidth).drive; }
-int MainForm::StatusHeight(int atWidth) const { return HeightsAt(atWidth).status; }
+int MainForm::MenuHeight(int atWidth) const {
+    return HeightsAt(atWidth).menu;
+}
+int MainForm::DriveToolHeight(int atWidth) const {
+    return HeightsAt(atWidth).drive;
+}
+int MainForm::StatusHeight(int atWidth) const {
+    return HeightsAt(atWidth).status;
+}
 
 // The fixed frame of the first windowed state: the program sizes it, the player cannot.
 void MainForm::SetClientSize(QSize size) {
@@ -132,8 +146,8 @@ void MainForm::SetBarsVisible(bool menuAndDrive, bool status) {
 
 void MainForm::Size(int width, int height) {
     // The bars at the new width: a narrow window may wrap the menu bar.
-    SetClientSize(QSize(width, height + MenuHeight(width) + DriveToolHeight(width) +
-                                   StatusHeight(width)));
+    SetClientSize(
+        QSize(width, height + MenuHeight(width) + DriveToolHeight(width) + StatusHeight(width)));
     ReportGeometry();
 }
 
@@ -165,9 +179,9 @@ bool MainForm::GetGameViewRect(KROLIB_UI_RECT* rect) {
     if (rect == nullptr)
         return false;
     const geometry::ViewRect view =
-        IsFullScreen() ? geometry::LetterBoxed(size(), QSize(Game.Width, Game.Height))
-                       : geometry::BetweenBars(size(), MenuHeight() + DriveToolHeight(),
-                                               StatusHeight());
+        IsFullScreen()
+            ? geometry::LetterBoxed(size(), QSize(Game.Width, Game.Height))
+            : geometry::BetweenBars(size(), MenuHeight() + DriveToolHeight(), StatusHeight());
     *rect = {view.left, view.top, view.right, view.bottom};
     return true;
 }
@@ -206,8 +220,14 @@ void MainForm::ChooseWindowSize(KROLIB_UI_MENU_WINDOW_TYPE type) {
     Size(geometry::Magnified(Game.Width, Game.Ratio), geometry::Magnified(Game.Height, Game.Ratio));
 }
 
-void MainForm::WindowVGAMenuItem_Click() { ChooseWindowSize(KROLIB_UI_WINDOW_X1); }
-void MainForm::WindowSVGAMenuItem_Click() { ChooseWindowSize(KROLIB_UI_WINDOW_X1_25); }
-void MainForm::WindowXGAMenuItem_Click() { ChooseWindowSize(KROLIB_UI_WINDOW_X1_6); }
+void MainForm::WindowVGAMenuItem_Click() {
+    ChooseWindowSize(KROLIB_UI_WINDOW_X1);
+}
+void MainForm::WindowSVGAMenuItem_Click() {
+    ChooseWindowSize(KROLIB_UI_WINDOW_X1_25);
+}
+void MainForm::WindowXGAMenuItem_Click() {
+    ChooseWindowSize(KROLIB_UI_WINDOW_X1_6);
+}
 
 } // namespace kroui

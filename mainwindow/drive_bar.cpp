@@ -77,10 +77,16 @@ void MainForm::ListSelected(int drive) {
     FocusDriveTool();
 }
 
-void MainForm::Drive1List_Select() { ListSelected(0); }
-void MainForm::Drive2List_Select() { ListSelected(1); }
+void MainForm::Drive1List_Select() {
+    ListSelected(0);
+}
+void MainForm::Drive2List_Select() {
+    ListSelected(1);
+}
 
-void MainForm::SetDriveStatus(int drive, int status) { SetDriveStatusImage(drive, status); }
+void MainForm::SetDriveStatus(int drive, int status) {
+    SetDriveStatusImage(drive, status);
+}
 
 void MainForm::SetDriveStatusImage(int drive, int status) {
     if (const Drive* d = DriveAt(drive))
@@ -130,7 +136,11 @@ void MainForm::ToggleIndicator(KROLIB_UI_STATUS_TYPE type) {
     SetStatusImage(type, flag ? KROLIB_UI_STATUS_ACTIVE : KROLIB_UI_STATUS_INACTIVE);
 }
 
-void MainForm::CapsStatus_Click() { ToggleIndicator(KROLIB_UI_STATUS_CAPS); }
-void MainForm::KanaStatus_Click() { ToggleIndicator(KROLIB_UI_STATUS_KANA); }
+void MainForm::CapsStatus_Click() {
+    ToggleIndicator(KROLIB_UI_STATUS_CAPS);
+}
+void MainForm::KanaStatus_Click() {
+    ToggleIndicator(KROLIB_UI_STATUS_KANA);
+}
 
 } // namespace kroui

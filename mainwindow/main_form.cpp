@@ -161,14 +161,15 @@ void MainForm::BuildMenu() {
     MenuWatch = new MenuBarWatch(MainMenu);
 
     DisplayModeMenuItem = AddMenu(nullptr, "DisplayModeMenuItem", QStringLiteral("画面モード"));
-    FullScreenMenuItem = AddItem(DisplayModeMenuItem, "FullScreenMenuItem",
-                                 QStringLiteral("フルスクリーン"),
-                                 &MainForm::FullScreenMenuItem_Click);
+    FullScreenMenuItem =
+        AddItem(DisplayModeMenuItem, "FullScreenMenuItem", QStringLiteral("フルスクリーン"),
+                &MainForm::FullScreenMenuItem_Click);
     WindowMenuItem = AddMenu(DisplayModeMenuItem, "WindowMenuItem", QStringLiteral("ウインドウ"));
     WindowVGAMenuItem = AddItem(WindowMenuItem, "WindowVGAMenuItem", QStringLiteral("標準"),
                                 &MainForm::WindowVGAMenuItem_Click);
-    WindowSVGAMenuItem = AddItem(WindowMenuItem, "WindowSVGAMenuItem",
-                                 QStringLiteral("拡大(1.25倍)"), &MainForm::WindowSVGAMenuItem_Click);
+    WindowSVGAMenuItem =
+        AddItem(WindowMenuItem, "WindowSVGAMenuItem", QStringLiteral("拡大(1.25倍)"),
+                &MainForm::WindowSVGAMenuItem_Click);
     WindowXGAMenuItem = AddItem(WindowMenuItem, "WindowXGAMenuItem", QStringLiteral("拡大(1.6倍)"),
                                 &MainForm::WindowXGAMenuItem_Click);
 
@@ -193,17 +194,17 @@ void MainForm::BuildMenu() {
                                &MainForm::GSpeedX4MenuItem_Click);
     EnvConfigMenuItem = AddItem(ConfigMenuItem, "EnvConfigMenuItem", QStringLiteral("環境設定"),
                                 &MainForm::EnvConfigMenuItem_Click);
-    SaveFileManagerMenuItem =
-        AddItem(ConfigMenuItem, "SaveFileManagerMenuItem",
-                QStringLiteral("セーブファイルマネージャ"), &MainForm::SaveFileManagerMenuItem_Click);
+    SaveFileManagerMenuItem = AddItem(ConfigMenuItem, "SaveFileManagerMenuItem",
+                                      QStringLiteral("セーブファイルマネージャ"),
+                                      &MainForm::SaveFileManagerMenuItem_Click);
 
     QuickSaveMenuItem = AddMenu(nullptr, "QuickSaveMenuItem", QStringLiteral("クイックセーブ"));
     QuickLoadMenuItem = AddMenu(nullptr, "QuickLoadMenuItem", QStringLiteral("クイックロード"));
 
     // The right-hand group, inserted in the order it reads: マウス, 一時停止, 終了.
     MainMenu->addSeparator();
-    MouseMenuItem = AddItem(nullptr, "MouseMenuItem", QStringLiteral("マウス"),
-                            &MainForm::MouseMenuItem_Click);
+    MouseMenuItem =
+        AddItem(nullptr, "MouseMenuItem", QStringLiteral("マウス"), &MainForm::MouseMenuItem_Click);
     PauseMenuItem = AddItem(nullptr, "PauseMenuItem", QStringLiteral("一時停止"),
                             &MainForm::PauseMenuItem_Click);
     ControlMenuItem = AddMenu(nullptr, "ControlMenuItem", QStringLiteral("終了"));
@@ -247,9 +248,9 @@ void MainForm::BuildDriveTool() {
     Drive2List->setContentsMargins(5, 2, 1, 3);
     for (QLabel* label : {Drive1Label, Drive2Label})
         label->setMinimumSize(46, 25);
-    for (QWidget* item : std::initializer_list<QWidget*>{Drive1Label, Drive1Status, Drive1List,
-                                                         DriveSeparator, Drive2Label,
-                                                         Drive2Status, Drive2List})
+    for (QWidget* item :
+         std::initializer_list<QWidget*>{Drive1Label, Drive1Status, Drive1List, DriveSeparator,
+                                         Drive2Label, Drive2Status, Drive2List})
         DriveItems->addWidget(item);
     DriveItems->addStretch(1);
     DriveTool->addWidget(row);
@@ -335,7 +336,9 @@ void MainForm::Init() {
     }
 }
 
-std::uintptr_t MainForm::WindowHandle() { return static_cast<std::uintptr_t>(winId()); }
+std::uintptr_t MainForm::WindowHandle() {
+    return static_cast<std::uintptr_t>(winId());
+}
 
 void MainForm::ShowForm() {
     show();
@@ -347,7 +350,9 @@ void MainForm::HideForm() {
     ReportGeometry();
 }
 
-void MainForm::SetTitle(const QString& title) { setWindowTitle(title); }
+void MainForm::SetTitle(const QString& title) {
+    setWindowTitle(title);
+}
 
 QVariant MainForm::inputMethodQuery(Qt::InputMethodQuery query) const {
     if (query == Qt::ImEnabled)

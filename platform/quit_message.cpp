@@ -9,7 +9,8 @@ namespace kroui::platform {
 // cancel the quit and ask the player again.
 void PostQuitMessage() {
     if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 } // namespace kroui::platform

@@ -41,10 +41,10 @@ TEST(GameViewGeometry, MagnificationTruncates) {
         int expected;
     };
     const Case cases[] = {
-        {640, geometry::RatioX1, 640},     {400, geometry::RatioX1_25, 500},
-        {640, geometry::RatioX1_6, 1024},  {400, geometry::RatioX1_6, 640},
-        {480, geometry::RatioX1_25, 600},  {480, geometry::RatioX1_6, 768},
-        {641, geometry::RatioX1_6, 1025},  {401, geometry::RatioX1_6, 641},
+        {640, geometry::RatioX1, 640},    {400, geometry::RatioX1_25, 500},
+        {640, geometry::RatioX1_6, 1024}, {400, geometry::RatioX1_6, 640},
+        {480, geometry::RatioX1_25, 600}, {480, geometry::RatioX1_6, 768},
+        {641, geometry::RatioX1_6, 1025}, {401, geometry::RatioX1_6, 641},
     };
     for (const Case& c : cases)
         EXPECT_EQ(geometry::Magnified(c.size, c.ratio), c.expected) << c.size << " x " << c.ratio;

@@ -23,12 +23,9 @@ TEST_F(DriveBar, SelectionEchoRules) {
     };
     const Step steps[] = {
         // Before any host selection the remembered position is 0: picking the first is silent.
-        {Step::Player, 0, 0, {}, 0},
-        {Step::Player, 0, 1, {Disk(0, 1)}, 1},
-        {Step::Host, 0, 2, {}, 2},
-        {Step::Player, 0, 0, {Disk(0, 0)}, 0},
-        {Step::Host, 1, 5, {}, -1},
-        {Step::Player, 1, 0, {Disk(1, 0)}, 0},
+        {Step::Player, 0, 0, {}, 0}, {Step::Player, 0, 1, {Disk(0, 1)}, 1},
+        {Step::Host, 0, 2, {}, 2},   {Step::Player, 0, 0, {Disk(0, 0)}, 0},
+        {Step::Host, 1, 5, {}, -1},  {Step::Player, 1, 0, {Disk(1, 0)}, 0},
         {Step::Host, 1, -3, {}, -1},
     };
     Attach({1});
@@ -115,11 +112,9 @@ TEST_F(DriveBar, SetStatusTable) {
         int capsLamp, kanaLamp, pauseLamp;
     };
     const Case cases[] = {
-        {0, 1, true, false, false, 1, 0, 0},
-        {1, 1, true, true, false, 1, 1, 0},
+        {0, 1, true, false, false, 1, 0, 0}, {1, 1, true, true, false, 1, 1, 0},
         {1, 2, true, false, false, 1, 1, 0}, // flag false, picture kept
-        {5, 1, true, false, false, 1, 1, 0},
-        {2, 1, true, false, true, 1, 1, 1},
+        {5, 1, true, false, false, 1, 1, 0}, {2, 1, true, false, true, 1, 1, 1},
         {0, 0, false, false, true, 0, 1, 1},
     };
     for (const Case& c : cases) {
@@ -151,8 +146,9 @@ TEST_F(DriveBar, IndicatorClicksByHostAnswer) {
         EXPECT_EQ(Form().Status.Kana, c.toggled);
         EXPECT_EQ(Form().CapsStatus->ImageIndex(), c.toggled ? 1 : 0);
         // The click goes to slot 0 with code 2; slot 2 is never called.
-        EXPECT_EQ(Events(), c.host == Absent ? std::vector<Event>{}
-                                             : (std::vector<Event>{StatusClick(0), StatusClick(1)}));
+        EXPECT_EQ(Events(), c.host == Absent
+                                ? std::vector<Event>{}
+                                : (std::vector<Event>{StatusClick(0), StatusClick(1)}));
     }
 }
 

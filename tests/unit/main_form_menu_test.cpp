@@ -1,9 +1,9 @@
 // Menu commands, the pause bookkeeping and the quick-save slots.
+#include "api/ui.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/quick_save_stamp.h"
 #include "mainwindow/status_items.h"
 #include "settings/env_config.h"
-#include "api/ui.h"
 #include "unit/support/host_recorder.h"
 
 #include <QAction>

@@ -34,7 +34,9 @@ void Settle(int ms = 200) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-void XDo(const QStringList& args) { ASSERT_EQ(QProcess::execute("xdotool", args), 0) << args.join(' ').toStdString(); }
+void XDo(const QStringList& args) {
+    ASSERT_EQ(QProcess::execute("xdotool", args), 0) << args.join(' ').toStdString();
+}
 
 // Exact X keycodes through XTest, defined at the end where Xlib's macros harm nothing.
 void FakeKey(unsigned keycode, bool down);
@@ -61,21 +63,22 @@ TEST_F(MainWindowX11, AltEnterThereAndBack) {
     // The window that had the keyboard keeps it across the change of frame.
     ASSERT_TRUE(WaitUntil([&] { return Form().isActiveWindow(); }));
     XDo({"key", "alt+Return"});
-    ASSERT_TRUE(WaitUntil([&] { return Form().WindowType() == KROLIB_UI_WINDOW_X1 &&
-                                       !Form().IsFullScreen(); }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return Form().WindowType() == KROLIB_UI_WINDOW_X1 && !Form().IsFullScreen(); }));
     EXPECT_FALSE(Form().MainMenu->isHidden());
 }
 
 TEST_F(MainWindowX11, FullScreenCoversThePrimaryScreen) {
     Form().FullScreenMenuItem_Click();
     EXPECT_TRUE(WaitUntil([&] { return Form().geometry() == QRect(0, 0, 1280, 1024); }))
-        << Form().geometry().x() << "," << Form().geometry().y() << " "
-        << Form().geometry().width() << "x" << Form().geometry().height();
+        << Form().geometry().x() << "," << Form().geometry().y() << " " << Form().geometry().width()
+        << "x" << Form().geometry().height();
     Form().WindowVGAMenuItem_Click();
-    EXPECT_TRUE(WaitUntil([&] { return Form().size() == QSize(640, 400 + Form().MenuHeight() +
-                                                                 Form().DriveToolHeight() +
-                                                                 Form().StatusHeight()); }))
-        << Form().width() << "x" << Form().height();
+    EXPECT_TRUE(WaitUntil([&] {
+        return Form().size() == QSize(640, 400 + Form().MenuHeight() + Form().DriveToolHeight() +
+                                               Form().StatusHeight());
+    })) << Form().width()
+        << "x" << Form().height();
 }
 
 TEST_F(MainWindowX11, AltTapEntersTheMenuBarAndEscapeLeavesIt) {
@@ -178,9 +181,8 @@ TEST_F(MainWindowX11, JapaneseLayoutKeysMapByPosition) {
         unsigned keycode;
         vk::Code code;
     };
-    const Case cases[] = {{20, 0xBD}, {21, 0xDE}, {132, 0xDC}, {34, 0xC0}, {35, 0xDB},
-                          {47, 0xBB}, {48, 0xBA}, {51, 0xDD}, {97, 0xE2}, {100, 0x1C},
-                          {102, 0x1D}};
+    const Case cases[] = {{20, 0xBD}, {21, 0xDE}, {132, 0xDC}, {34, 0xC0},  {35, 0xDB}, {47, 0xBB},
+                          {48, 0xBA}, {51, 0xDD}, {97, 0xE2},  {100, 0x1C}, {102, 0x1D}};
     KeyCatcher catcher;
     qApp->installEventFilter(&catcher);
     for (const Case& c : cases) {
