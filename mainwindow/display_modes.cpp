@@ -9,14 +9,16 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QWindow>
 
 namespace kroui {
 namespace {
 
-// Once the window was laid out, a bar keeps its laid-out height, hidden or not; before that the
-// height it asks for is the one the layout will give it.
-int LiveHeight(const QWidget* bar, bool laidOut) {
-    return laidOut ? bar->height() : bar->sizeHint().height();
+// The height the window's layout gives a bar at the window's width, asked of the bar itself:
+// the same whether the bar is hidden, shown, or not laid out yet (the toolkit defers layout).
+int LiveHeight(const QWidget* bar, int width) {
+    const int forWidth = bar->hasHeightForWidth() ? bar->heightForWidth(width) : -1;
+    return forWidth > 0 ? forWidth : bar->sizeHint().height();
 }
 
 struct WindowSizeRow {
@@ -29,7 +31,9 @@ constexpr WindowSizeRow WindowSizes[] = {{KROLIB_UI_WINDOW_X1, geometry::RatioX1
 
 // Position in the display-mode group: full screen first, then the three window sizes.
 constexpr int FullScreenMark = 0;
-int WindowMark(KROLIB_UI_MENU_WINDOW_TYPE type) { return 1 + static_cast<int>(type); }
+int WindowMark(KROLIB_UI_MENU_WINDOW_TYPE type) {
+    return 1 + static_cast<int>(type);
+}
 
 } // namespace
 
@@ -53,7 +57,9 @@ void MainForm::CheckMark(KROLIB_UI_MENU group, int value) {
     }
 }
 
-bool MainForm::IsFullScreen() const { return FullScreenMenuItem->isChecked(); }
+bool MainForm::IsFullScreen() const {
+    return FullScreenMenuItem->isChecked();
+}
 
 KROLIB_UI_MENU_WINDOW_TYPE MainForm::WindowType() const {
     if (WindowSVGAMenuItem->isChecked())
@@ -63,7 +69,9 @@ KROLIB_UI_MENU_WINDOW_TYPE MainForm::WindowType() const {
     return KROLIB_UI_WINDOW_X1;
 }
 
-void MainForm::CheckFullScreenMenu() { CheckMark(KROLIB_UI_MENU_FULLSCREEN, FullScreenMark); }
+void MainForm::CheckFullScreenMenu() {
+    CheckMark(KROLIB_UI_MENU_FULLSCREEN, FullScreenMark);
+}
 void MainForm::CheckWindowVGAMenu() {
     CheckMark(KROLIB_UI_MENU_FULLSCREEN, WindowMark(KROLIB_UI_WINDOW_X1));
 }
@@ -74,13 +82,28 @@ void MainForm::CheckWindowXGAMenu() {
     CheckMark(KROLIB_UI_MENU_FULLSCREEN, WindowMark(KROLIB_UI_WINDOW_X1_6));
 }
 
-int MainForm::MenuHeight() const { return LiveHeight(MainMenu, BarsLaidOut); }
-int MainForm::DriveToolHeight() const { return LiveHeight(DriveTool, BarsLaidOut); }
-int MainForm::StatusHeight() const { return LiveHeight(MainStatus, BarsLaidOut); }
+// Hosts ask for the rectangle every frame: the heights are measured once per width and again
+// whenever a bar's wanted size may have changed.
+const MainForm::BarHeights& MainForm::HeightsAt(int atWidth) const {
+    const int w = atWidth < 0 ? width() : atWidth;
+    if (!Heights.valid || Heights.width != w)
+        Heights = {true, w, LiveHeight(MainMenu, w), LiveHeight(DriveTool, w),
+                   LiveHeight(MainStatus, w)};
+    return Heights;
+}
 
-void MainForm::showEvent(QShowEvent* event) {
-    BarsLaidOut = true;
-    QMainWindow::showEvent(event);
+void MainForm::BarsChanged() {
+    Heights.valid = false;
+}
+
+int MainForm::MenuHeight(int atWidth) const {
+    return HeightsAt(atWidth).menu;
+}
+int MainForm::DriveToolHeight(int atWidth) const {
+    return HeightsAt(atWidth).drive;
+}
+int MainForm::StatusHeight(int atWidth) const {
+    return HeightsAt(atWidth).status;
 }
 
 // The fixed frame of the first windowed state: the program sizes it, the player cannot.
@@ -105,11 +128,14 @@ void MainForm::SetFrame(bool frameless, bool topmost) {
         flags |= Qt::WindowStaysOnTopHint;
     if (flags == windowFlags())
         return;
-    // New flags hide a shown window.
-    const bool shown = isVisible();
-    setWindowFlags(flags);
-    if (shown)
-        show();
+    // Changed on the existing native window: setWindowFlags would re-create it, hiding the
+    // window and taking its activation away in the middle of the change.
+    if (QWindow* native = windowHandle()) {
+        overrideWindowFlags(flags);
+        native->setFlags(flags);
+    } else {
+        setWindowFlags(flags);
+    }
 }
 
 void MainForm::SetBarsVisible(bool menuAndDrive, bool status) {
@@ -119,15 +145,18 @@ void MainForm::SetBarsVisible(bool menuAndDrive, bool status) {
 }
 
 void MainForm::Size(int width, int height) {
-    SetClientSize(QSize(width, height + MenuHeight() + DriveToolHeight() + StatusHeight()));
+    // The bars at the new width: a narrow window may wrap the menu bar.
+    SetClientSize(
+        QSize(width, height + MenuHeight(width) + DriveToolHeight(width) + StatusHeight(width)));
     ReportGeometry();
 }
 
 void MainForm::FullScreen() {
     SetFrame(true, true);
-    move(0, 0);
     _Window.Size = size();
     SetClientSize(platform::PrimaryScreenSize());
+    // Placed by its client area: the toolkit would still subtract the frame it just removed.
+    setGeometry(QRect(QPoint(0, 0), size()));
     SetBarsVisible(false, false);
     ReportGeometry();
     HideMouseCursor();
@@ -136,8 +165,10 @@ void MainForm::FullScreen() {
 void MainForm::Window() {
     FrameSizable = true;
     SetFrame(false, false);
-    move(_Window.Location);
-    SetClientSize(_Window.Size);
+    // Client placement: a frame handed back by the window manager may differ from the one left.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setGeometry(QRect(_Window.Location, _Window.Size));
     SetBarsVisible(true, true);
     ReportGeometry();
     ShowMouseCursor();
@@ -148,9 +179,9 @@ bool MainForm::GetGameViewRect(KROLIB_UI_RECT* rect) {
     if (rect == nullptr)
         return false;
     const geometry::ViewRect view =
-        IsFullScreen() ? geometry::LetterBoxed(size(), QSize(Game.Width, Game.Height))
-                       : geometry::BetweenBars(size(), MenuHeight() + DriveToolHeight(),
-                                               StatusHeight());
+        IsFullScreen()
+            ? geometry::LetterBoxed(size(), QSize(Game.Width, Game.Height))
+            : geometry::BetweenBars(size(), MenuHeight() + DriveToolHeight(), StatusHeight());
     *rect = {view.left, view.top, view.right, view.bottom};
     return true;
 }
@@ -167,7 +198,7 @@ bool MainForm::SetGameViewSize(int width, int height) {
 void MainForm::FullScreenMenuItem_Click() {
     if (IsFullScreen() || !events::CommandAttached())
         return;
-    _Window.Location = pos();
+    _Window.Location = geometry().topLeft();
     // A refusal keeps the old marks; the presentation changes all the same.
     if (events::FullScreen() == Answer::Accepted)
         CheckFullScreenMenu();
@@ -189,8 +220,14 @@ void MainForm::ChooseWindowSize(KROLIB_UI_MENU_WINDOW_TYPE type) {
     Size(geometry::Magnified(Game.Width, Game.Ratio), geometry::Magnified(Game.Height, Game.Ratio));
 }
 
-void MainForm::WindowVGAMenuItem_Click() { ChooseWindowSize(KROLIB_UI_WINDOW_X1); }
-void MainForm::WindowSVGAMenuItem_Click() { ChooseWindowSize(KROLIB_UI_WINDOW_X1_25); }
-void MainForm::WindowXGAMenuItem_Click() { ChooseWindowSize(KROLIB_UI_WINDOW_X1_6); }
+void MainForm::WindowVGAMenuItem_Click() {
+    ChooseWindowSize(KROLIB_UI_WINDOW_X1);
+}
+void MainForm::WindowSVGAMenuItem_Click() {
+    ChooseWindowSize(KROLIB_UI_WINDOW_X1_25);
+}
+void MainForm::WindowXGAMenuItem_Click() {
+    ChooseWindowSize(KROLIB_UI_WINDOW_X1_6);
+}
 
 } // namespace kroui

@@ -28,7 +28,9 @@ void MainForm::AppendTitles(int drive, const QStringList& titles) {
     const Drive* d = DriveAt(drive);
     if (d == nullptr || titles.isEmpty())
         return;
-    {
+    if (d->list->count() > 0) {
+        d->list->addItems(titles);
+    } else {
         const QSignalBlocker quiet(d->list);
         const int selected = d->list->currentIndex();
         d->list->addItems(titles);
@@ -67,16 +69,24 @@ void MainForm::ListSelected(int drive) {
     const Drive* d = DriveAt(drive);
     const int position = d->list->currentIndex();
     if (position != *d->select) {
-        events::DiskChosen(drive, position);
+        // Recorded before the host hears of it: a host that selects another disk from inside
+        // the callback leaves its own choice recorded, not this one.
         *d->select = position;
+        events::DiskChosen(drive, position);
     }
     FocusDriveTool();
 }
 
-void MainForm::Drive1List_Select() { ListSelected(0); }
-void MainForm::Drive2List_Select() { ListSelected(1); }
+void MainForm::Drive1List_Select() {
+    ListSelected(0);
+}
+void MainForm::Drive2List_Select() {
+    ListSelected(1);
+}
 
-void MainForm::SetDriveStatus(int drive, int status) { SetDriveStatusImage(drive, status); }
+void MainForm::SetDriveStatus(int drive, int status) {
+    SetDriveStatusImage(drive, status);
+}
 
 void MainForm::SetDriveStatusImage(int drive, int status) {
     if (const Drive* d = DriveAt(drive))
@@ -126,7 +136,11 @@ void MainForm::ToggleIndicator(KROLIB_UI_STATUS_TYPE type) {
     SetStatusImage(type, flag ? KROLIB_UI_STATUS_ACTIVE : KROLIB_UI_STATUS_INACTIVE);
 }
 
-void MainForm::CapsStatus_Click() { ToggleIndicator(KROLIB_UI_STATUS_CAPS); }
-void MainForm::KanaStatus_Click() { ToggleIndicator(KROLIB_UI_STATUS_KANA); }
+void MainForm::CapsStatus_Click() {
+    ToggleIndicator(KROLIB_UI_STATUS_CAPS);
+}
+void MainForm::KanaStatus_Click() {
+    ToggleIndicator(KROLIB_UI_STATUS_KANA);
+}
 
 } // namespace kroui

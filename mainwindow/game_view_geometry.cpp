@@ -6,8 +6,8 @@
 namespace kroui::geometry {
 
 int Magnified(int size, float ratio) {
-    return static_cast<int>(std::trunc(static_cast<double>(ratio) *
-                                       static_cast<double>(static_cast<float>(size))));
+    return static_cast<int>(
+        std::trunc(static_cast<double>(ratio) * static_cast<double>(static_cast<float>(size))));
 }
 
 ViewRect LetterBoxed(QSize client, QSize game) {

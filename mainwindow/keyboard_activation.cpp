@@ -24,7 +24,9 @@ namespace {
 
 constexpr int CursorIdleTicks = 5;
 
-constexpr vk::Code Letter(char letter) { return vk::KeyA + static_cast<vk::Code>(letter - 'A'); }
+constexpr vk::Code Letter(char letter) {
+    return vk::KeyA + static_cast<vk::Code>(letter - 'A');
+}
 
 struct AltCommand {
     vk::Code key;
@@ -38,7 +40,9 @@ void ToggleFullScreen(MainForm& form) {
         form.FullScreenMenuItem_Click();
 }
 
-bool BackgroundRun() { return UI::Config != nullptr && UI::Config->BackgroundRun(); }
+bool BackgroundRun() {
+    return UI::Config != nullptr && UI::Config->BackgroundRun();
+}
 
 } // namespace
 
@@ -87,7 +91,8 @@ void MainForm::keyReleaseEvent(QKeyEvent* event) {
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == GameView) {
         if (event->type() == QEvent::MouseMove)
-            MouseMove(GameView->mapTo(this, static_cast<QMouseEvent*>(event)->position().toPoint()));
+            MouseMove(
+                GameView->mapTo(this, static_cast<QMouseEvent*>(event)->position().toPoint()));
         else if (event->type() == QEvent::MouseButtonRelease)
             MouseClick();
         return false;
@@ -95,9 +100,6 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
     // The drive bar and its lists: keys never operate the lists.
     if (watched == DriveTool || watched == Drive1List || watched == Drive2List) {
         switch (event->type()) {
-        case QEvent::ShortcutOverride:
-            event->accept();
-            return true;
         case QEvent::KeyPress:
             platform::NoteKeyEvent(*static_cast<QKeyEvent*>(event));
             _KeyDown(static_cast<QKeyEvent*>(event));
@@ -120,10 +122,11 @@ bool MainForm::event(QEvent* event) {
     case QEvent::WindowDeactivate:
         MainForm_Deactivate();
         break;
-    case QEvent::ShortcutOverride:
-        // Alt+letter must reach KeyDown rather than any mnemonic.
-        event->accept();
-        return true;
+    case QEvent::LayoutRequest:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        BarsChanged();
+        break;
     default:
         break;
     }
@@ -190,7 +193,9 @@ void MainForm::MouseMove(QPoint position) {
     MouseCursor.Position = {position.x(), position.y()};
 }
 
-void MainForm::MouseClick() { FocusDriveTool(); }
+void MainForm::MouseClick() {
+    FocusDriveTool();
+}
 
 void MainForm::MainForm_Activated() {
     _Window.Active = true;

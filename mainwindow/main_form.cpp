@@ -34,12 +34,13 @@ QFont UiFont() {
     return font;
 }
 
-// A drawn menu-bar separator pushes the items after it to the right edge.
-class RightAlignedMenuStyle : public QProxyStyle {
+// A drawn menu-bar separator pushes the items after it to the right edge; a tapped Alt enters
+// the bar, as on the system the window was designed for.
+class MainMenuStyle : public QProxyStyle {
 public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
-        if (hint == SH_DrawMenuBarSeparator)
+        if (hint == SH_DrawMenuBarSeparator || hint == SH_MenuBar_AltKeyNavigation)
             return 1;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
@@ -64,6 +65,8 @@ QComboBox* DriveList(const char* name, QWidget* parent) {
     list->setFrame(false);
     list->setMaxVisibleItems(32);
     list->setFixedSize(180, 23);
+    // The size is fixed: entries added one by one need not re-measure the list each time.
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     list->setFocusPolicy(Qt::ClickFocus);
     list->setFont(UiFont());
     return list;
@@ -113,6 +116,10 @@ void MainForm::InitializeComponent() {
     GameView->setAttribute(Qt::WA_InputMethodEnabled, false);
     GameView->installEventFilter(this);
     setCentralWidget(GameView);
+    // The window is sized for the game picture, which may be narrower than the drive bar.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    // Fonts and style apply on polish; the bar heights are measured before the first show.
+    ensurePolished();
     LastReported = {pos(), size()};
 }
 
@@ -146,7 +153,7 @@ QAction* MainForm::AddItem(QMenu* parent, const char* name, const QString& text,
 void MainForm::BuildMenu() {
     MainMenu = new QMenuBar(this);
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
-    auto* style = new RightAlignedMenuStyle;
+    auto* style = new MainMenuStyle;
     style->setParent(MainMenu);
     MainMenu->setStyle(style);
     MainMenu->setFont(UiFont());
@@ -154,14 +161,15 @@ void MainForm::BuildMenu() {
     MenuWatch = new MenuBarWatch(MainMenu);
 
     DisplayModeMenuItem = AddMenu(nullptr, "DisplayModeMenuItem", QStringLiteral("画面モード"));
-    FullScreenMenuItem = AddItem(DisplayModeMenuItem, "FullScreenMenuItem",
-                                 QStringLiteral("フルスクリーン"),
-                                 &MainForm::FullScreenMenuItem_Click);
+    FullScreenMenuItem =
+        AddItem(DisplayModeMenuItem, "FullScreenMenuItem", QStringLiteral("フルスクリーン"),
+                &MainForm::FullScreenMenuItem_Click);
     WindowMenuItem = AddMenu(DisplayModeMenuItem, "WindowMenuItem", QStringLiteral("ウインドウ"));
     WindowVGAMenuItem = AddItem(WindowMenuItem, "WindowVGAMenuItem", QStringLiteral("標準"),
                                 &MainForm::WindowVGAMenuItem_Click);
-    WindowSVGAMenuItem = AddItem(WindowMenuItem, "WindowSVGAMenuItem",
-                                 QStringLiteral("拡大(1.25倍)"), &MainForm::WindowSVGAMenuItem_Click);
+    WindowSVGAMenuItem =
+        AddItem(WindowMenuItem, "WindowSVGAMenuItem", QStringLiteral("拡大(1.25倍)"),
+                &MainForm::WindowSVGAMenuItem_Click);
     WindowXGAMenuItem = AddItem(WindowMenuItem, "WindowXGAMenuItem", QStringLiteral("拡大(1.6倍)"),
                                 &MainForm::WindowXGAMenuItem_Click);
 
@@ -186,17 +194,17 @@ void MainForm::BuildMenu() {
                                &MainForm::GSpeedX4MenuItem_Click);
     EnvConfigMenuItem = AddItem(ConfigMenuItem, "EnvConfigMenuItem", QStringLiteral("環境設定"),
                                 &MainForm::EnvConfigMenuItem_Click);
-    SaveFileManagerMenuItem =
-        AddItem(ConfigMenuItem, "SaveFileManagerMenuItem",
-                QStringLiteral("セーブファイルマネージャ"), &MainForm::SaveFileManagerMenuItem_Click);
+    SaveFileManagerMenuItem = AddItem(ConfigMenuItem, "SaveFileManagerMenuItem",
+                                      QStringLiteral("セーブファイルマネージャ"),
+                                      &MainForm::SaveFileManagerMenuItem_Click);
 
     QuickSaveMenuItem = AddMenu(nullptr, "QuickSaveMenuItem", QStringLiteral("クイックセーブ"));
     QuickLoadMenuItem = AddMenu(nullptr, "QuickLoadMenuItem", QStringLiteral("クイックロード"));
 
     // The right-hand group, inserted in the order it reads: マウス, 一時停止, 終了.
     MainMenu->addSeparator();
-    MouseMenuItem = AddItem(nullptr, "MouseMenuItem", QStringLiteral("マウス"),
-                            &MainForm::MouseMenuItem_Click);
+    MouseMenuItem =
+        AddItem(nullptr, "MouseMenuItem", QStringLiteral("マウス"), &MainForm::MouseMenuItem_Click);
     PauseMenuItem = AddItem(nullptr, "PauseMenuItem", QStringLiteral("一時停止"),
                             &MainForm::PauseMenuItem_Click);
     ControlMenuItem = AddMenu(nullptr, "ControlMenuItem", QStringLiteral("終了"));
@@ -240,9 +248,9 @@ void MainForm::BuildDriveTool() {
     Drive2List->setContentsMargins(5, 2, 1, 3);
     for (QLabel* label : {Drive1Label, Drive2Label})
         label->setMinimumSize(46, 25);
-    for (QWidget* item : std::initializer_list<QWidget*>{Drive1Label, Drive1Status, Drive1List,
-                                                         DriveSeparator, Drive2Label,
-                                                         Drive2Status, Drive2List})
+    for (QWidget* item :
+         std::initializer_list<QWidget*>{Drive1Label, Drive1Status, Drive1List, DriveSeparator,
+                                         Drive2Label, Drive2Status, Drive2List})
         DriveItems->addWidget(item);
     DriveItems->addStretch(1);
     DriveTool->addWidget(row);
@@ -328,7 +336,9 @@ void MainForm::Init() {
     }
 }
 
-std::uintptr_t MainForm::WindowHandle() { return static_cast<std::uintptr_t>(winId()); }
+std::uintptr_t MainForm::WindowHandle() {
+    return static_cast<std::uintptr_t>(winId());
+}
 
 void MainForm::ShowForm() {
     show();
@@ -340,7 +350,9 @@ void MainForm::HideForm() {
     ReportGeometry();
 }
 
-void MainForm::SetTitle(const QString& title) { setWindowTitle(title); }
+void MainForm::SetTitle(const QString& title) {
+    setWindowTitle(title);
+}
 
 QVariant MainForm::inputMethodQuery(Qt::InputMethodQuery query) const {
     if (query == Qt::ImEnabled)

@@ -115,14 +115,17 @@ public:
     void MainForm_Deactivate();
     void MainForm_Closing();
 
-    // Heights of the three bars as laid out; a hidden bar keeps its height.
-    int MenuHeight() const;
-    int DriveToolHeight() const;
-    int StatusHeight() const;
+    // Heights of the three bars as the layout gives them at the window's width (or another);
+    // a hidden bar keeps its height.
+    int MenuHeight(int atWidth = -1) const;
+    int DriveToolHeight(int atWidth = -1) const;
+    int StatusHeight(int atWidth = -1) const;
 
+    // Location and Size are the client placement saved on entering full screen: the frame is
+    // the window manager's, and the windowed state is rebuilt around the client area.
     struct __Window {
         QPoint Location;
-        QSize Size; // the client size, which the frame of the windowed state is built around
+        QSize Size;
         bool Pause = false;
         bool Active = false;
     } _Window;
@@ -217,7 +220,6 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 private:
@@ -267,11 +269,21 @@ private:
     void MouseClick();
     void MainForm_Closed();
 
+    struct BarHeights {
+        bool valid = false;
+        int width = 0;
+        int menu = 0;
+        int drive = 0;
+        int status = 0;
+    };
+    const BarHeights& HeightsAt(int atWidth) const;
+    void BarsChanged();
+    mutable BarHeights Heights;
+
     MenuBarWatch* MenuWatch = nullptr;
     QHBoxLayout* DriveItems = nullptr;
     std::array<Drive, 2> Drives{};
     bool FrameSizable = false;
-    bool BarsLaidOut = false;
     struct Reported {
         QPoint Position;
         QSize Client;

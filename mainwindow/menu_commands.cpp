@@ -60,16 +60,30 @@ KROLIB_UI_MENU_GAMESPEED_TYPE MainForm::GameSpeed() const {
                        : static_cast<KROLIB_UI_MENU_GAMESPEED_TYPE>(checked);
 }
 
-void MainForm::CheckFrameAutoMenu() { CheckMark(KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_AUTO); }
-void MainForm::CheckFrameLowMenu() { CheckMark(KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_LOW); }
-void MainForm::CheckFrameMiddleMenu() { CheckMark(KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_MIDDLE); }
-void MainForm::CheckFrameHighMenu() { CheckMark(KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_HIGH); }
+void MainForm::CheckFrameAutoMenu() {
+    CheckMark(KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_AUTO);
+}
+void MainForm::CheckFrameLowMenu() {
+    CheckMark(KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_LOW);
+}
+void MainForm::CheckFrameMiddleMenu() {
+    CheckMark(KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_MIDDLE);
+}
+void MainForm::CheckFrameHighMenu() {
+    CheckMark(KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_HIGH);
+}
 void MainForm::CheckGSpeedX_5Menu() {
     CheckMark(KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X0_5);
 }
-void MainForm::CheckGSpeedX1Menu() { CheckMark(KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X1); }
-void MainForm::CheckGSpeedX2Menu() { CheckMark(KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X2); }
-void MainForm::CheckGSpeedX4Menu() { CheckMark(KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X4); }
+void MainForm::CheckGSpeedX1Menu() {
+    CheckMark(KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X1);
+}
+void MainForm::CheckGSpeedX2Menu() {
+    CheckMark(KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X2);
+}
+void MainForm::CheckGSpeedX4Menu() {
+    CheckMark(KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X4);
+}
 
 // The eight frequency and speed commands: ask, and move the mark only on acceptance.
 void MainForm::ChooseMark(KROLIB_UI_MENU group, int value) {
@@ -83,12 +97,18 @@ void MainForm::ChooseMark(KROLIB_UI_MENU group, int value) {
         CheckMark(group, value);
 }
 
-void MainForm::FrameAutoMenuItem_Click() { ChooseMark(KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_AUTO); }
-void MainForm::FrameLowMenuItem_Click() { ChooseMark(KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_LOW); }
+void MainForm::FrameAutoMenuItem_Click() {
+    ChooseMark(KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_AUTO);
+}
+void MainForm::FrameLowMenuItem_Click() {
+    ChooseMark(KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_LOW);
+}
 void MainForm::FrameMiddleMenuItem_Click() {
     ChooseMark(KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_MIDDLE);
 }
-void MainForm::FrameHighMenuItem_Click() { ChooseMark(KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_HIGH); }
+void MainForm::FrameHighMenuItem_Click() {
+    ChooseMark(KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_HIGH);
+}
 void MainForm::GSpeedX_5MenuItem_Click() {
     ChooseMark(KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X0_5);
 }
@@ -107,8 +127,8 @@ void MainForm::EnvConfigMenuItem_Click() {
         return;
     Config = new EnvConfigForm(this);
     // A dialog that was never resized opens at the size it asks for.
-    const QSize dialog = Config->testAttribute(Qt::WA_Resized) ? Config->size()
-                                                               : Config->sizeHint();
+    const QSize dialog =
+        Config->testAttribute(Qt::WA_Resized) ? Config->size() : Config->sizeHint();
     const geometry::Placement placement =
         geometry::FitToScreen(dialog, platform::PrimaryScreenSize());
     if (placement.changed) {
@@ -189,11 +209,14 @@ void MainForm::QuickLoadMenuItem_Click(QAction* sender) {
     AutomaticResume();
 }
 
-void MainForm::InitMouseMenu() { EnableMouseMenu(false); }
+void MainForm::InitMouseMenu() {
+    EnableMouseMenu(false);
+}
 
 void MainForm::EnableMouseMenu(bool enable) {
     MouseMenuItem->setVisible(enable);
     MouseMenuItem->setEnabled(enable);
+    BarsChanged(); // one item more or less may wrap the menu bar
 }
 
 void MainForm::MouseMenuItem_Click() {
@@ -229,7 +252,9 @@ void MainForm::RestartMenuItem_Click() {
     AutomaticResume();
 }
 
-void MainForm::ExitMenuItem_Click() { close(); }
+void MainForm::ExitMenuItem_Click() {
+    close();
+}
 
 void MainForm::MainMenu_Active() {
     if (events::CommandAttached())
@@ -237,6 +262,8 @@ void MainForm::MainMenu_Active() {
     AutomaticPause();
 }
 
-void MainForm::MainMenu_Deactive() { AutomaticResume(); }
+void MainForm::MainMenu_Deactive() {
+    AutomaticResume();
+}
 
 } // namespace kroui

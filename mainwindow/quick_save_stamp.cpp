@@ -9,7 +9,9 @@ const QString EmptyStamp = QStringLiteral("[----/--/-- --:--:--]");
 
 } // namespace
 
-QString SlotTitle(int number) { return QStringLiteral("データ%1").arg(number, 2); }
+QString SlotTitle(int number) {
+    return QStringLiteral("データ%1").arg(number, 2);
+}
 
 QString Stamp(const std::int64_t* time) {
     if (time == nullptr)

@@ -29,7 +29,9 @@ void LampView::ShowImage(int index) {
     update();
 }
 
-QSize LampView::sizeHint() const { return {resources::LampCell, resources::LampCell}; }
+QSize LampView::sizeHint() const {
+    return {resources::LampCell, resources::LampCell};
+}
 
 void LampView::paintEvent(QPaintEvent*) {
     QPainter painter(this);

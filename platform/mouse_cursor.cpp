@@ -25,6 +25,8 @@ int HideCursor() {
     return count;
 }
 
-int CursorCount() { return count; }
+int CursorCount() {
+    return count;
+}
 
 } // namespace kroui::platform

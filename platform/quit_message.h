@@ -3,7 +3,8 @@
 
 namespace kroui::platform {
 
-// Queued behind the events already posted; a running exec() returns when it is handled.
+// Queued behind the events already posted; a running exec() returns 0 when it is handled,
+// without closing any window.
 void PostQuitMessage();
 
 } // namespace kroui::platform

@@ -1,6 +1,5 @@
 #include "resources/lamp_pictures.h"
 
-
 namespace kroui::resources {
 namespace {
 

@@ -47,7 +47,8 @@ TEST_F(MainFormLayout, MenuTreeReadsInOrder) {
         {form.ControlMenuItem, {"リセットする", "ゲーム終了"}},
     };
     for (const Submenu& submenu : submenus)
-        EXPECT_EQ(Texts(submenu.menu->actions()), submenu.texts) << submenu.menu->objectName().toStdString();
+        EXPECT_EQ(Texts(submenu.menu->actions()), submenu.texts)
+            << submenu.menu->objectName().toStdString();
 }
 
 TEST_F(MainFormLayout, RightHandItemsSitAtTheRightEdge) {
@@ -97,8 +98,8 @@ TEST_F(MainFormLayout, QuickSlotsAreNumberedWithEmptyStamps) {
 
 TEST_F(MainFormLayout, DriveBarItemsAndStates) {
     MainForm& form = Form();
-    const QList<QWidget*> expected{form.Drive1Label, form.Drive1Status,   form.Drive1List,
-                                   form.DriveSeparator, form.Drive2Label, form.Drive2Status,
+    const QList<QWidget*> expected{form.Drive1Label,    form.Drive1Status, form.Drive1List,
+                                   form.DriveSeparator, form.Drive2Label,  form.Drive2Status,
                                    form.Drive2List};
     QWidget* row = form.Drive1Label->parentWidget();
     for (int i = 0; i < expected.size(); ++i)
@@ -164,9 +165,9 @@ TEST_F(MainFormLayout, ClientIs640WideAnd400TallerThanTheBars) {
 
 TEST_F(MainFormLayout, JapaneseFontOnTheBars) {
     MainForm& form = Form();
-    for (const QWidget* bar : {static_cast<QWidget*>(form.MainMenu),
-                               static_cast<QWidget*>(form.DriveTool),
-                               static_cast<QWidget*>(form.MainStatus)}) {
+    for (const QWidget* bar :
+         {static_cast<QWidget*>(form.MainMenu), static_cast<QWidget*>(form.DriveTool),
+          static_cast<QWidget*>(form.MainStatus)}) {
         EXPECT_TRUE(bar->font().families().contains("Noto Sans CJK JP"));
         EXPECT_EQ(bar->font().pointSize(), 9);
     }

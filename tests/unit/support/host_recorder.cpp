@@ -54,10 +54,18 @@ void PrintTo(const Event& e, std::ostream* out) {
          << e.a3 << ", " << e.a4 << ")}";
 }
 
-Event Command(int sub, std::intptr_t value) { return {0, 0, sub, value, 0, 0}; }
-Event Geometry(int what) { return {3, 3, what, 0, 0, 0}; }
-Event Disk(int drive, int position) { return {1, 1, 0, drive, position, 0}; }
-Event StatusClick(int indicator) { return {0, 2, indicator, 0, 0, 0}; }
+Event Command(int sub, std::intptr_t value) {
+    return {0, 0, sub, value, 0, 0};
+}
+Event Geometry(int what) {
+    return {3, 3, what, 0, 0, 0};
+}
+Event Disk(int drive, int position) {
+    return {1, 1, 0, drive, position, 0};
+}
+Event StatusClick(int indicator) {
+    return {0, 2, indicator, 0, 0, 0};
+}
 
 void HostRecorder::SetUp() {
     state = State{};
@@ -72,7 +80,9 @@ void HostRecorder::TearDown() {
     state = State{};
 }
 
-MainForm& HostRecorder::Form() { return *UI::Main; }
+MainForm& HostRecorder::Form() {
+    return *UI::Main;
+}
 
 void HostRecorder::Attach(std::initializer_list<int> slots) {
     for (int slot : slots)
@@ -84,7 +94,9 @@ void HostRecorder::DetachAll() {
         KROUI_DetachEventFunc(static_cast<KROLIB_UI_EVENT>(slot));
 }
 
-void HostRecorder::Answer(KROLIB_RESULT result) { state.answer = result; }
+void HostRecorder::Answer(KROLIB_RESULT result) {
+    state.answer = result;
+}
 void HostRecorder::AnswerCommand(int sub, KROLIB_RESULT result) {
     state.commandAnswers[sub] = result;
 }
@@ -92,7 +104,9 @@ void HostRecorder::DuringCallback(std::function<void(const Event&)> action) {
     state.during = std::move(action);
 }
 
-std::vector<Event> HostRecorder::Events() const { return state.events; }
+std::vector<Event> HostRecorder::Events() const {
+    return state.events;
+}
 
 std::vector<Event> HostRecorder::Commands() const {
     std::vector<Event> commands;
@@ -102,7 +116,9 @@ std::vector<Event> HostRecorder::Commands() const {
     return commands;
 }
 
-void HostRecorder::ClearEvents() { state.events.clear(); }
+void HostRecorder::ClearEvents() {
+    state.events.clear();
+}
 
 void HostRecorder::AnswerNextBox(QMessageBox::StandardButton button) {
     auto* timer = new QTimer(qApp);
