@@ -18,16 +18,15 @@ bool Fits(const QFont& font, const QString& text, const QRect& area) {
     return needed.width() <= area.width() && needed.height() <= area.height();
 }
 
-// The button's font, made smaller until the whole caption fits: a label is never cut.
-QFont FittingFont(QFont font, const QString& text, const QRect& area) {
+} // namespace
+
+QFont CaptionFont(QFont font, const QString& caption, const QRect& area) {
     if (font.pointSizeF() <= 0)
         font.setPointSizeF(QFontInfo(font).pointSizeF());
-    while (!Fits(font, text, area) && font.pointSizeF() > SmallestPointSize)
+    while (!Fits(font, caption, area) && font.pointSizeF() > SmallestPointSize)
         font.setPointSizeF(std::max(SmallestPointSize, font.pointSizeF() * 0.9));
     return font;
 }
-
-} // namespace
 
 AssignButton::AssignButton(QWidget* parent) : QPushButton(parent) {
     // Reached by mouse only; the dialog may change this when it copies its placeholders.
@@ -47,10 +46,12 @@ void AssignButton::SetCaption(const QString& label) {
     Redraw();
 }
 
+// Painted before returning, so an armed or pulled face shows at once.
 void AssignButton::Redraw() {
-    update();
     if (isVisible())
         repaint();
+    else
+        update();
 }
 
 void AssignButton::paintEvent(QPaintEvent*) {
@@ -63,8 +64,9 @@ void AssignButton::paintEvent(QPaintEvent*) {
     option.state |= _Pushed ? QStyle::State_Sunken : QStyle::State_Raised;
     style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
 
-    const QRect area = rect().adjusted(CaptionMargin, CaptionMargin, -CaptionMargin, -CaptionMargin);
-    painter.setFont(FittingFont(font(), text(), area));
+    const QRect area =
+        rect().adjusted(CaptionMargin, CaptionMargin, -CaptionMargin, -CaptionMargin);
+    painter.setFont(CaptionFont(font(), text(), area));
     style()->drawItemText(&painter, area, CaptionFlags, palette(), isEnabled(), text(),
                           QPalette::ButtonText);
 }

@@ -3,9 +3,13 @@
 // and shows its caption in full with the mnemonic underline.
 #pragma once
 
+#include <QFont>
 #include <QPushButton>
 
 namespace kroui {
+
+// The font, made smaller until the whole caption fits the area: a label is never cut.
+QFont CaptionFont(QFont font, const QString& caption, const QRect& area);
 
 class AssignButton : public QPushButton {
     Q_OBJECT

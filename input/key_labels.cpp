@@ -5,37 +5,49 @@
 namespace kroui {
 
 namespace {
-constexpr std::int32_t Code(vk::Code code) { return static_cast<std::int32_t>(code); }
+constexpr std::int32_t Code(vk::Code code) {
+    return static_cast<std::int32_t>(code);
+}
 } // namespace
 
 const std::array<KeyLabel, 16> assign_tkeys = {{
-    {Code(vk::OemMinus), "-"}, {Code(vk::Oem7), "^"},     {Code(vk::Oem5), "\\"},
-    {Code(vk::Oem3), "@"},     {Code(vk::Oem4), "["},     {Code(vk::OemPlus), ";"},
-    {Code(vk::Oem1), ":"},     {Code(vk::Oem6), "]"},     {Code(vk::OemComma), ","},
-    {Code(vk::OemPeriod), "."}, {Code(vk::Oem2), "/"},    {Code(vk::Oem102), "\\"},
-    {Code(vk::Up), "↑"},       {Code(vk::Left), "←"},     {Code(vk::Right), "→"},
+    {Code(vk::OemMinus), "-"},
+    {Code(vk::Oem7), "^"},
+    {Code(vk::Oem5), "\\"},
+    {Code(vk::Oem3), "@"},
+    {Code(vk::Oem4), "["},
+    {Code(vk::OemPlus), ";"},
+    {Code(vk::Oem1), ":"},
+    {Code(vk::Oem6), "]"},
+    {Code(vk::OemComma), ","},
+    {Code(vk::OemPeriod), "."},
+    {Code(vk::Oem2), "/"},
+    {Code(vk::Oem102), "\\"},
+    {Code(vk::Up), "↑"},
+    {Code(vk::Left), "←"},
+    {Code(vk::Right), "→"},
     {Code(vk::Down), "↓"},
 }};
 
 const std::array<KeyLabel, 40> assign_jkeys = {{
-    {Code(vk::OemMinus), "-"},   {Code(vk::Oem7), "^"},      {Code(vk::Oem5), "\\"},
-    {Code(vk::Oem3), "@"},       {Code(vk::Oem4), "["},      {Code(vk::OemPlus), ";"},
-    {Code(vk::Oem1), ":"},       {Code(vk::Oem6), "]"},      {Code(vk::OemComma), ","},
-    {Code(vk::OemPeriod), "."},  {Code(vk::Oem2), "/"},      {Code(vk::Oem102), "\\"},
-    {Code(vk::Escape), "Esc"},   {Code(vk::Tab), "Tab"},     {Code(vk::OemAttn), "Caps"},
-    {Code(vk::Shift), "Shift"},  {Code(vk::Control), "Ctrl"}, {Code(vk::NonConvert), "無変換"},
-    {Code(vk::Space), "Space"},  {Code(vk::Convert), "変換"}, {Code(vk::OemCopy), "カナ"},
-    {Code(vk::Back), "BS"},      {Code(vk::Return), "Enter"}, {Code(vk::Scroll), "Scrl"},
-    {Code(vk::Pause), "Pause"},  {Code(vk::Insert), "Ins"},  {Code(vk::Home), "Home"},
-    {Code(vk::Prior), "PgUp"},   {Code(vk::Delete), "Del"},  {Code(vk::End), "End"},
-    {Code(vk::Next), "PgDn"},    {Code(vk::Up), "↑"},        {Code(vk::Left), "←"},
-    {Code(vk::Right), "→"},      {Code(vk::Down), "↓"},      {Code(vk::Divide), "&/"},
-    {Code(vk::Multiply), "&*"},  {Code(vk::Subtract), "&-"}, {Code(vk::Add), "&+"},
+    {Code(vk::OemMinus), "-"},  {Code(vk::Oem7), "^"},       {Code(vk::Oem5), "\\"},
+    {Code(vk::Oem3), "@"},      {Code(vk::Oem4), "["},       {Code(vk::OemPlus), ";"},
+    {Code(vk::Oem1), ":"},      {Code(vk::Oem6), "]"},       {Code(vk::OemComma), ","},
+    {Code(vk::OemPeriod), "."}, {Code(vk::Oem2), "/"},       {Code(vk::Oem102), "\\"},
+    {Code(vk::Escape), "Esc"},  {Code(vk::Tab), "Tab"},      {Code(vk::OemAttn), "Caps"},
+    {Code(vk::Shift), "Shift"}, {Code(vk::Control), "Ctrl"}, {Code(vk::NonConvert), "無変換"},
+    {Code(vk::Space), "Space"}, {Code(vk::Convert), "変換"}, {Code(vk::OemCopy), "カナ"},
+    {Code(vk::Back), "BS"},     {Code(vk::Return), "Enter"}, {Code(vk::Scroll), "Scrl"},
+    {Code(vk::Pause), "Pause"}, {Code(vk::Insert), "Ins"},   {Code(vk::Home), "Home"},
+    {Code(vk::Prior), "PgUp"},  {Code(vk::Delete), "Del"},   {Code(vk::End), "End"},
+    {Code(vk::Next), "PgDn"},   {Code(vk::Up), "↑"},         {Code(vk::Left), "←"},
+    {Code(vk::Right), "→"},     {Code(vk::Down), "↓"},       {Code(vk::Divide), "&/"},
+    {Code(vk::Multiply), "&*"}, {Code(vk::Subtract), "&-"},  {Code(vk::Add), "&+"},
     {Code(vk::Decimal), "&."},
 }};
 
 const std::array<const char*, 16> assign_jbtns = {
-    "X-", "X+", "Y-", "Y+", "Z-", "Z+", "R-", "R+",
+    "X-", "X+", "Y-", "Y+", "Z-",   "Z+",   "R-",   "R+",
     "U-", "U+", "V-", "V+", "Pov↑", "Pov→", "Pov↓", "Pov←",
 };
 
@@ -57,7 +69,8 @@ std::optional<QString> FindLabel(const std::array<KeyLabel, N>& table, std::int3
 
 // Digits and letters are shown as themselves; keypad digits are underlined.
 std::optional<QString> CharacterLabel(std::int32_t code) {
-    if (InRange(code, vk::Digit(0), vk::Digit(9)) || InRange(code, vk::Letter('A'), vk::Letter('Z')))
+    if (InRange(code, vk::Digit(0), vk::Digit(9)) ||
+        InRange(code, vk::Letter('A'), vk::Letter('Z')))
         return QString(QChar(code));
     if (InRange(code, vk::NumpadDigit(0), vk::NumpadDigit(9)))
         return QStringLiteral("&%1").arg(code - Code(vk::Numpad0));

@@ -23,28 +23,40 @@ JoystickCaps CapsOf(SDL_Joystick* joystick) {
     }
     if (SDL_JoystickNumHats(joystick) > 0)
         caps.flags |= JoystickCaps::HasHat;
-    caps.buttonCount = static_cast<std::uint32_t>(std::clamp(SDL_JoystickNumButtons(joystick), 0, MaskBits));
+    caps.buttonCount =
+        static_cast<std::uint32_t>(std::clamp(SDL_JoystickNumButtons(joystick), 0, MaskBits));
     return caps;
 }
 
 // SDL's hat bits to an angle in hundredths of a degree; opposite bits read as centred.
 std::uint32_t HatAngle(Uint8 bits) {
     switch (bits) {
-    case SDL_HAT_UP: return 0;
-    case SDL_HAT_RIGHTUP: return 4500;
-    case SDL_HAT_RIGHT: return 9000;
-    case SDL_HAT_RIGHTDOWN: return 13500;
-    case SDL_HAT_DOWN: return 18000;
-    case SDL_HAT_LEFTDOWN: return 22500;
-    case SDL_HAT_LEFT: return 27000;
-    case SDL_HAT_LEFTUP: return 31500;
-    default: return JoystickReading::HatCentred;
+    case SDL_HAT_UP:
+        return 0;
+    case SDL_HAT_RIGHTUP:
+        return 4500;
+    case SDL_HAT_RIGHT:
+        return 9000;
+    case SDL_HAT_RIGHTDOWN:
+        return 13500;
+    case SDL_HAT_DOWN:
+        return 18000;
+    case SDL_HAT_LEFTDOWN:
+        return 22500;
+    case SDL_HAT_LEFT:
+        return 27000;
+    case SDL_HAT_LEFTUP:
+        return 31500;
+    default:
+        return JoystickReading::HatCentred;
     }
 }
 
 // Joysticks are looked up by instance id at each use rather than kept as pointers: a host
 // that shuts SDL down under us then leaves nothing dangling.
-SDL_Joystick* OpenJoystick(std::int32_t instance) { return SDL_JoystickFromInstanceID(instance); }
+SDL_Joystick* OpenJoystick(std::int32_t instance) {
+    return SDL_JoystickFromInstanceID(instance);
+}
 
 } // namespace
 
@@ -100,8 +112,9 @@ void SdlJoystickSource::Rescan() {
         const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(index);
         if (instance < 0)
             continue;
-        const bool known = std::any_of(_Devices.begin(), _Devices.end(),
-                                       [instance](const Device& d) { return d.instance == instance; });
+        const bool known =
+            std::any_of(_Devices.begin(), _Devices.end(),
+                        [instance](const Device& d) { return d.instance == instance; });
         if (known)
             continue;
         if (SDL_Joystick* joystick = SDL_JoystickOpen(index))

@@ -15,7 +15,8 @@ std::int32_t KeyOf(const QKeyEvent& event) {
 
 // The arrow keys are keys of the pad here, not focus moves.
 bool IsArrow(std::int32_t code) {
-    return code >= static_cast<std::int32_t>(vk::Left) && code <= static_cast<std::int32_t>(vk::Down);
+    return code >= static_cast<std::int32_t>(vk::Left) &&
+           code <= static_cast<std::int32_t>(vk::Down);
 }
 
 } // namespace
@@ -60,7 +61,8 @@ void TenkeyButton::keyPressEvent(QKeyEvent* event) {
 void ResetAllTenkeyButton(const TenkeyButtons& buttons) {
     for (std::size_t digit = 0; digit < buttons.size(); ++digit)
         if (buttons[digit])
-            buttons[digit]->KeyCode(static_cast<std::int32_t>(vk::NumpadDigit(static_cast<int>(digit))));
+            buttons[digit]->KeyCode(
+                static_cast<std::int32_t>(vk::NumpadDigit(static_cast<int>(digit))));
     PullAllTenkeyButton(buttons);
 }
 

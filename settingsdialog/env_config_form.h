@@ -93,7 +93,8 @@ public:
     QPushButton* ResetTenkeyButton;
     QGroupBox* TenkeyGroup;
     QLabel* TenkeyCommentLabel;
-    std::array<QPushButton*, 10> TenkeyPlaceholder{}; // Tenkey0Button .. Tenkey9Button
+    // Tenkey0Button .. Tenkey9Button; null once Init has put the ten-key buttons there.
+    std::array<QPushButton*, 10> TenkeyPlaceholder{};
 
     QWidget* JoypadPage;
     QGroupBox* JoypadGroup;
@@ -106,7 +107,8 @@ public:
     QWidget* Joypad2Page;
     std::array<QWidget*, 2> JoypadShadowPanel{};
     std::array<QWidget*, 2> JoypadPanel{};
-    std::array<QPushButton*, 20> JoypadPlaceholder{}; // pad * 10 + logical button
+    // Index pad * 10 + logical button; null once Init has put the gamepad buttons there.
+    std::array<QPushButton*, 20> JoypadPlaceholder{};
 
     QWidget* DipSwitchPage;
     QLabel* DipSwitchLabel;
@@ -135,6 +137,10 @@ public:
     SSConfigForm* ScreenCaptureOptCfg = nullptr;
 
 protected:
+    // The layout alone, nothing loaded: the toolkit's floor that opening is measured against.
+    struct LayoutOnly {};
+    EnvConfigForm(QWidget* owner, LayoutOnly);
+
     // Enter and Esc have no dialog-wide meaning.
     void keyPressEvent(QKeyEvent* event) override;
     // The canvas keeps its size; a smaller window scrolls it.

@@ -24,10 +24,11 @@ constexpr int DefaultGrpType = 1;                 // PNG
 constexpr int DefaultPngLevel = 6;
 constexpr int DefaultJpegQuality = 80;
 
+// Yes is the default button, as on the platform's own question boxes.
 bool AskYesNo(QWidget* owner, const QString& text) {
     return QMessageBox::warning(owner, QStringLiteral("確認"), text,
                                 QMessageBox::Yes | QMessageBox::No,
-                                QMessageBox::No) == QMessageBox::Yes;
+                                QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 void SelectFirst(QComboBox* list) {
@@ -42,7 +43,9 @@ void EnvConfigForm::ResetSystemButton_Click() {
     ResetFDSelectCheckBox->setChecked(true);
 }
 
-void EnvConfigForm::ResetGraphicsButton_Click() { SelectFirst(GraphicsFullscreenModeComboBox); }
+void EnvConfigForm::ResetGraphicsButton_Click() {
+    SelectFirst(GraphicsFullscreenModeComboBox);
+}
 
 void EnvConfigForm::ResetSoundButton_Click() {
     SoundQualityHighRadioButton->setChecked(true);
@@ -67,9 +70,10 @@ void EnvConfigForm::ResetMiscButton_Click() {
 void EnvConfigForm::SoundVolumeButton_Click() {
     if (platform::StartFirstProgram(_VolumeMixerPrograms))
         return;
-    QMessageBox::critical(this, QStringLiteral("エラー"),
-                          QStringLiteral("ボリュームコントロール(音量ミキサ)を起動できませんでした"),
-                          QMessageBox::Ok);
+    QMessageBox::critical(
+        this, QStringLiteral("エラー"),
+        QStringLiteral("ボリュームコントロール(音量ミキサ)を起動できませんでした"),
+        QMessageBox::Ok);
 }
 
 void EnvConfigForm::EnableQuickSaveCheckBox_Click() {
@@ -91,7 +95,9 @@ void EnvConfigForm::ResetQuickSaveButton_Click() {
         events::QuickSaveErase();
 }
 
-void EnvConfigForm::ScreenCaptureConfigButton_Click() { ScreenCaptureOptCfg->exec(); }
+void EnvConfigForm::ScreenCaptureConfigButton_Click() {
+    ScreenCaptureOptCfg->exec();
+}
 
 void EnvConfigForm::ScreenCapturePathButton_Click() {
     QLineEdit* box = ScreenCapturePathTextBox;

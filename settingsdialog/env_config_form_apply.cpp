@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -30,15 +31,19 @@ constexpr int PollingIntervalMs = 16;
 constexpr std::uint32_t QualityChanged = 1;
 constexpr std::uint32_t MidiChanged = 2;
 
-EnvConfig& Store() { return *UI::Config; }
+EnvConfig& Store() {
+    return *UI::Config;
+}
 
-// Copies what the layout fixed for a placeholder onto the control that takes its place.
-void TakePlace(QWidget* control, QWidget* placeholder) {
+// Copies what the layout fixed for a placeholder onto the control that takes its place. The
+// placeholder goes away rather than hiding: thirty idle widgets would slow every opening.
+void TakePlace(QWidget* control, QPushButton*& placeholder) {
     control->setObjectName(placeholder->objectName());
     control->setFont(placeholder->font());
     control->setGeometry(placeholder->geometry());
     control->setFocusPolicy(placeholder->focusPolicy());
-    placeholder->hide();
+    delete placeholder;
+    placeholder = nullptr;
 }
 
 } // namespace
@@ -47,6 +52,10 @@ EnvConfigForm::EnvConfigForm(QWidget* owner)
     : QDialog(owner), _VolumeMixerPrograms(platform::VolumeMixerPrograms()) {
     InitializeComponent();
     Init();
+}
+
+EnvConfigForm::EnvConfigForm(QWidget* owner, LayoutOnly) : QDialog(owner) {
+    InitializeComponent();
 }
 
 EnvConfigForm::~EnvConfigForm() = default;
@@ -150,9 +159,8 @@ void EnvConfigForm::InitJoypadButtons() {
     const int faceButtons = config.JoypadButtons();
     for (int pad = 0; pad < EnvConfig::JoypadCount; ++pad) {
         for (int b = 0; b < EnvConfig::JoypadButtonCount; ++b) {
-            QPushButton* placeholder = JoypadPlaceholder[pad * 10 + b];
             auto* button = new JoypadButton(JoypadPanel[pad]);
-            TakePlace(button, placeholder);
+            TakePlace(button, JoypadPlaceholder[pad * 10 + b]);
             connect(button, &AssignButton::MouseClick, this,
                     [this, button] { JoypadButton_MouseClick(_JoypadButton, button); });
             button->Assign(config.JoypadAssignType(pad, b),
@@ -162,8 +170,8 @@ void EnvConfigForm::InitJoypadButtons() {
             bool visible = true;
             if (b >= 4) {
                 const auto place = envconfig::FaceButtonPlacement(b - 4, faceButtons);
-                button->move(button->pos() + QPoint(qRound(place.dx * _Scale),
-                                                    qRound(place.dy * _Scale)));
+                button->move(button->pos() +
+                             QPoint(qRound(place.dx * _Scale), qRound(place.dy * _Scale)));
                 visible = place.visible;
             }
             button->setVisible(visible);
@@ -398,7 +406,9 @@ void EnvConfigForm::ApplyButton_Click() {
     PullAllJoypadButton(_JoypadButton);
 }
 
-void EnvConfigForm::CancelButton_Click() { reject(); }
+void EnvConfigForm::CancelButton_Click() {
+    reject();
+}
 
 void EnvConfigForm::Tab_SelectedIndex() {
     PullAllTenkeyButton(_TenkeyButton);
@@ -414,7 +424,8 @@ void EnvConfigForm::EnvConfigForm_FormClosed() {
     if (_Closed)
         return;
     _Closed = true;
-    JoypadTimer->stop();
+    if (JoypadTimer)
+        JoypadTimer->stop();
     // A folder chosen after the dialog closed must change nothing.
     for (QFileDialog* chooser : findChildren<QFileDialog*>())
         chooser->close();

@@ -7,11 +7,13 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
 
@@ -103,8 +105,26 @@ public:
     QCheckBox* Check(QWidget* parent, const QString& text, int x, int y) const {
         return At(new QCheckBox(text, parent), x, y);
     }
+    // A caption wider than the design size grows the button to the left, keeping its right
+    // edge, so no text is cut.
     QPushButton* Button(QWidget* parent, const QString& text, int x, int y, int w, int h) const {
-        return At(new QPushButton(text, parent), x, y, w, h);
+        auto* button = At(new QPushButton(text, parent), x, y, w, h);
+        const int needed = button->fontMetrics().horizontalAdvance(text) + S(12);
+        if (needed > button->width())
+            button->setGeometry(button->x() + button->width() - needed, button->y(), needed,
+                                button->height());
+        return button;
+    }
+    // A fixed-width label that wraps; at least as tall as its text needs in the actual font,
+    // whose line spacing may exceed the design cell.
+    QLabel* Wrapped(QWidget* parent, const QString& text, int x, int y, int width,
+                    int height) const {
+        auto* label = new QLabel(text, parent);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setGeometry(S(x), S(y), S(width),
+                           std::max(S(height), label->heightForWidth(S(width))));
+        return label;
     }
     QComboBox* List(QWidget* parent, int x, int y, int width) const {
         auto* list = new QComboBox(parent);
@@ -144,7 +164,8 @@ void EnvConfigForm::InitializeComponent() {
                    Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
     setFont(DialogFont(9));
-    _Scale = std::max(1.0, double(QFontInfo(font()).pixelSize()) / DesignFontPixels);
+    const int fontPixels = QFontInfo(font()).pixelSize();
+    _Scale = fontPixels > 0 ? double(fontPixels) / DesignFontPixels : 1.0;
     const Placer p(_Scale);
 
     // Everything sits on one canvas that scrolls when the window is made smaller than it.
@@ -155,12 +176,20 @@ void EnvConfigForm::InitializeComponent() {
     Canvas->setFixedSize(p.S(DesignWidth), p.S(DesignHeight));
     Content->setWidget(Canvas);
     Content->setGeometry(0, 0, p.S(DesignWidth), p.S(DesignHeight));
-    setFixedSize(p.S(DesignWidth), p.S(DesignHeight));
+    // Not resizable by the player; on a screen smaller than the layout the main window may
+    // still shrink the dialog to the screen, and the canvas then scrolls.
+    const QSize layout(p.S(DesignWidth), p.S(DesignHeight));
+    QSize smallest = layout;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        smallest = smallest.boundedTo(screen->size());
+    setMinimumSize(smallest);
+    setMaximumSize(layout);
+    resize(layout);
 
     Tab = Named(p.At(new QTabWidget(Canvas), 12, 12, 460, 411), "Tab");
     OKButton = Named(p.Button(Canvas, QStringLiteral("OK"), 235, 429, 75, 23), "OKButton");
-    CancelButton = Named(p.Button(Canvas, QStringLiteral("キャンセル"), 316, 429, 75, 23),
-                         "CancelButton");
+    CancelButton =
+        Named(p.Button(Canvas, QStringLiteral("キャンセル"), 316, 429, 75, 23), "CancelButton");
     ApplyButton = Named(p.Button(Canvas, QStringLiteral("適用"), 397, 429, 75, 23), "ApplyButton");
 
     // System.
@@ -170,10 +199,11 @@ void EnvConfigForm::InitializeComponent() {
     BackgroundRunCheckBox =
         Named(p.Check(SystemRunGroup, QStringLiteral("バックグラウンド時も動作します。"), 15, 24),
               "BackgroundRunCheckBox");
-    ResetFDSelectCheckBox = Named(
-        p.Check(SystemRunGroup,
-                QStringLiteral("リセット時にフロッピーディスクの選択を初期設定に戻します。"), 15, 50),
-        "ResetFDSelectCheckBox");
+    ResetFDSelectCheckBox =
+        Named(p.Check(SystemRunGroup,
+                      QStringLiteral("リセット時にフロッピーディスクの選択を初期設定に戻します。"),
+                      15, 50),
+              "ResetFDSelectCheckBox");
 
     // Graphics.
     GraphicsPage = AddPage(Tab, "GraphicsPage", QStringLiteral("グラフィック設定"));
@@ -181,21 +211,21 @@ void EnvConfigForm::InitializeComponent() {
     GraphicsFullscreenModeGroup =
         Named(p.Group(GraphicsPage, QStringLiteral("フルスクリーン"), 35, 88),
               "GraphicsFullscreenModeGroup");
-    GraphicsFullscreenModeCommentLabel = Named(
-        p.Label(GraphicsFullscreenModeGroup,
-                QStringLiteral("フルスクリーン時の画面設定を行います。"), 15, 24),
-        "GraphicsFullscreenModeCommentLabel");
-    GraphicsFullscreenModeComboBox = Named(p.List(GraphicsFullscreenModeGroup, 15, 50, 191),
-                                           "GraphicsFullscreenModeComboBox");
+    GraphicsFullscreenModeCommentLabel =
+        Named(p.Label(GraphicsFullscreenModeGroup,
+                      QStringLiteral("フルスクリーン時の画面設定を行います。"), 15, 24),
+              "GraphicsFullscreenModeCommentLabel");
+    GraphicsFullscreenModeComboBox =
+        Named(p.List(GraphicsFullscreenModeGroup, 15, 50, 191), "GraphicsFullscreenModeComboBox");
 
     // Sound.
     SoundPage = AddPage(Tab, "SoundPage", QStringLiteral("サウンド設定"));
     ResetSoundButton = Named(AddResetButton(SoundPage), "ResetSoundButton");
     SoundQualityGroup =
         Named(p.Group(SoundPage, QStringLiteral("音質"), 35, 74), "SoundQualityGroup");
-    SoundQualityCommentLabel = Named(
-        p.Label(SoundQualityGroup, QStringLiteral("BGMや効果音の音質を変更します。"), 15, 21),
-        "SoundQualityCommentLabel");
+    SoundQualityCommentLabel =
+        Named(p.Label(SoundQualityGroup, QStringLiteral("BGMや効果音の音質を変更します。"), 15, 21),
+              "SoundQualityCommentLabel");
     SoundQualityHighRadioButton =
         Named(p.At(new QRadioButton(QStringLiteral("高"), SoundQualityGroup), 30, 45),
               "SoundQualityHighRadioButton");
@@ -210,9 +240,9 @@ void EnvConfigForm::InitializeComponent() {
               "SoundQualityNoneRadioButton");
     SoundVolumeGroup =
         Named(p.Group(SoundPage, QStringLiteral("音量"), 115, 60), "SoundVolumeGroup");
-    SoundVolumeCommentLabel = Named(
-        p.Label(SoundVolumeGroup, QStringLiteral("ゲーム全体の音量を変更します。"), 15, 27),
-        "SoundVolumeCommentLabel");
+    SoundVolumeCommentLabel =
+        Named(p.Label(SoundVolumeGroup, QStringLiteral("ゲーム全体の音量を変更します。"), 15, 27),
+              "SoundVolumeCommentLabel");
     SoundVolumeButton =
         Named(p.Button(SoundVolumeGroup, QStringLiteral("音量の変更"), 306, 22, 120, 23),
               "SoundVolumeButton");
@@ -221,19 +251,19 @@ void EnvConfigForm::InitializeComponent() {
     SoundSourceCommnetLabel = Named(
         p.Label(SoundSourceGroup, QStringLiteral("BGMを再生する音源の設定を行います。"), 15, 24),
         "SoundSourceCommnetLabel");
-    SoundSourceBeepCheckBox = Named(p.Check(SoundSourceGroup, QStringLiteral("BEEP"), 30, 57),
-                                    "SoundSourceBeepCheckBox");
+    SoundSourceBeepCheckBox =
+        Named(p.Check(SoundSourceGroup, QStringLiteral("BEEP"), 30, 57), "SoundSourceBeepCheckBox");
     SoundSourceFMCheckBox = Named(p.Check(SoundSourceGroup, QStringLiteral("FM音源"), 100, 57),
                                   "SoundSourceFMCheckBox");
-    SoundSourceMidiCheckBox = Named(
-        p.Check(SoundSourceGroup, QStringLiteral("MIDI音源"), 180, 57), "SoundSourceMidiCheckBox");
+    SoundSourceMidiCheckBox = Named(p.Check(SoundSourceGroup, QStringLiteral("MIDI音源"), 180, 57),
+                                    "SoundSourceMidiCheckBox");
     SoundSourceMidiDeviceComboBox =
         Named(p.List(SoundSourceGroup, 268, 55, 162), "SoundSourceMidiDeviceComboBox");
     SoundFMMixerGroup =
         Named(p.Group(SoundPage, QStringLiteral("FMミキサー"), 284, 60), "SoundFMMixerGroup");
     SoundFMMixerCommentLabel =
-        Named(p.Label(SoundFMMixerGroup,
-                      QStringLiteral("FM音源、PSGなどのバランスを変更します。"), 15, 27),
+        Named(p.Label(SoundFMMixerGroup, QStringLiteral("FM音源、PSGなどのバランスを変更します。"),
+                      15, 27),
               "SoundFMMixerCommentLabel");
     SoundFMMixerButton =
         Named(p.Button(SoundFMMixerGroup, QStringLiteral("バランスの変更"), 306, 22, 120, 23),
@@ -248,13 +278,12 @@ void EnvConfigForm::InitializeComponent() {
     TenkeyGroup = Named(p.Group(TenkeyPage, QStringLiteral("仮想テンキーの割り当て"), 35, 344),
                         "TenkeyGroup");
     TenkeyCommentLabel = Named(
-        new QLabel(QStringLiteral("仮想テンキー機能は、ノートパソコンなどテンキーを持たないパソコン"
-                                  "向けの機能です。下のテンキーをマウスでクリックし、割り当てたい"
-                                  "キーを押してください。"),
-                   TenkeyGroup),
+        p.Wrapped(TenkeyGroup,
+                  QStringLiteral("仮想テンキー機能は、ノートパソコンなどテンキーを持たないパソコン"
+                                 "向けの機能です。下のテンキーをマウスでクリックし、割り当てたい"
+                                 "キーを押してください。"),
+                  15, 20, 400, 24),
         "TenkeyCommentLabel");
-    TenkeyCommentLabel->setWordWrap(true);
-    p.At(TenkeyCommentLabel, 15, 24, 400, 24);
     for (int d = 0; d < 10; ++d) {
         auto* key = new QPushButton(TenkeyGroup);
         key->setObjectName(QStringLiteral("Tenkey%1Button").arg(d));
@@ -276,14 +305,14 @@ void EnvConfigForm::InitializeComponent() {
     JoypadButtonGroup =
         Named(p.Group(JoypadPage, QStringLiteral("ゲームパッドのボタン設定"), 72, 307),
               "JoypadButtonGroup");
-    JoypadButtonCommentLabel = Named(
-        new QLabel(QStringLiteral("ゲームパッドのキーアサインを変更します。\r\n変更したい項目をマウス"
-                                  "でクリックし、そこに割り当てたいゲームパッドのキーやボタンを押し"
-                                  "てください。"),
-                   JoypadButtonGroup),
-        "JoypadButtonCommentLabel");
-    JoypadButtonCommentLabel->setWordWrap(true);
-    p.At(JoypadButtonCommentLabel, 15, 24, 400, 36);
+    JoypadButtonCommentLabel =
+        Named(p.Wrapped(JoypadButtonGroup,
+                        QStringLiteral(
+                            "ゲームパッドのキーアサインを変更します。\r\n変更したい項目をマウス"
+                            "でクリックし、そこに割り当てたいゲームパッドのキーやボタンを押し"
+                            "てください。"),
+                        15, 16, 400, 36),
+              "JoypadButtonCommentLabel");
     JoypadTab = Named(p.At(new QTabWidget(JoypadButtonGroup), 6, 69, 428, 232), "JoypadTab");
     Joypad1Page = AddPage(JoypadTab, "Joypad1Page", QStringLiteral("ゲームパッド1"));
     Joypad2Page = AddPage(JoypadTab, "Joypad2Page", QStringLiteral("ゲームパッド2"));
@@ -317,21 +346,24 @@ void EnvConfigForm::InitializeComponent() {
 
     // DIP switches.
     DipSwitchPage = AddPage(Tab, "DipSwitchPage", QStringLiteral("ディップスイッチ設定"));
-    DipSwitchLabel = Named(
-        p.Label(DipSwitchPage,
-                QStringLiteral("ディップスイッチの機能については、ゲーム付属のマニュアルをご確認下さい"),
-                15, 21),
-        "DipSwitchLabel");
+    DipSwitchLabel =
+        Named(p.Label(DipSwitchPage,
+                      QStringLiteral(
+                          "ディップスイッチの機能については、ゲーム付属のマニュアルをご確認下さい"),
+                      15, 21),
+              "DipSwitchLabel");
     const std::array<QString, 2> dipTitles{QStringLiteral("ディップスイッチ１"),
                                            QStringLiteral("ディップスイッチ２")};
     for (int bank = 0; bank < 2; ++bank) {
         auto* group = p.Group(DipSwitchPage, dipTitles[bank], 48 + bank * 71, 65);
         group->setObjectName(QStringLiteral("DipSwitch%1Group").arg(bank + 1));
         DipSwitchGroup[bank] = group;
+        // The toolkit draws the caption above the frame, not on it: keep the row inside.
+        const int boxY = std::max(p.S(DipBoxY[bank]), group->contentsRect().top() + 2);
         for (int i = 0; i < 8; ++i) {
             auto* box = new QCheckBox(group);
             box->setObjectName(QStringLiteral("Dip%1CheckBox%2").arg(bank + 1).arg(i));
-            p.At(box, DipBoxX[i], DipBoxY[bank], 15, 14);
+            box->setGeometry(p.S(DipBoxX[i]), boxY, p.S(15), p.S(14));
             DipCheckBox[bank][i] = box;
             auto* label = p.Label(group, QString::number(i + 1), DipLabelX[i], DipLabelY);
             label->setObjectName(QStringLiteral("Dip%1Label%2").arg(bank + 1).arg(i + 1));
@@ -349,23 +381,24 @@ void EnvConfigForm::InitializeComponent() {
     ResetQuickSaveButton =
         Named(p.Button(QuickSaveGroup, QStringLiteral("クイックセーブの初期化"), 296, 22, 130, 23),
               "ResetQuickSaveButton");
-    ScreenCaptureGroup = Named(p.Group(MiscPage, QStringLiteral("スクリーンキャプチャ設定"), 101, 117),
-                               "ScreenCaptureGroup");
+    ScreenCaptureGroup =
+        Named(p.Group(MiscPage, QStringLiteral("スクリーンキャプチャ設定"), 101, 117),
+              "ScreenCaptureGroup");
     ScreenCaptureCommentLabel = Named(
         p.Label(ScreenCaptureGroup, QStringLiteral("ゲーム画面を静止画で保存します。"), 15, 21),
         "ScreenCaptureCommentLabel");
     ScreenCaptureShortcutLabel =
         Named(p.Label(ScreenCaptureGroup, QStringLiteral("キャプチャボタン"), 30, 46),
               "ScreenCaptureShortcutLabel");
-    ScreenCaptureShortcutButton =
-        Named(p.Button(ScreenCaptureGroup, QString(), 198, 41, 119, 23), "ScreenCaptureShortcutButton");
+    ScreenCaptureShortcutButton = Named(p.Button(ScreenCaptureGroup, QString(), 198, 41, 119, 23),
+                                        "ScreenCaptureShortcutButton");
     ScreenCaptureConfigButton =
         Named(p.Button(ScreenCaptureGroup, QStringLiteral("静止画の設定"), 323, 41, 100, 23),
               "ScreenCaptureConfigButton");
     ScreenCapturePathLabel = Named(p.Label(ScreenCaptureGroup, QStringLiteral("保存先"), 30, 82),
                                    "ScreenCapturePathLabel");
-    ScreenCapturePathTextBox = Named(p.At(new QLineEdit(ScreenCaptureGroup), 69, 79, 298, 19),
-                                     "ScreenCapturePathTextBox");
+    ScreenCapturePathTextBox =
+        Named(p.At(new QLineEdit(ScreenCaptureGroup), 69, 79, 298, 19), "ScreenCapturePathTextBox");
     ScreenCapturePathButton =
         Named(p.Button(ScreenCaptureGroup, QStringLiteral("変更"), 373, 77, 50, 23),
               "ScreenCapturePathButton");

@@ -9,26 +9,54 @@
 namespace kroui {
 
 namespace {
-constexpr std::int32_t Code(vk::Code code) { return static_cast<std::int32_t>(code); }
+constexpr std::int32_t Code(vk::Code code) {
+    return static_cast<std::int32_t>(code);
+}
 } // namespace
 
 const std::array<KeyLabel, 43> keys = {{
-    {Code(vk::Digit(0)), "0"},  {Code(vk::Digit(1)), "1"},   {Code(vk::Digit(2)), "2"},
-    {Code(vk::Digit(3)), "3"},  {Code(vk::Digit(4)), "4"},   {Code(vk::Digit(5)), "5"},
-    {Code(vk::Digit(6)), "6"},  {Code(vk::Digit(7)), "7"},   {Code(vk::Digit(8)), "8"},
-    {Code(vk::Digit(9)), "9"},  {Code(vk::OemMinus), "-"},   {Code(vk::Oem7), "^"},
-    {Code(vk::Oem5), "\\"},     {Code(vk::Oem3), "@"},       {Code(vk::Oem4), "["},
-    {Code(vk::OemPlus), ";"},   {Code(vk::Oem1), ":"},       {Code(vk::Oem6), "]"},
-    {Code(vk::OemComma), ","},  {Code(vk::OemPeriod), "."},  {Code(vk::Oem2), "/"},
-    {Code(vk::Oem102), "\\"},   {Code(vk::NonConvert), "無変換"}, {Code(vk::Convert), "変換"},
-    {Code(vk::Scroll), "Scroll Lock"}, {Code(vk::Prior), "Page Up"}, {Code(vk::Next), "Page Down"},
-    {Code(vk::NumLock), "Num Lock"}, {Code(vk::NumpadDigit(0)), "Num 0"},
-    {Code(vk::NumpadDigit(1)), "Num 1"}, {Code(vk::NumpadDigit(2)), "Num 2"},
-    {Code(vk::NumpadDigit(3)), "Num 3"}, {Code(vk::NumpadDigit(4)), "Num 4"},
-    {Code(vk::NumpadDigit(5)), "Num 5"}, {Code(vk::NumpadDigit(6)), "Num 6"},
-    {Code(vk::NumpadDigit(7)), "Num 7"}, {Code(vk::NumpadDigit(8)), "Num 8"},
-    {Code(vk::NumpadDigit(9)), "Num 9"}, {Code(vk::Divide), "Num /"},
-    {Code(vk::Multiply), "Num *"}, {Code(vk::Subtract), "Num -"}, {Code(vk::Add), "Num +"},
+    {Code(vk::Digit(0)), "0"},
+    {Code(vk::Digit(1)), "1"},
+    {Code(vk::Digit(2)), "2"},
+    {Code(vk::Digit(3)), "3"},
+    {Code(vk::Digit(4)), "4"},
+    {Code(vk::Digit(5)), "5"},
+    {Code(vk::Digit(6)), "6"},
+    {Code(vk::Digit(7)), "7"},
+    {Code(vk::Digit(8)), "8"},
+    {Code(vk::Digit(9)), "9"},
+    {Code(vk::OemMinus), "-"},
+    {Code(vk::Oem7), "^"},
+    {Code(vk::Oem5), "\\"},
+    {Code(vk::Oem3), "@"},
+    {Code(vk::Oem4), "["},
+    {Code(vk::OemPlus), ";"},
+    {Code(vk::Oem1), ":"},
+    {Code(vk::Oem6), "]"},
+    {Code(vk::OemComma), ","},
+    {Code(vk::OemPeriod), "."},
+    {Code(vk::Oem2), "/"},
+    {Code(vk::Oem102), "\\"},
+    {Code(vk::NonConvert), "無変換"},
+    {Code(vk::Convert), "変換"},
+    {Code(vk::Scroll), "Scroll Lock"},
+    {Code(vk::Prior), "Page Up"},
+    {Code(vk::Next), "Page Down"},
+    {Code(vk::NumLock), "Num Lock"},
+    {Code(vk::NumpadDigit(0)), "Num 0"},
+    {Code(vk::NumpadDigit(1)), "Num 1"},
+    {Code(vk::NumpadDigit(2)), "Num 2"},
+    {Code(vk::NumpadDigit(3)), "Num 3"},
+    {Code(vk::NumpadDigit(4)), "Num 4"},
+    {Code(vk::NumpadDigit(5)), "Num 5"},
+    {Code(vk::NumpadDigit(6)), "Num 6"},
+    {Code(vk::NumpadDigit(7)), "Num 7"},
+    {Code(vk::NumpadDigit(8)), "Num 8"},
+    {Code(vk::NumpadDigit(9)), "Num 9"},
+    {Code(vk::Divide), "Num /"},
+    {Code(vk::Multiply), "Num *"},
+    {Code(vk::Subtract), "Num -"},
+    {Code(vk::Add), "Num +"},
     {Code(vk::Decimal), "Num Del"},
 }};
 
@@ -41,16 +69,34 @@ struct NamedKey {
 
 // Keys outside `keys` that Qt names; letters and function keys are computed.
 constexpr NamedKey NamedKeys[] = {
-    {vk::Back, Qt::Key_Backspace}, {vk::Tab, Qt::Key_Tab},         {vk::Clear, Qt::Key_Clear},
-    {vk::Return, Qt::Key_Return},  {vk::Shift, Qt::Key_Shift},     {vk::Control, Qt::Key_Control},
-    {vk::Menu, Qt::Key_Alt},       {vk::Pause, Qt::Key_Pause},     {vk::Capital, Qt::Key_CapsLock},
-    {vk::Escape, Qt::Key_Escape},  {vk::Space, Qt::Key_Space},     {vk::End, Qt::Key_End},
-    {vk::Home, Qt::Key_Home},      {vk::Left, Qt::Key_Left},       {vk::Up, Qt::Key_Up},
-    {vk::Right, Qt::Key_Right},    {vk::Down, Qt::Key_Down},       {vk::Snapshot, Qt::Key_Print},
-    {vk::Insert, Qt::Key_Insert},  {vk::Delete, Qt::Key_Delete},   {vk::LWin, Qt::Key_Super_L},
-    {vk::RWin, Qt::Key_Super_R},   {vk::Apps, Qt::Key_Menu},       {vk::Kana, Qt::Key_Katakana},
-    {vk::Kanji, Qt::Key_Kanji},    {vk::OemAttn, Qt::Key_Eisu_toggle},
-    {vk::OemCopy, Qt::Key_Hiragana_Katakana}, {vk::OemAuto, Qt::Key_Zenkaku_Hankaku},
+    {vk::Back, Qt::Key_Backspace},
+    {vk::Tab, Qt::Key_Tab},
+    {vk::Clear, Qt::Key_Clear},
+    {vk::Return, Qt::Key_Return},
+    {vk::Shift, Qt::Key_Shift},
+    {vk::Control, Qt::Key_Control},
+    {vk::Menu, Qt::Key_Alt},
+    {vk::Pause, Qt::Key_Pause},
+    {vk::Capital, Qt::Key_CapsLock},
+    {vk::Escape, Qt::Key_Escape},
+    {vk::Space, Qt::Key_Space},
+    {vk::End, Qt::Key_End},
+    {vk::Home, Qt::Key_Home},
+    {vk::Left, Qt::Key_Left},
+    {vk::Up, Qt::Key_Up},
+    {vk::Right, Qt::Key_Right},
+    {vk::Down, Qt::Key_Down},
+    {vk::Snapshot, Qt::Key_Print},
+    {vk::Insert, Qt::Key_Insert},
+    {vk::Delete, Qt::Key_Delete},
+    {vk::LWin, Qt::Key_Super_L},
+    {vk::RWin, Qt::Key_Super_R},
+    {vk::Apps, Qt::Key_Menu},
+    {vk::Kana, Qt::Key_Katakana},
+    {vk::Kanji, Qt::Key_Kanji},
+    {vk::OemAttn, Qt::Key_Eisu_toggle},
+    {vk::OemCopy, Qt::Key_Hiragana_Katakana},
+    {vk::OemAuto, Qt::Key_Zenkaku_Hankaku},
 };
 
 int QtKeyOf(vk::Code code) {
@@ -143,7 +189,9 @@ HotkeyButton::HotkeyButton(QWidget* parent) : QLineEdit(parent) {
     ResetHotkey();
 }
 
-std::uint32_t HotkeyButton::Hotkey() const { return PackHotkey({_Hotkey, _Modifiers}); }
+std::uint32_t HotkeyButton::Hotkey() const {
+    return PackHotkey({_Hotkey, _Modifiers});
+}
 
 void HotkeyButton::Hotkey(std::uint32_t value) {
     const HotkeyCombination combination = UnpackHotkey(value);
@@ -163,7 +211,9 @@ void HotkeyButton::ResetHotkey() {
     Redraw();
 }
 
-void HotkeyButton::Redraw() { setText(HotkeyText({_Hotkey, _Modifiers})); }
+void HotkeyButton::Redraw() {
+    setText(HotkeyText({_Hotkey, _Modifiers}));
+}
 
 bool HotkeyButton::ProcessCmdKey(std::uint32_t code, std::uint32_t modifiers) {
     if (modifiers != 0)
@@ -236,7 +286,9 @@ void HotkeyButton::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
 }
 
-void HotkeyButton::inputMethodEvent(QInputMethodEvent* event) { event->ignore(); }
+void HotkeyButton::inputMethodEvent(QInputMethodEvent* event) {
+    event->ignore();
+}
 
 QVariant HotkeyButton::inputMethodQuery(Qt::InputMethodQuery query) const {
     if (query == Qt::ImEnabled)

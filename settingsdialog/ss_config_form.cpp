@@ -69,6 +69,16 @@ QLabel* ValueLabel(QWidget* parent, const QString& text) {
     return label;
 }
 
+// A font taller than the design cell would clip the value; grow downwards and leftwards,
+// keeping the right edge the text is aligned to.
+void FitValueLabel(QLabel* label, const QString& widest) {
+    const QFontMetrics metrics(label->font());
+    const QRect place = label->geometry();
+    const int width = std::max(place.width(), metrics.horizontalAdvance(widest));
+    const int height = std::max(place.height(), metrics.height());
+    label->setGeometry(place.right() + 1 - width, place.top(), width, height);
+}
+
 } // namespace
 
 SSConfigForm::SSConfigForm(QWidget* owner) : QDialog(owner) {
@@ -84,30 +94,37 @@ SSConfigForm::SSConfigForm(QWidget* owner) : QDialog(owner) {
     // Created in tab order; the PNG and JPEG buttons are raised over the frames they caption.
     auto* format = Named(p.At(new QGroupBox(QStringLiteral("画像形式"), this), 12, 12, 260, 201),
                          "ImageFormatGroupBox");
-    BmpRadioButton = Named(p.At(new QRadioButton(QStringLiteral("BMP"), format), 19, 27),
-                           "BmpRadioButton");
-    PngRadioButton = Named(p.At(new QRadioButton(QStringLiteral("PNG"), format), 19, 49),
-                           "PngRadioButton");
+    BmpRadioButton =
+        Named(p.At(new QRadioButton(QStringLiteral("BMP"), format), 19, 27), "BmpRadioButton");
+    PngRadioButton =
+        Named(p.At(new QRadioButton(QStringLiteral("PNG"), format), 19, 49), "PngRadioButton");
     auto* png = Named(p.At(new QGroupBox(format), 19, 50, 222, 62), "PngGroupBox");
     Named(p.At(new QLabel(QStringLiteral("圧縮レベル"), png), 25, 26), "PngCmpLvLabel");
-    PngCmpLvTrackBar = Named(p.At(TrackBar(png, PngLevelMax, 1, 1), 89, 22, 80, 20),
-                             "PngCmpLvTrackBar");
-    PngCmpLvValLabel = Named(p.At(ValueLabel(png, QStringLiteral("0")), 170, 26, 23, 12),
-                             "PngCmpLvValLabel");
-    JpegRadioButton = Named(p.At(new QRadioButton(QStringLiteral("JPEG"), format), 19, 119),
-                            "JpegRadioButton");
+    PngCmpLvTrackBar =
+        Named(p.At(TrackBar(png, PngLevelMax, 1, 1), 89, 22, 80, 20), "PngCmpLvTrackBar");
+    PngCmpLvValLabel =
+        Named(p.At(ValueLabel(png, QStringLiteral("0")), 170, 26, 23, 12), "PngCmpLvValLabel");
+    JpegRadioButton =
+        Named(p.At(new QRadioButton(QStringLiteral("JPEG"), format), 19, 119), "JpegRadioButton");
     auto* jpeg = Named(p.At(new QGroupBox(format), 19, 120, 222, 62), "JpegGroupBox");
     Named(p.At(new QLabel(QStringLiteral("画像品質"), jpeg), 30, 26), "JpegQuoLabel");
-    JpegQuoTrackBar = Named(p.At(TrackBar(jpeg, JpegQualityMax, JpegStep, JpegStep), 89, 22, 80, 20),
-                            "JpegQuoTrackBar");
-    JpegQuoValLabel = Named(p.At(ValueLabel(jpeg, QStringLiteral("0 %")), 170, 26, 33, 12),
-                            "JpegQuoValLabel");
-    PngRadioButton->raise();
-    JpegRadioButton->raise();
+    JpegQuoTrackBar =
+        Named(p.At(TrackBar(jpeg, JpegQualityMax, JpegStep, JpegStep), 89, 22, 80, 20),
+              "JpegQuoTrackBar");
+    JpegQuoValLabel =
+        Named(p.At(ValueLabel(jpeg, QStringLiteral("0 %")), 170, 26, 33, 12), "JpegQuoValLabel");
+    FitValueLabel(PngCmpLvValLabel, QStringLiteral("9"));
+    FitValueLabel(JpegQuoValLabel, QStringLiteral("100 %"));
+    for (QRadioButton* caption : {PngRadioButton, JpegRadioButton}) {
+        caption->setAutoFillBackground(true); // covers the frame line behind its text
+        caption->raise();
+    }
 
-    OKButton = Named(p.At(new QPushButton(QStringLiteral("OK"), this), 116, 219, 75, 23), "OKButton");
-    CancelButton = Named(p.At(new QPushButton(QStringLiteral("キャンセル"), this), 197, 219, 75, 23),
-                         "CancelButton");
+    OKButton =
+        Named(p.At(new QPushButton(QStringLiteral("OK"), this), 116, 219, 75, 23), "OKButton");
+    CancelButton =
+        Named(p.At(new QPushButton(QStringLiteral("キャンセル"), this), 197, 219, 75, 23),
+              "CancelButton");
     for (QPushButton* button : {OKButton, CancelButton}) {
         button->setAutoDefault(false);
         button->setDefault(false);
@@ -130,10 +147,17 @@ void SSConfigForm::GrpType(int type) {
         button->setAutoExclusive(true);
     }
     switch (type) {
-    case Bmp: BmpRadioButton->setChecked(true); break;
-    case Png: PngRadioButton->setChecked(true); break;
-    case Jpeg: JpegRadioButton->setChecked(true); break;
-    default: break;
+    case Bmp:
+        BmpRadioButton->setChecked(true);
+        break;
+    case Png:
+        PngRadioButton->setChecked(true);
+        break;
+    case Jpeg:
+        JpegRadioButton->setChecked(true);
+        break;
+    default:
+        break;
     }
     _GrpType = type;
 }

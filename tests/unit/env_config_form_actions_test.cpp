@@ -38,6 +38,7 @@ protected:
         qputenv("HOME", _SavedHome);
         DialogTest::TearDown();
     }
+
 public:
     QString Documents() const { return _Home.path() + QStringLiteral("/Documents"); }
 
@@ -54,7 +55,9 @@ struct ResetCase {
     std::function<void(EnvConfigForm&, const ActionsTest&)> check;
 };
 
-void PrintTo(const ResetCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ResetCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ResetTable : public ActionsTest, public ::testing::WithParamInterface<ResetCase> {};
 
@@ -75,123 +78,125 @@ TEST_P(ResetTable, RestoresThePagesControlsOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dialog, ResetTable,
-    ::testing::Values(
-        ResetCase{"System", [](EnvConfig&) {}, [](EnvConfigForm& f) { return f.ResetSystemButton; },
-                  [](EnvConfigForm& f, const ActionsTest&) {
-                      EXPECT_TRUE(f.BackgroundRunCheckBox->isChecked());
-                      EXPECT_TRUE(f.ResetFDSelectCheckBox->isChecked());
-                  }},
-        ResetCase{"GraphicsWithModes",
-                  [](EnvConfig& c) {
-                      c.FullScreenModeList(TwoModes);
-                      c.FullScreenMode(1);
-                  },
-                  [](EnvConfigForm& f) { return f.ResetGraphicsButton; },
-                  [](EnvConfigForm& f, const ActionsTest&) {
-                      EXPECT_EQ(f.GraphicsFullscreenModeComboBox->currentIndex(), 0);
-                  }},
-        ResetCase{"GraphicsWithoutModes", [](EnvConfig&) {},
-                  [](EnvConfigForm& f) { return f.ResetGraphicsButton; },
-                  [](EnvConfigForm& f, const ActionsTest&) {
-                      EXPECT_EQ(f.GraphicsFullscreenModeComboBox->count(), 0);
-                      EXPECT_EQ(f.GraphicsFullscreenModeComboBox->currentIndex(), -1);
-                      EXPECT_FALSE(f.GraphicsFullscreenModeComboBox->isEnabled());
-                  }},
-        ResetCase{"SoundWithDevices",
-                  [](EnvConfig& c) {
-                      c.SoundQuality(0);
-                      c.SoundSourceBeep(false);
-                      c.SoundSourceFM(false);
-                      c.SoundSourceMidi(false);
-                      c.SoundFddSeek(true);
-                      c.SoundSourceMidiDeviceNameList(TwoDevices);
-                      c.SoundSourceMidiDeviceName("Synth B");
-                  },
-                  [](EnvConfigForm& f) { return f.ResetSoundButton; },
-                  [](EnvConfigForm& f, const ActionsTest&) {
-                      EXPECT_TRUE(f.SoundQualityHighRadioButton->isChecked());
-                      EXPECT_FALSE(f.SoundQualityNoneRadioButton->isChecked());
-                      EXPECT_TRUE(f.SoundSourceBeepCheckBox->isChecked());
-                      EXPECT_TRUE(f.SoundSourceFMCheckBox->isChecked());
-                      EXPECT_TRUE(f.SoundSourceMidiCheckBox->isChecked());
-                      EXPECT_EQ(f.SoundSourceMidiDeviceComboBox->currentIndex(), 0);
-                      EXPECT_FALSE(f.FDDSeekSoundCheckBox->isChecked());
-                  }},
-        ResetCase{"SoundWithoutDevices",
-                  [](EnvConfig& c) {
-                      c.SoundSourceBeep(false);
-                      c.SoundSourceMidi(false);
-                  },
-                  [](EnvConfigForm& f) { return f.ResetSoundButton; },
-                  [](EnvConfigForm& f, const ActionsTest&) {
-                      EXPECT_EQ(f.SoundSourceMidiDeviceComboBox->count(), 0);
-                      EXPECT_TRUE(f.SoundSourceBeepCheckBox->isChecked());
-                      EXPECT_TRUE(f.SoundSourceFMCheckBox->isChecked());
-                      EXPECT_TRUE(f.SoundSourceMidiCheckBox->isChecked());
-                  }},
-        ResetCase{"Tenkey",
-                  [](EnvConfig& c) {
-                      for (int d = 0; d < 10; ++d)
-                          c.Tenkey(d, 'A' + d);
-                  },
-                  [](EnvConfigForm& f) { return f.ResetTenkeyButton; },
-                  [](EnvConfigForm& f, const ActionsTest&) {
-                      for (int d = 0; d < 10; ++d)
-                          EXPECT_EQ(f._TenkeyButton[d]->KeyCode(), 0x60 + d) << d;
-                  }},
-        ResetCase{"Joypad",
-                  [](EnvConfig& c) {
-                      c.Joypad(true);
-                      c.JoypadAssignType(1, 9, 0);
-                      c.JoypadAssignOption1(1, 9, 'Z');
-                      c.JoypadAssignOption2(1, 9, 0);
-                  },
-                  [](EnvConfigForm& f) { return f.ResetJoypadButton; },
-                  [](EnvConfigForm& f, const ActionsTest&) {
-                      EXPECT_FALSE(f.EnableJoypadCheckBox->isChecked());
-                      EXPECT_EQ(f._JoypadButton[19]->AssignType(), 1u);
-                      EXPECT_EQ(f._JoypadButton[19]->AssignOption1(), 1);
-                      EXPECT_EQ(f._JoypadButton[19]->AssignOption2(), assign_jdef[9]);
-                  }},
-        ResetCase{"Misc",
-                  [](EnvConfig& c) {
-                      c.Title("Game");
-                      c.QuickSave(true);
-                      c.ScreenCaptureKeyCode(0x0353);
-                      c.ScreenCaptureFileType(2);
-                      c.ScreenCapturePngOption(1);
-                      c.ScreenCaptureJpegOption(20);
-                  },
-                  [](EnvConfigForm& f) { return f.ResetMiscButton; },
-                  [](EnvConfigForm& f, const ActionsTest& t) {
-                      EXPECT_FALSE(f.EnableQuickSaveCheckBox->isChecked());
-                      EXPECT_EQ(f.ScreenCaptureHotkey->Hotkey(), 0x2Cu);
-                      EXPECT_EQ(f.ScreenCaptureOptCfg->GrpType(), 1);
-                      EXPECT_EQ(f.ScreenCaptureOptCfg->PngCompLevel(), 6);
-                      EXPECT_EQ(f.ScreenCaptureOptCfg->JpegQuality(), 80);
-                      EXPECT_EQ(f.ScreenCapturePathTextBox->text(),
-                                t.Documents() + QStringLiteral("/KRO/SCREEN/Game"));
-                  }},
-        ResetCase{"MiscWithEmptyTitle", [](EnvConfig& c) { c.Title(""); },
-                  [](EnvConfigForm& f) { return f.ResetMiscButton; },
-                  [](EnvConfigForm& f, const ActionsTest& t) {
-                      EXPECT_EQ(f.ScreenCapturePathTextBox->text(),
-                                t.Documents() + QStringLiteral("/KRO/SCREEN/"));
-                  }},
-        ResetCase{"MiscWithoutTitle", [](EnvConfig&) {},
-                  [](EnvConfigForm& f) { return f.ResetMiscButton; },
-                  [](EnvConfigForm& f, const ActionsTest& t) {
-                      EXPECT_EQ(f.ScreenCapturePathTextBox->text(),
-                                t.Documents() + QStringLiteral("/KRO/SCREEN/"));
-                  }}),
+    ::testing::Values(ResetCase{"System", [](EnvConfig&) {},
+                                [](EnvConfigForm& f) { return f.ResetSystemButton; },
+                                [](EnvConfigForm& f, const ActionsTest&) {
+                                    EXPECT_TRUE(f.BackgroundRunCheckBox->isChecked());
+                                    EXPECT_TRUE(f.ResetFDSelectCheckBox->isChecked());
+                                }},
+                      ResetCase{"GraphicsWithModes",
+                                [](EnvConfig& c) {
+                                    c.FullScreenModeList(TwoModes);
+                                    c.FullScreenMode(1);
+                                },
+                                [](EnvConfigForm& f) { return f.ResetGraphicsButton; },
+                                [](EnvConfigForm& f, const ActionsTest&) {
+                                    EXPECT_EQ(f.GraphicsFullscreenModeComboBox->currentIndex(), 0);
+                                }},
+                      ResetCase{"GraphicsWithoutModes", [](EnvConfig&) {},
+                                [](EnvConfigForm& f) { return f.ResetGraphicsButton; },
+                                [](EnvConfigForm& f, const ActionsTest&) {
+                                    EXPECT_EQ(f.GraphicsFullscreenModeComboBox->count(), 0);
+                                    EXPECT_EQ(f.GraphicsFullscreenModeComboBox->currentIndex(), -1);
+                                    EXPECT_FALSE(f.GraphicsFullscreenModeComboBox->isEnabled());
+                                }},
+                      ResetCase{"SoundWithDevices",
+                                [](EnvConfig& c) {
+                                    c.SoundQuality(0);
+                                    c.SoundSourceBeep(false);
+                                    c.SoundSourceFM(false);
+                                    c.SoundSourceMidi(false);
+                                    c.SoundFddSeek(true);
+                                    c.SoundSourceMidiDeviceNameList(TwoDevices);
+                                    c.SoundSourceMidiDeviceName("Synth B");
+                                },
+                                [](EnvConfigForm& f) { return f.ResetSoundButton; },
+                                [](EnvConfigForm& f, const ActionsTest&) {
+                                    EXPECT_TRUE(f.SoundQualityHighRadioButton->isChecked());
+                                    EXPECT_FALSE(f.SoundQualityNoneRadioButton->isChecked());
+                                    EXPECT_TRUE(f.SoundSourceBeepCheckBox->isChecked());
+                                    EXPECT_TRUE(f.SoundSourceFMCheckBox->isChecked());
+                                    EXPECT_TRUE(f.SoundSourceMidiCheckBox->isChecked());
+                                    EXPECT_EQ(f.SoundSourceMidiDeviceComboBox->currentIndex(), 0);
+                                    EXPECT_FALSE(f.FDDSeekSoundCheckBox->isChecked());
+                                }},
+                      ResetCase{"SoundWithoutDevices",
+                                [](EnvConfig& c) {
+                                    c.SoundSourceBeep(false);
+                                    c.SoundSourceMidi(false);
+                                },
+                                [](EnvConfigForm& f) { return f.ResetSoundButton; },
+                                [](EnvConfigForm& f, const ActionsTest&) {
+                                    EXPECT_EQ(f.SoundSourceMidiDeviceComboBox->count(), 0);
+                                    EXPECT_TRUE(f.SoundSourceBeepCheckBox->isChecked());
+                                    EXPECT_TRUE(f.SoundSourceFMCheckBox->isChecked());
+                                    EXPECT_TRUE(f.SoundSourceMidiCheckBox->isChecked());
+                                }},
+                      ResetCase{"Tenkey",
+                                [](EnvConfig& c) {
+                                    for (int d = 0; d < 10; ++d)
+                                        c.Tenkey(d, 'A' + d);
+                                },
+                                [](EnvConfigForm& f) { return f.ResetTenkeyButton; },
+                                [](EnvConfigForm& f, const ActionsTest&) {
+                                    for (int d = 0; d < 10; ++d)
+                                        EXPECT_EQ(f._TenkeyButton[d]->KeyCode(), 0x60 + d) << d;
+                                }},
+                      ResetCase{"Joypad",
+                                [](EnvConfig& c) {
+                                    c.Joypad(true);
+                                    c.JoypadAssignType(1, 9, 0);
+                                    c.JoypadAssignOption1(1, 9, 'Z');
+                                    c.JoypadAssignOption2(1, 9, 0);
+                                },
+                                [](EnvConfigForm& f) { return f.ResetJoypadButton; },
+                                [](EnvConfigForm& f, const ActionsTest&) {
+                                    EXPECT_FALSE(f.EnableJoypadCheckBox->isChecked());
+                                    EXPECT_EQ(f._JoypadButton[19]->AssignType(), 1u);
+                                    EXPECT_EQ(f._JoypadButton[19]->AssignOption1(), 1);
+                                    EXPECT_EQ(f._JoypadButton[19]->AssignOption2(), assign_jdef[9]);
+                                }},
+                      ResetCase{"Misc",
+                                [](EnvConfig& c) {
+                                    c.Title("Game");
+                                    c.QuickSave(true);
+                                    c.ScreenCaptureKeyCode(0x0353);
+                                    c.ScreenCaptureFileType(2);
+                                    c.ScreenCapturePngOption(1);
+                                    c.ScreenCaptureJpegOption(20);
+                                },
+                                [](EnvConfigForm& f) { return f.ResetMiscButton; },
+                                [](EnvConfigForm& f, const ActionsTest& t) {
+                                    EXPECT_FALSE(f.EnableQuickSaveCheckBox->isChecked());
+                                    EXPECT_EQ(f.ScreenCaptureHotkey->Hotkey(), 0x2Cu);
+                                    EXPECT_EQ(f.ScreenCaptureOptCfg->GrpType(), 1);
+                                    EXPECT_EQ(f.ScreenCaptureOptCfg->PngCompLevel(), 6);
+                                    EXPECT_EQ(f.ScreenCaptureOptCfg->JpegQuality(), 80);
+                                    EXPECT_EQ(f.ScreenCapturePathTextBox->text(),
+                                              t.Documents() + QStringLiteral("/KRO/SCREEN/Game"));
+                                }},
+                      ResetCase{"MiscWithEmptyTitle", [](EnvConfig& c) { c.Title(""); },
+                                [](EnvConfigForm& f) { return f.ResetMiscButton; },
+                                [](EnvConfigForm& f, const ActionsTest& t) {
+                                    EXPECT_EQ(f.ScreenCapturePathTextBox->text(),
+                                              t.Documents() + QStringLiteral("/KRO/SCREEN/"));
+                                }},
+                      ResetCase{"MiscWithoutTitle", [](EnvConfig&) {},
+                                [](EnvConfigForm& f) { return f.ResetMiscButton; },
+                                [](EnvConfigForm& f, const ActionsTest& t) {
+                                    EXPECT_EQ(f.ScreenCapturePathTextBox->text(),
+                                              t.Documents() + QStringLiteral("/KRO/SCREEN/"));
+                                }}),
     [](const ::testing::TestParamInfo<ResetCase>& info) { return std::string(info.param.name); });
 
-const QString WarningWithMidi = QStringLiteral(
-    "クイックセーブ機能を有効にした後に発生した問題は、\nサポート対象外となります。\nまた、MIDIを使用"
-    "した場合音楽が一時的に正常に再生されません。\nそれでもよろしいですか?");
-const QString WarningWithoutMidi = QStringLiteral(
-    "クイックセーブ機能を有効にした後に発生した問題は、\nサポート対象外となります。\nそれでもよろしいで"
-    "すか?");
+const QString WarningWithMidi =
+    QStringLiteral("クイックセーブ機能を有効にした後に発生した問題は、\nサポート対象外となります。"
+                   "\nまた、MIDIを使用"
+                   "した場合音楽が一時的に正常に再生されません。\nそれでもよろしいですか?");
+const QString WarningWithoutMidi =
+    QStringLiteral("クイックセーブ機能を有効にした後に発生した問題は、\nサポート対象外となります。"
+                   "\nそれでもよろしいで"
+                   "すか?");
 
 struct QuickSaveCase {
     const char* name;
@@ -201,9 +206,12 @@ struct QuickSaveCase {
     bool checkedAfter;
 };
 
-void PrintTo(const QuickSaveCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const QuickSaveCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
-class QuickSaveQuestion : public ActionsTest, public ::testing::WithParamInterface<QuickSaveCase> {};
+class QuickSaveQuestion : public ActionsTest,
+                          public ::testing::WithParamInterface<QuickSaveCase> {};
 
 TEST_P(QuickSaveQuestion, AsksBeforeSwitchingOn) {
     const QuickSaveCase& c = GetParam();
@@ -226,11 +234,14 @@ TEST_P(QuickSaveQuestion, AsksBeforeSwitchingOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dialog, QuickSaveQuestion,
-    ::testing::Values(QuickSaveCase{"YesWithMidi", true, QMessageBox::Yes, WarningWithMidi, true},
-                      QuickSaveCase{"NoWithMidi", true, QMessageBox::No, WarningWithMidi, false},
-                      QuickSaveCase{"YesWithoutMidi", false, QMessageBox::Yes, WarningWithoutMidi, true},
-                      QuickSaveCase{"NoWithoutMidi", false, QMessageBox::No, WarningWithoutMidi, false}),
-    [](const ::testing::TestParamInfo<QuickSaveCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        QuickSaveCase{"YesWithMidi", true, QMessageBox::Yes, WarningWithMidi, true},
+        QuickSaveCase{"NoWithMidi", true, QMessageBox::No, WarningWithMidi, false},
+        QuickSaveCase{"YesWithoutMidi", false, QMessageBox::Yes, WarningWithoutMidi, true},
+        QuickSaveCase{"NoWithoutMidi", false, QMessageBox::No, WarningWithoutMidi, false}),
+    [](const ::testing::TestParamInfo<QuickSaveCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST_F(ActionsTest, SwitchingQuickSaveOffAsksNothing) {
     Store().QuickSave(true);
@@ -265,7 +276,9 @@ struct EraseCase {
     std::vector<Event> expected;
 };
 
-void PrintTo(const EraseCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const EraseCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class EraseQuestion : public ActionsTest, public ::testing::WithParamInterface<EraseCase> {};
 
@@ -287,11 +300,12 @@ TEST_P(EraseQuestion, ErasesOnlyOnYes) {
     EXPECT_EQ(Take(), (std::vector<Event>{Config(7, 2, 0), Config(7, 7, 0)}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dialog, EraseQuestion,
-    ::testing::Values(EraseCase{"Yes", QMessageBox::Yes, {Config(7, 1, 0)}},
-                      EraseCase{"No", QMessageBox::No, {}}),
-    [](const ::testing::TestParamInfo<EraseCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Dialog, EraseQuestion,
+                         ::testing::Values(EraseCase{"Yes", QMessageBox::Yes, {Config(7, 1, 0)}},
+                                           EraseCase{"No", QMessageBox::No, {}}),
+                         [](const ::testing::TestParamInfo<EraseCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(ActionsTest, VolumeMixerStartsTheFirstProgramThatRuns) {
     EXPECT_EQ(platform::StartFirstProgram({"kroui-no-such-mixer", "true", "false"}),
@@ -325,7 +339,8 @@ TEST_F(ActionsTest, NoVolumeMixerShowsTheErrorBox) {
     AnswerNextBox(QMessageBox::Ok, &seen);
     QTest::mouseClick(form.SoundVolumeButton, Qt::LeftButton);
     ASSERT_TRUE(seen.shown);
-    EXPECT_EQ(seen.text, QStringLiteral("ボリュームコントロール(音量ミキサ)を起動できませんでした"));
+    EXPECT_EQ(seen.text,
+              QStringLiteral("ボリュームコントロール(音量ミキサ)を起動できませんでした"));
     EXPECT_EQ(seen.title, QStringLiteral("エラー"));
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
     EXPECT_EQ(seen.buttons, QMessageBox::Ok);
@@ -395,6 +410,49 @@ TEST_F(FolderChooserTest, TwoChoosersEachWriteTheirFolder) {
     Confirm(choosers[0], first.path());
     EXPECT_EQ(QDir(form.ScreenCapturePathTextBox->text()).canonicalPath(),
               QDir(first.path()).canonicalPath());
+}
+
+// Input that comes from the window system, where modality is enforced.
+void TypeIntoWindow(QWidget* widget, const char* text) {
+    for (const char* c = text; *c; ++c)
+        QTest::keyClick(widget->window()->windowHandle(), *c);
+}
+
+TEST_F(FolderChooserTest, ChooserAndDialogBothTakeInputWhileTheDialogIsModal) {
+    EnvConfigForm& form = Open();
+    QString typed, blockedTyped;
+    bool toggled = false;
+    QTimer::singleShot(0, [&] {
+        form.Tab->setCurrentWidget(form.MiscPage);
+        QTest::mouseClick(form.ScreenCapturePathButton, Qt::LeftButton);
+        QFileDialog* chooser = Choosers().value(0);
+        // A parentless window during the modal dialog is blocked: the control case.
+        QLineEdit stray;
+        stray.show();
+        if (chooser && QTest::qWaitForWindowExposed(chooser) &&
+            QTest::qWaitForWindowExposed(&stray)) {
+            auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            chooser->activateWindow();
+            name->setFocus();
+            name->clear();
+            TypeIntoWindow(name, "abc");
+            typed = name->text();
+            stray.activateWindow();
+            stray.setFocus();
+            TypeIntoWindow(&stray, "abc");
+            blockedTyped = stray.text();
+        }
+        QCheckBox* box = form.BackgroundRunCheckBox;
+        form.Tab->setCurrentWidget(form.SystemPage);
+        const QPoint at = box->mapTo(&form, box->rect().center());
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, at);
+        toggled = box->isChecked();
+        form.reject();
+    });
+    form.exec();
+    EXPECT_EQ(typed, QStringLiteral("abc"));
+    EXPECT_EQ(blockedTyped, QString());
+    EXPECT_TRUE(toggled);
 }
 
 TEST_F(FolderChooserTest, CancelledChooserChangesNothing) {

@@ -28,7 +28,9 @@ struct ApplyCase {
     std::function<void(const EnvConfig&)> after;
 };
 
-void PrintTo(const ApplyCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ApplyCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 void Nothing(EnvConfig&) {}
 void NoEdits(EnvConfigForm&) {}
@@ -67,7 +69,10 @@ const std::vector<ApplyCase>& Cases() {
          {Config(4, 0, 1), SoundReinit(1)},
          [](const EnvConfig& c) { EXPECT_EQ(c.SoundQuality(), 1); }},
         {"MIDI only: mask 2",
-         [](EnvConfig& c) { c.SoundSourceMidiDeviceNameList(TwoDevices); c.SoundSourceMidiDeviceName("Synth A"); },
+         [](EnvConfig& c) {
+             c.SoundSourceMidiDeviceNameList(TwoDevices);
+             c.SoundSourceMidiDeviceName("Synth A");
+         },
          [](EnvConfigForm& f) { f.SoundSourceMidiCheckBox->setChecked(false); },
          {Config(4, 1, 2, 0), SoundReinit(2)},
          [](const EnvConfig& c) { EXPECT_FALSE(c.SoundSourceMidi()); }},
@@ -94,18 +99,25 @@ const std::vector<ApplyCase>& Cases() {
          {Config(4, 2, 1)},
          [](const EnvConfig& c) { EXPECT_TRUE(c.SoundFddSeek()); }},
         {"MIDI switched off and another device: both rows, then mask 2",
-         [](EnvConfig& c) { c.SoundSourceMidiDeviceNameList(TwoDevices); c.SoundSourceMidiDeviceName("Synth A"); },
+         [](EnvConfig& c) {
+             c.SoundSourceMidiDeviceNameList(TwoDevices);
+             c.SoundSourceMidiDeviceName("Synth A");
+         },
          [](EnvConfigForm& f) {
              f.SoundSourceMidiCheckBox->setChecked(false);
              f.SoundSourceMidiDeviceComboBox->setCurrentIndex(1);
          },
          {Config(4, 1, 2, 0), MidiDevice("Synth B"), SoundReinit(2)},
-         [](const EnvConfig& c) { EXPECT_EQ(c.SoundSourceMidiDeviceName(), QStringLiteral("Synth B")); }},
+         [](const EnvConfig& c) {
+             EXPECT_EQ(c.SoundSourceMidiDeviceName(), QStringLiteral("Synth B"));
+         }},
         {"device list without a name: the first device is stored",
          [](EnvConfig& c) { c.SoundSourceMidiDeviceNameList(TwoDevices); },
          NoEdits,
          {MidiDevice("Synth A"), SoundReinit(2)},
-         [](const EnvConfig& c) { EXPECT_EQ(c.SoundSourceMidiDeviceName(), QStringLiteral("Synth A")); }},
+         [](const EnvConfig& c) {
+             EXPECT_EQ(c.SoundSourceMidiDeviceName(), QStringLiteral("Synth A"));
+         }},
         {"stored device not in the list is left alone",
          [](EnvConfig& c) {
              c.SoundSourceMidiDeviceNameList(TwoDevices);
@@ -113,7 +125,9 @@ const std::vector<ApplyCase>& Cases() {
          },
          NoEdits,
          {},
-         [](const EnvConfig& c) { EXPECT_EQ(c.SoundSourceMidiDeviceName(), QStringLiteral("Gone")); }},
+         [](const EnvConfig& c) {
+             EXPECT_EQ(c.SoundSourceMidiDeviceName(), QStringLiteral("Gone"));
+         }},
         {"without a device list the hidden MIDI box still applies",
          Nothing,
          [](EnvConfigForm& f) { f.SoundSourceMidiCheckBox->setChecked(false); },
@@ -158,8 +172,8 @@ const std::vector<ApplyCase>& Cases() {
              f._JoypadButton[0]->Assign(1, 0, 0);
              f._JoypadButton[19]->Assign(1, 1, 16);
          },
-         {Config(6, 1, 0, 1), Config(6, 2, 0, 0), Config(6, 3, 0, 0),
-          Config(6, 1, 65536 + 9, 1), Config(6, 2, 65536 + 9, 1), Config(6, 3, 65536 + 9, 16)},
+         {Config(6, 1, 0, 1), Config(6, 2, 0, 0), Config(6, 3, 0, 0), Config(6, 1, 65536 + 9, 1),
+          Config(6, 2, 65536 + 9, 1), Config(6, 3, 65536 + 9, 16)},
          AnyStore},
         {"gamepad reset also switches gamepads off",
          [](EnvConfig& c) { c.Joypad(true); },
@@ -196,9 +210,13 @@ const std::vector<ApplyCase>& Cases() {
          [](const EnvConfig& c) { EXPECT_EQ(c.ScreenCaptureKeyCode(), 0x0353u); }},
         {"new capture folder",
          Nothing,
-         [](EnvConfigForm& f) { f.ScreenCapturePathTextBox->setText(QStringLiteral("/srv/shots")); },
+         [](EnvConfigForm& f) {
+             f.ScreenCapturePathTextBox->setText(QStringLiteral("/srv/shots"));
+         },
          {CapturePath("/srv/shots")},
-         [](const EnvConfig& c) { EXPECT_EQ(c.ScreenCapturePath(), QStringLiteral("/srv/shots")); }},
+         [](const EnvConfig& c) {
+             EXPECT_EQ(c.ScreenCapturePath(), QStringLiteral("/srv/shots"));
+         }},
         {"emptied folder box: reported, the store keeps its folder",
          Nothing,
          [](EnvConfigForm& f) { f.ScreenCapturePathTextBox->clear(); },
@@ -263,13 +281,15 @@ const std::vector<ApplyCase>& Cases() {
              f.ResetFDSelectCheckBox->setChecked(true);
              f.BackgroundRunCheckBox->setChecked(true);
          },
-         {Config(8, 0, 1), Config(8, 1, 1), Config(9, 1, 1), Config(4, 0, 0), Config(4, 1, 0, 0),
-          Config(4, 1, 1, 0), Config(4, 1, 2, 0), MidiDevice("Synth B"), Config(4, 2, 1),
-          SoundReinit(3), Config(5, 0, '0'), Config(5, 9, '9'), Config(6, 0, 1),
-          Config(6, 1, 0, 1), Config(6, 2, 0, 0), Config(6, 3, 0, 5), Config(6, 1, 65538, 1),
-          Config(6, 2, 65538, 1), Config(6, 3, 65538, 4), Config(7, 0, 1), Config(7, 3, 0),
-          Config(7, 4, 1), Config(7, 5, 1), CapturePath("/p"), Config(10, 0, 1),
-          Config(10, 1, 128)},
+         {Config(8, 0, 1),        Config(8, 1, 1),        Config(9, 1, 1),
+          Config(4, 0, 0),        Config(4, 1, 0, 0),     Config(4, 1, 1, 0),
+          Config(4, 1, 2, 0),     MidiDevice("Synth B"),  Config(4, 2, 1),
+          SoundReinit(3),         Config(5, 0, '0'),      Config(5, 9, '9'),
+          Config(6, 0, 1),        Config(6, 1, 0, 1),     Config(6, 2, 0, 0),
+          Config(6, 3, 0, 5),     Config(6, 1, 65538, 1), Config(6, 2, 65538, 1),
+          Config(6, 3, 65538, 4), Config(7, 0, 1),        Config(7, 3, 0),
+          Config(7, 4, 1),        Config(7, 5, 1),        CapturePath("/p"),
+          Config(10, 0, 1),       Config(10, 1, 128)},
          AnyStore},
     };
     return cases;
@@ -407,15 +427,16 @@ TEST_P(CloseTable, ReannouncesBothCaptureKeys) {
     form.ScreenCaptureHotkey->Hotkey(0x0353);
     GetParam().close(form);
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(Take(), (std::vector<Event>{Config(7, 2, GetParam().screenKeyAfter),
-                                          Config(7, 7, 0x0451)}));
+    EXPECT_EQ(Take(),
+              (std::vector<Event>{Config(7, 2, GetParam().screenKeyAfter), Config(7, 7, 0x0451)}));
     EXPECT_EQ(Store().MovieCaptureKeyCode(), 0x0451u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Dialog, CloseTable,
     ::testing::Values(
-        CloseCase{"Cancel", [](EnvConfigForm& f) { QTest::mouseClick(f.CancelButton, Qt::LeftButton); },
+        CloseCase{"Cancel",
+                  [](EnvConfigForm& f) { QTest::mouseClick(f.CancelButton, Qt::LeftButton); },
                   0x2C},
         CloseCase{"CloseBox", [](EnvConfigForm& f) { f.close(); }, 0x2C},
         CloseCase{"OK", [](EnvConfigForm& f) { QTest::mouseClick(f.OKButton, Qt::LeftButton); },
@@ -458,12 +479,24 @@ struct PullCase {
     std::function<void(EnvConfigForm&)> action;
 };
 
-void ClickApply(EnvConfigForm& f) { QTest::mouseClick(f.ApplyButton, Qt::LeftButton); }
-void ChangePage(EnvConfigForm& f) { f.Tab->setCurrentWidget(f.MiscPage); }
-QWidget* TenkeyPage(EnvConfigForm& f) { return f.TenkeyPage; }
-QWidget* JoypadPage(EnvConfigForm& f) { return f.JoypadPage; }
-AssignButton* TenkeySeven(EnvConfigForm& f) { return f._TenkeyButton[7]; }
-AssignButton* PadOneUp(EnvConfigForm& f) { return f._JoypadButton[0]; }
+void ClickApply(EnvConfigForm& f) {
+    QTest::mouseClick(f.ApplyButton, Qt::LeftButton);
+}
+void ChangePage(EnvConfigForm& f) {
+    f.Tab->setCurrentWidget(f.MiscPage);
+}
+QWidget* TenkeyPage(EnvConfigForm& f) {
+    return f.TenkeyPage;
+}
+QWidget* JoypadPage(EnvConfigForm& f) {
+    return f.JoypadPage;
+}
+AssignButton* TenkeySeven(EnvConfigForm& f) {
+    return f._TenkeyButton[7];
+}
+AssignButton* PadOneUp(EnvConfigForm& f) {
+    return f._JoypadButton[0];
+}
 
 class PullTable : public DialogTest, public ::testing::WithParamInterface<PullCase> {};
 

@@ -5,6 +5,7 @@
 #include "api/event_func.h"
 #include "api/ui.h"
 #include "input/key_labels.h"
+#include "mainwindow/main_form.h"
 #include "settings/env_config.h"
 #include "settingsdialog/env_config_form.h"
 
@@ -57,7 +58,9 @@ inline Event CapturePath(const std::string& path) {
     return {KROLIB_UI_EVENT_CONFIG, 7, 6, 0, 0, path};
 }
 // Sound re-initialisation (code 7); the handle is checked separately.
-inline Event SoundReinit(std::intptr_t mask) { return {KROLIB_UI_EVENT_SOUND_REINIT, mask, 0, 0, 0, {}}; }
+inline Event SoundReinit(std::intptr_t mask) {
+    return {KROLIB_UI_EVENT_SOUND_REINIT, mask, 0, 0, 0, {}};
+}
 
 inline std::vector<Event>& Recorded() {
     static std::vector<Event> events;

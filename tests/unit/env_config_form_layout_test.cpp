@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,7 +92,9 @@ struct AdaptCase {
     std::function<void(EnvConfigForm&)> check;
 };
 
-void PrintTo(const AdaptCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const AdaptCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class AdaptTable : public DialogTest, public ::testing::WithParamInterface<AdaptCase> {};
 
@@ -109,112 +112,125 @@ TEST_P(AdaptTable, FollowsTheHostsFlags) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dialog, AdaptTable,
-    ::testing::Values(
-        AdaptCase{"BeepUnavailable",
-                  [](EnvConfig& c) {
-                      c.SetSoundSourceBeep(false);
-                      c.SoundSourceBeep(true);
-                  },
-                  [](EnvConfigForm& f) {
-                      EXPECT_TRUE(f.SoundSourceBeepCheckBox->isHidden());
-                      EXPECT_TRUE(f.SoundSourceBeepCheckBox->isChecked());
-                  }},
-        AdaptCase{"NoMidiDevices",
-                  [](EnvConfig& c) { c.SoundSourceMidi(true); },
-                  [](EnvConfigForm& f) {
-                      EXPECT_TRUE(f.SoundSourceMidiCheckBox->isHidden());
-                      EXPECT_TRUE(f.SoundSourceMidiDeviceComboBox->isHidden());
-                      EXPECT_TRUE(f.SoundSourceMidiCheckBox->isChecked());
-                  }},
-        AdaptCase{"NoFullScreenModes", [](EnvConfig&) {},
-                  [](EnvConfigForm& f) {
-                      EXPECT_FALSE(f.GraphicsFullscreenModeComboBox->isEnabled());
-                      EXPECT_EQ(f.GraphicsFullscreenModeComboBox->count(), 0);
-                  }},
-        AdaptCase{"FullScreenModes",
-                  [](EnvConfig& c) {
-                      c.FullScreenModeList(ThreeModes);
-                      c.FullScreenMode(2);
-                  },
-                  [](EnvConfigForm& f) {
-                      EXPECT_TRUE(f.GraphicsFullscreenModeComboBox->isEnabled());
-                      EXPECT_EQ(f.GraphicsFullscreenModeComboBox->count(), 3);
-                      EXPECT_EQ(f.GraphicsFullscreenModeComboBox->currentIndex(), 2);
-                  }},
-        AdaptCase{"FloppiesDisabled",
-                  [](EnvConfig& c) {
-                      c.FDEnable(false);
-                      c.ResetFDSelect(true);
-                  },
-                  [](EnvConfigForm& f) {
-                      EXPECT_FALSE(f.ResetFDSelectCheckBox->isEnabled());
-                      EXPECT_TRUE(f.ResetFDSelectCheckBox->isChecked());
-                  }},
-        AdaptCase{"QuickSaveHidden",
-                  [](EnvConfig& c) {
-                      c.HideQuickSave(true);
-                      c.QuickSave(true);
-                  },
-                  [](EnvConfigForm& f) {
-                      EXPECT_FALSE(f.QuickSaveGroup->isEnabled());
-                      EXPECT_FALSE(f.ResetQuickSaveButton->isEnabled());
-                      EXPECT_FALSE(f.EnableQuickSaveCheckBox->isEnabled());
-                      EXPECT_FALSE(f.QuickSaveGroup->isHidden());
-                      EXPECT_TRUE(f.EnableQuickSaveCheckBox->isChecked());
-                  }},
-        AdaptCase{"DipBoxesFromValueAndMask",
-                  [](EnvConfig& c) {
-                      c.DipEnableSet(1);
-                      c.DipSet(0, 0x105);
-                      c.DipMaskSet(0, 0x0F);
-                      c.DipSet(1, 0x80);
-                      c.DipMaskSet(1, 0x80);
-                  },
-                  [](EnvConfigForm& f) {
-                      for (int i = 0; i < 8; ++i) {
-                          EXPECT_EQ(f.DipCheckBox[0][i]->isChecked(), i == 0 || i == 2) << i;
-                          EXPECT_EQ(f.DipCheckBox[0][i]->isEnabled(), i < 4) << i;
-                          EXPECT_EQ(f.DipCheckBox[1][i]->isChecked(), i == 7) << i;
-                          EXPECT_EQ(f.DipCheckBox[1][i]->isEnabled(), i == 7) << i;
-                      }
-                  }},
-        AdaptCase{"NoPadPage", [](EnvConfig& c) { c.JoypadNum(0); },
-                  [](EnvConfigForm& f) { EXPECT_EQ(f.JoypadTab->count(), 0); }},
-        AdaptCase{"OnePadPage", [](EnvConfig& c) { c.JoypadNum(1); },
-                  [](EnvConfigForm& f) {
-                      ASSERT_EQ(f.JoypadTab->count(), 1);
-                      EXPECT_EQ(f.JoypadTab->widget(0), f.Joypad1Page);
-                  }},
-        AdaptCase{"NegativePadCount", [](EnvConfig& c) { c.JoypadNum(-1); },
-                  [](EnvConfigForm& f) { EXPECT_EQ(f.JoypadTab->count(), 0); }},
-        AdaptCase{"ThreePadsShowTwoPages", [](EnvConfig& c) { c.JoypadNum(3); },
-                  [](EnvConfigForm& f) { EXPECT_EQ(f.JoypadTab->count(), 2); }}),
+    ::testing::Values(AdaptCase{"BeepUnavailable",
+                                [](EnvConfig& c) {
+                                    c.SetSoundSourceBeep(false);
+                                    c.SoundSourceBeep(true);
+                                },
+                                [](EnvConfigForm& f) {
+                                    EXPECT_TRUE(f.SoundSourceBeepCheckBox->isHidden());
+                                    EXPECT_TRUE(f.SoundSourceBeepCheckBox->isChecked());
+                                }},
+                      AdaptCase{"NoMidiDevices", [](EnvConfig& c) { c.SoundSourceMidi(true); },
+                                [](EnvConfigForm& f) {
+                                    EXPECT_TRUE(f.SoundSourceMidiCheckBox->isHidden());
+                                    EXPECT_TRUE(f.SoundSourceMidiDeviceComboBox->isHidden());
+                                    EXPECT_TRUE(f.SoundSourceMidiCheckBox->isChecked());
+                                }},
+                      AdaptCase{"NoFullScreenModes", [](EnvConfig&) {},
+                                [](EnvConfigForm& f) {
+                                    EXPECT_FALSE(f.GraphicsFullscreenModeComboBox->isEnabled());
+                                    EXPECT_EQ(f.GraphicsFullscreenModeComboBox->count(), 0);
+                                }},
+                      AdaptCase{"FullScreenModes",
+                                [](EnvConfig& c) {
+                                    c.FullScreenModeList(ThreeModes);
+                                    c.FullScreenMode(2);
+                                },
+                                [](EnvConfigForm& f) {
+                                    EXPECT_TRUE(f.GraphicsFullscreenModeComboBox->isEnabled());
+                                    EXPECT_EQ(f.GraphicsFullscreenModeComboBox->count(), 3);
+                                    EXPECT_EQ(f.GraphicsFullscreenModeComboBox->currentIndex(), 2);
+                                }},
+                      AdaptCase{"FloppiesDisabled",
+                                [](EnvConfig& c) {
+                                    c.FDEnable(false);
+                                    c.ResetFDSelect(true);
+                                },
+                                [](EnvConfigForm& f) {
+                                    EXPECT_FALSE(f.ResetFDSelectCheckBox->isEnabled());
+                                    EXPECT_TRUE(f.ResetFDSelectCheckBox->isChecked());
+                                }},
+                      AdaptCase{"QuickSaveHidden",
+                                [](EnvConfig& c) {
+                                    c.HideQuickSave(true);
+                                    c.QuickSave(true);
+                                },
+                                [](EnvConfigForm& f) {
+                                    EXPECT_FALSE(f.QuickSaveGroup->isEnabled());
+                                    EXPECT_FALSE(f.ResetQuickSaveButton->isEnabled());
+                                    EXPECT_FALSE(f.EnableQuickSaveCheckBox->isEnabled());
+                                    EXPECT_FALSE(f.QuickSaveGroup->isHidden());
+                                    EXPECT_TRUE(f.EnableQuickSaveCheckBox->isChecked());
+                                }},
+                      AdaptCase{
+                          "DipBoxesFromValueAndMask",
+                          [](EnvConfig& c) {
+                              c.DipEnableSet(1);
+                              c.DipSet(0, 0x105);
+                              c.DipMaskSet(0, 0x0F);
+                              c.DipSet(1, 0x80);
+                              c.DipMaskSet(1, 0x80);
+                          },
+                          [](EnvConfigForm& f) {
+                              for (int i = 0; i < 8; ++i) {
+                                  EXPECT_EQ(f.DipCheckBox[0][i]->isChecked(), i == 0 || i == 2)
+                                      << i;
+                                  EXPECT_EQ(f.DipCheckBox[0][i]->isEnabled(), i < 4) << i;
+                                  EXPECT_EQ(f.DipCheckBox[1][i]->isChecked(), i == 7) << i;
+                                  EXPECT_EQ(f.DipCheckBox[1][i]->isEnabled(), i == 7) << i;
+                              }
+                          }},
+                      AdaptCase{"NoPadPage", [](EnvConfig& c) { c.JoypadNum(0); },
+                                [](EnvConfigForm& f) { EXPECT_EQ(f.JoypadTab->count(), 0); }},
+                      AdaptCase{"OnePadPage", [](EnvConfig& c) { c.JoypadNum(1); },
+                                [](EnvConfigForm& f) {
+                                    ASSERT_EQ(f.JoypadTab->count(), 1);
+                                    EXPECT_EQ(f.JoypadTab->widget(0), f.Joypad1Page);
+                                }},
+                      AdaptCase{"NegativePadCount", [](EnvConfig& c) { c.JoypadNum(-1); },
+                                [](EnvConfigForm& f) { EXPECT_EQ(f.JoypadTab->count(), 0); }},
+                      AdaptCase{"ThreePadsShowTwoPages", [](EnvConfig& c) { c.JoypadNum(3); },
+                                [](EnvConfigForm& f) { EXPECT_EQ(f.JoypadTab->count(), 2); }}),
     [](const ::testing::TestParamInfo<AdaptCase>& info) { return std::string(info.param.name); });
+
+// Keypad places of digits 0..9 and gamepad places of logical buttons 0..9, design pixels.
+constexpr int TenkeyX[10] = {145, 145, 195, 245, 145, 195, 245, 145, 195, 245};
+constexpr int TenkeyY[10] = {246, 196, 196, 196, 146, 146, 146, 96, 96, 96};
+constexpr int PadX[10] = {77, 77, 38, 116, 208, 254, 300, 208, 254, 300};
+constexpr int PadY[10] = {20, 98, 59, 59, 98, 98, 98, 52, 52, 52};
 
 TEST_F(LayoutTest, AssignmentControlsTakeTheirPlaceholdersPlaces) {
     Store().Tenkey(7, 'Q');
+    Store().JoypadButtons(6);
     EnvConfigForm& form = Open();
     for (int d = 0; d < 10; ++d) {
         SCOPED_TRACE(d);
-        ASSERT_NE(form._TenkeyButton[d], nullptr);
-        EXPECT_EQ(form._TenkeyButton[d]->objectName(), QStringLiteral("Tenkey%1Button").arg(d));
-        EXPECT_EQ(form._TenkeyButton[d]->geometry(), form.TenkeyPlaceholder[d]->geometry());
-        EXPECT_EQ(form._TenkeyButton[d]->font(), form.TenkeyPlaceholder[d]->font());
-        EXPECT_EQ(form._TenkeyButton[d]->focusPolicy(), Qt::NoFocus);
-        EXPECT_TRUE(form.TenkeyPlaceholder[d]->isHidden());
-        EXPECT_FALSE(form._TenkeyButton[d]->isHidden());
-        EXPECT_EQ(form._TenkeyButton[d]->parentWidget(), form.TenkeyGroup);
+        TenkeyButton* key = form._TenkeyButton[d];
+        ASSERT_NE(key, nullptr);
+        const QString name = QStringLiteral("Tenkey%1Button").arg(d);
+        EXPECT_EQ(key->objectName(), name);
+        EXPECT_EQ(form.findChildren<QPushButton*>(name).size(), 1); // the placeholder is gone
+        EXPECT_EQ(key->geometry(), QRect(S(TenkeyX[d]), S(TenkeyY[d]), S(50), S(50)));
+        EXPECT_EQ(QFontInfo(key->font()).pointSize(), 12);
+        EXPECT_EQ(key->focusPolicy(), Qt::NoFocus);
+        EXPECT_FALSE(key->isHidden());
+        EXPECT_EQ(key->parentWidget(), form.TenkeyGroup);
     }
     EXPECT_EQ(form._TenkeyButton[7]->KeyCode(), 'Q');
-    EXPECT_EQ(form._TenkeyButton[0]->y(), S(246));
+    static const char* const names[10] = {"UpButton", "DownButton", "LeftButton", "RightButton",
+                                          "Button1",  "Button2",    "Button3",    "Button4",
+                                          "Button5",  "Button6"};
     for (int i = 0; i < 20; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(form._JoypadButton[i]->objectName(), form.JoypadPlaceholder[i]->objectName());
-        EXPECT_EQ(form._JoypadButton[i]->parentWidget(), form.JoypadPanel[i / 10]);
-        EXPECT_TRUE(form.JoypadPlaceholder[i]->isHidden());
+        JoypadButton* button = form._JoypadButton[i];
+        const QString name = QStringLiteral("Joypad%1%2").arg(i / 10 + 1).arg(names[i % 10]);
+        EXPECT_EQ(button->objectName(), name);
+        EXPECT_EQ(form.findChildren<QPushButton*>(name).size(), 1);
+        EXPECT_EQ(button->parentWidget(), form.JoypadPanel[i / 10]);
+        EXPECT_EQ(button->geometry(), QRect(S(PadX[i % 10]), S(PadY[i % 10]), S(40), S(40)));
+        EXPECT_EQ(QFontInfo(button->font()).pointSize(), 9);
     }
-    EXPECT_EQ(form._JoypadButton[13]->objectName(), QStringLiteral("Joypad2RightButton"));
-    EXPECT_EQ(form._JoypadButton[3]->geometry(), form.JoypadPlaceholder[3]->geometry());
 
     ASSERT_NE(form.ScreenCaptureHotkey, nullptr);
     EXPECT_EQ(form.ScreenCaptureHotkey->geometry(), form.ScreenCaptureShortcutButton->geometry());
@@ -230,7 +246,9 @@ struct FaceCase {
     int dy;
 };
 
-void PrintTo(const FaceCase& c, std::ostream* out) { *out << c.buttons << " buttons"; }
+void PrintTo(const FaceCase& c, std::ostream* out) {
+    *out << c.buttons << " buttons";
+}
 
 class FaceButtonTable : public DialogTest, public ::testing::WithParamInterface<FaceCase> {};
 
@@ -243,8 +261,8 @@ TEST_P(FaceButtonTable, PlacesAndHidesByTheButtonCount) {
         for (int j = 0; j < 6; ++j) {
             SCOPED_TRACE(::testing::Message() << "pad " << pad << " button " << j + 1);
             const int index = pad * 10 + 4 + j;
-            const QPoint moved =
-                form._JoypadButton[index]->pos() - form.JoypadPlaceholder[index]->pos();
+            const QPoint moved = form._JoypadButton[index]->pos() -
+                                 QPoint(qRound(PadX[4 + j] * scale), qRound(PadY[4 + j] * scale));
             EXPECT_EQ(!form._JoypadButton[index]->isHidden(), c.visible[j]);
             EXPECT_EQ(moved, QPoint(qRound(c.dx[j] * scale), qRound(c.dy * scale)));
         }

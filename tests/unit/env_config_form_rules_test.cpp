@@ -35,20 +35,15 @@ TEST_P(FacePlacement, MovesThenHides) {
     EXPECT_EQ(place.visible, c.place.visible);
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, FacePlacement,
-                         ::testing::Values(PlaceCase{2, 0, {34, -20, true}},
-                                           PlaceCase{2, 1, {45, -20, true}},
-                                           PlaceCase{2, 2, {34, -20, false}},
-                                           PlaceCase{1, 0, {34, -20, true}},
-                                           PlaceCase{1, 1, {45, -20, false}},
-                                           PlaceCase{0, 0, {34, -20, false}},
-                                           PlaceCase{-3, 0, {34, -20, false}},
-                                           PlaceCase{3, 1, {0, -20, true}},
-                                           PlaceCase{3, 3, {0, -20, false}},
-                                           PlaceCase{4, 3, {0, 0, true}},
-                                           PlaceCase{4, 4, {0, 0, false}},
-                                           PlaceCase{6, 5, {0, 0, true}},
-                                           PlaceCase{9, 5, {0, 0, true}}));
+INSTANTIATE_TEST_SUITE_P(
+    Counts, FacePlacement,
+    ::testing::Values(PlaceCase{2, 0, {34, -20, true}}, PlaceCase{2, 1, {45, -20, true}},
+                      PlaceCase{2, 2, {34, -20, false}}, PlaceCase{1, 0, {34, -20, true}},
+                      PlaceCase{1, 1, {45, -20, false}}, PlaceCase{0, 0, {34, -20, false}},
+                      PlaceCase{-3, 0, {34, -20, false}}, PlaceCase{3, 1, {0, -20, true}},
+                      PlaceCase{3, 3, {0, -20, false}}, PlaceCase{4, 3, {0, 0, true}},
+                      PlaceCase{4, 4, {0, 0, false}}, PlaceCase{6, 5, {0, 0, true}},
+                      PlaceCase{9, 5, {0, 0, true}}));
 
 TEST(DipBank, BoxIGivesBitI) {
     std::array<bool, 8> boxes{};
@@ -80,7 +75,8 @@ TEST(DefaultCaptureFolder, JoinsDocumentsKroScreenAndTitle) {
          QStringLiteral("/home/u/Documents/KRO/SCREEN/Game")},
         {QStringLiteral("/home/u/Documents"), QString(),
          QStringLiteral("/home/u/Documents/KRO/SCREEN/")},
-        {QStringLiteral("/文書"), QStringLiteral("ゲーム"), QStringLiteral("/文書/KRO/SCREEN/ゲーム")},
+        {QStringLiteral("/文書"), QStringLiteral("ゲーム"),
+         QStringLiteral("/文書/KRO/SCREEN/ゲーム")},
         {std::nullopt, QStringLiteral("Game"), QString()},
         {QString(), QStringLiteral("Game"), QString()},
     };

@@ -17,7 +17,9 @@ namespace {
 
 using namespace hotkey;
 
-QString QtName(int key) { return QKeySequence(key).toString(QKeySequence::NativeText); }
+QString QtName(int key) {
+    return QKeySequence(key).toString(QKeySequence::NativeText);
+}
 
 TEST(HotkeyPacking, UnpackThenPack) {
     struct Case {
@@ -70,15 +72,17 @@ TEST(HotkeyText, Rules) {
 
 TEST(HotkeyKeyName, EveryTableRow) {
     const std::pair<std::uint32_t, const char*> rows[] = {
-        {0x30, "0"},   {0x31, "1"},   {0x32, "2"},   {0x33, "3"},   {0x34, "4"},
-        {0x35, "5"},   {0x36, "6"},   {0x37, "7"},   {0x38, "8"},   {0x39, "9"},
-        {0xBD, "-"},   {0xDE, "^"},   {0xDC, "\\"},  {0xC0, "@"},   {0xDB, "["},
-        {0xBB, ";"},   {0xBA, ":"},   {0xDD, "]"},   {0xBC, ","},   {0xBE, "."},
-        {0xBF, "/"},   {0xE2, "\\"},  {0x1D, "無変換"}, {0x1C, "変換"}, {0x91, "Scroll Lock"},
-        {0x21, "Page Up"}, {0x22, "Page Down"}, {0x90, "Num Lock"}, {0x60, "Num 0"},
-        {0x61, "Num 1"}, {0x62, "Num 2"}, {0x63, "Num 3"}, {0x64, "Num 4"}, {0x65, "Num 5"},
-        {0x66, "Num 6"}, {0x67, "Num 7"}, {0x68, "Num 8"}, {0x69, "Num 9"}, {0x6F, "Num /"},
-        {0x6A, "Num *"}, {0x6D, "Num -"}, {0x6B, "Num +"}, {0x6E, "Num Del"},
+        {0x30, "0"},           {0x31, "1"},       {0x32, "2"},         {0x33, "3"},
+        {0x34, "4"},           {0x35, "5"},       {0x36, "6"},         {0x37, "7"},
+        {0x38, "8"},           {0x39, "9"},       {0xBD, "-"},         {0xDE, "^"},
+        {0xDC, "\\"},          {0xC0, "@"},       {0xDB, "["},         {0xBB, ";"},
+        {0xBA, ":"},           {0xDD, "]"},       {0xBC, ","},         {0xBE, "."},
+        {0xBF, "/"},           {0xE2, "\\"},      {0x1D, "無変換"},    {0x1C, "変換"},
+        {0x91, "Scroll Lock"}, {0x21, "Page Up"}, {0x22, "Page Down"}, {0x90, "Num Lock"},
+        {0x60, "Num 0"},       {0x61, "Num 1"},   {0x62, "Num 2"},     {0x63, "Num 3"},
+        {0x64, "Num 4"},       {0x65, "Num 5"},   {0x66, "Num 6"},     {0x67, "Num 7"},
+        {0x68, "Num 8"},       {0x69, "Num 9"},   {0x6F, "Num /"},     {0x6A, "Num *"},
+        {0x6D, "Num -"},       {0x6B, "Num +"},   {0x6E, "Num Del"},
     };
     ASSERT_EQ(std::size(rows), keys.size());
     for (std::size_t row = 0; row < keys.size(); ++row) {
@@ -89,9 +93,10 @@ TEST(HotkeyKeyName, EveryTableRow) {
 
 TEST(HotkeyKeyName, OtherKeysByTheirToolkitNames) {
     const std::pair<std::uint32_t, int> cases[] = {
-        {0x41, Qt::Key_A},     {0x5A, Qt::Key_Z},      {0x70, Qt::Key_F1},   {0x7B, Qt::Key_F12},
-        {0x87, Qt::Key_F24},   {0x2C, Qt::Key_Print},  {0x26, Qt::Key_Up},   {0x24, Qt::Key_Home},
-        {0x0D, Qt::Key_Return}, {0x20, Qt::Key_Space}, {0x13, Qt::Key_Pause}, {0x2D, Qt::Key_Insert},
+        {0x41, Qt::Key_A},     {0x5A, Qt::Key_Z},     {0x70, Qt::Key_F1},
+        {0x7B, Qt::Key_F12},   {0x87, Qt::Key_F24},   {0x2C, Qt::Key_Print},
+        {0x26, Qt::Key_Up},    {0x24, Qt::Key_Home},  {0x0D, Qt::Key_Return},
+        {0x20, Qt::Key_Space}, {0x13, Qt::Key_Pause}, {0x2D, Qt::Key_Insert},
     };
     for (const auto& [code, key] : cases) {
         EXPECT_EQ(HotkeyKeyName(code), QtName(key)) << std::hex << code;
@@ -159,7 +164,10 @@ TEST_F(HotkeyButtonTest, ModifierAfterACompleteCombinationStartsAnew) {
 
 TEST_F(HotkeyButtonTest, ClearingKeysWithAndWithoutModifiers) {
     const Qt::KeyboardModifiers modifierSets[] = {
-        Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier,
+        Qt::NoModifier,
+        Qt::ShiftModifier,
+        Qt::ControlModifier,
+        Qt::AltModifier,
         Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier,
     };
     for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Escape, Qt::Key_Delete}) {
@@ -187,7 +195,8 @@ TEST_F(HotkeyButtonTest, NoClipboardOrUndoKeys) {
         const QKeyCombination combination = QKeySequence(standard)[0];
         QTest::keyClick(box, combination.key(), combination.keyboardModifiers());
         EXPECT_FALSE(box->text().contains(QStringLiteral("pasted")));
-        EXPECT_EQ(box->Hotkey() & 0x200u, 0x200u) << QKeySequence(standard).toString().toStdString();
+        EXPECT_EQ(box->Hotkey() & 0x200u, 0x200u)
+            << QKeySequence(standard).toString().toStdString();
     }
     EXPECT_EQ(box->text(), QStringLiteral("Ctrl + X"));
     // Every combination is the box's: a window shortcut does not take it.

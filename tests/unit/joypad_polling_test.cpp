@@ -11,8 +11,8 @@
 namespace kroui {
 namespace {
 
-constexpr std::uint32_t AllOptional =
-    JoystickCaps::HasZ | JoystickCaps::HasR | JoystickCaps::HasU | JoystickCaps::HasV | JoystickCaps::HasHat;
+constexpr std::uint32_t AllOptional = JoystickCaps::HasZ | JoystickCaps::HasR | JoystickCaps::HasU |
+                                      JoystickCaps::HasV | JoystickCaps::HasHat;
 constexpr std::uint32_t Mid = 32767;
 
 // Six axes over 0..65535, hat, 16 buttons, everything at rest.
@@ -79,23 +79,38 @@ const std::vector<ReadingCase>& Cases() {
         {"U low", FullCaps(), Axis(4, 100), 8},
         {"V high", FullCaps(), Axis(5, 65000), 11},
         {"throttle resting at its minimum", FullCaps(), Axis(2, 0), 4},
-        {"Z without its capability flag", Caps([](JoystickCaps& c) { c.flags &= ~JoystickCaps::HasZ; }),
-         Axis(2, 0), std::nullopt},
-        {"V without its capability flag", Caps([](JoystickCaps& c) { c.flags &= ~JoystickCaps::HasV; }),
-         Axis(5, 0), std::nullopt},
+        {"Z without its capability flag",
+         Caps([](JoystickCaps& c) { c.flags &= ~JoystickCaps::HasZ; }), Axis(2, 0), std::nullopt},
+        {"V without its capability flag",
+         Caps([](JoystickCaps& c) { c.flags &= ~JoystickCaps::HasV; }), Axis(5, 0), std::nullopt},
         {"X tested without any flag", Caps([](JoystickCaps& c) { c.flags = 0; }), Axis(0, 0), 0},
-        {"empty range, min = max", Caps([](JoystickCaps& c) { c.axes[0] = {500, 500}; }), Axis(0, 0),
-         std::nullopt},
-        {"empty range skipped, next axis found",
-         Caps([](JoystickCaps& c) { c.axes[0] = {0, 0}; }),
-         Reading([](JoystickReading& r) { r.positions[0] = 0; r.positions[1] = 65535; }), 3},
-        {"narrow range 100..104, quarter 1", Caps([](JoystickCaps& c) { c.axes[0] = {100, 104}; }),
-         Axis(0, 100), 0},
-        {"narrow range 100..104, neutral", Caps([](JoystickCaps& c) { c.axes[0] = {100, 104}; }),
-         Axis(0, 101), std::nullopt},
-        {"range 0..3, quarter 0: low end is not found", Caps([](JoystickCaps& c) { c.axes[0] = {0, 3}; }),
+        {"empty range, min = max", Caps([](JoystickCaps& c) {
+             c.axes[0] = {500, 500};
+         }),
          Axis(0, 0), std::nullopt},
-        {"range 0..3, quarter 0: high end is not found", Caps([](JoystickCaps& c) { c.axes[0] = {0, 3}; }),
+        {"empty range skipped, next axis found", Caps([](JoystickCaps& c) {
+             c.axes[0] = {0, 0};
+         }),
+         Reading([](JoystickReading& r) {
+             r.positions[0] = 0;
+             r.positions[1] = 65535;
+         }),
+         3},
+        {"narrow range 100..104, quarter 1", Caps([](JoystickCaps& c) {
+             c.axes[0] = {100, 104};
+         }),
+         Axis(0, 100), 0},
+        {"narrow range 100..104, neutral", Caps([](JoystickCaps& c) {
+             c.axes[0] = {100, 104};
+         }),
+         Axis(0, 101), std::nullopt},
+        {"range 0..3, quarter 0: low end is not found", Caps([](JoystickCaps& c) {
+             c.axes[0] = {0, 3};
+         }),
+         Axis(0, 0), std::nullopt},
+        {"range 0..3, quarter 0: high end is not found", Caps([](JoystickCaps& c) {
+             c.axes[0] = {0, 3};
+         }),
          Axis(0, 3), std::nullopt},
         {"hat 0 is up", FullCaps(), Hat(0), 12},
         {"hat 4499 is up", FullCaps(), Hat(4499), 12},
@@ -119,14 +134,28 @@ const std::vector<ReadingCase>& Cases() {
          Buttons(0x10, 1), std::nullopt},
         {"button 32 of a 32-button pad", Caps([](JoystickCaps& c) { c.buttonCount = 32; }),
          Buttons(0x80000000u, 1), 47},
-        {"stick left with a button: axes first", FullCaps(),
-         Reading([](JoystickReading& r) { r.positions[0] = 0; r.buttons = 1; r.pressedCount = 1; }), 0},
-        {"hat with a button: hat first", FullCaps(),
-         Reading([](JoystickReading& r) { r.hat = 18000; r.buttons = 1; r.pressedCount = 1; }), 14},
-        {"V with the hat: axes first", FullCaps(),
-         Reading([](JoystickReading& r) { r.positions[5] = 0; r.hat = 0; }), 10},
-        {"Y before Z", FullCaps(),
-         Reading([](JoystickReading& r) { r.positions[1] = 0; r.positions[2] = 0; }), 2},
+        {"stick left with a button: axes first", FullCaps(), Reading([](JoystickReading& r) {
+             r.positions[0] = 0;
+             r.buttons = 1;
+             r.pressedCount = 1;
+         }),
+         0},
+        {"hat with a button: hat first", FullCaps(), Reading([](JoystickReading& r) {
+             r.hat = 18000;
+             r.buttons = 1;
+             r.pressedCount = 1;
+         }),
+         14},
+        {"V with the hat: axes first", FullCaps(), Reading([](JoystickReading& r) {
+             r.positions[5] = 0;
+             r.hat = 0;
+         }),
+         10},
+        {"Y before Z", FullCaps(), Reading([](JoystickReading& r) {
+             r.positions[1] = 0;
+             r.positions[2] = 0;
+         }),
+         2},
     };
     return cases;
 }
@@ -189,7 +218,8 @@ TEST_F(CheckJoypadTest, NothingArmedMakesNoSourceCall) {
 }
 
 TEST_F(CheckJoypadTest, UnreadableIdsAreSkipped) {
-    source.pads = {{std::nullopt, Resting()}, {FullCaps(), std::nullopt}, {FullCaps(), Buttons(0x2, 1)}};
+    source.pads = {
+        {std::nullopt, Resting()}, {FullCaps(), std::nullopt}, {FullCaps(), Buttons(0x2, 1)}};
     Arm(13); // pad 2, right
     CheckJoypad(buttons, source);
     EXPECT_FALSE(buttons[13]->Pushed());

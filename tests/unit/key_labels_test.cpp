@@ -28,24 +28,40 @@ const std::vector<LabelCase> SharedRows = {
 };
 
 const std::vector<LabelCase> GamepadOnlyRows = {
-    {0x1B, "Esc"},   {0x09, "Tab"},  {0xF0, "Caps"}, {0x10, "Shift"}, {0x11, "Ctrl"},
-    {0x1D, "無変換"}, {0x20, "Space"}, {0x1C, "変換"}, {0xF2, "カナ"},  {0x08, "BS"},
-    {0x0D, "Enter"}, {0x91, "Scrl"}, {0x13, "Pause"}, {0x2D, "Ins"},  {0x24, "Home"},
-    {0x21, "PgUp"},  {0x2E, "Del"},  {0x23, "End"},  {0x22, "PgDn"},  {0x6F, "&/"},
-    {0x6A, "&*"},    {0x6D, "&-"},   {0x6B, "&+"},   {0x6E, "&."},
+    {0x1B, "Esc"},    {0x09, "Tab"},   {0xF0, "Caps"},  {0x10, "Shift"}, {0x11, "Ctrl"},
+    {0x1D, "無変換"}, {0x20, "Space"}, {0x1C, "変換"},  {0xF2, "カナ"},  {0x08, "BS"},
+    {0x0D, "Enter"},  {0x91, "Scrl"},  {0x13, "Pause"}, {0x2D, "Ins"},   {0x24, "Home"},
+    {0x21, "PgUp"},   {0x2E, "Del"},   {0x23, "End"},   {0x22, "PgDn"},  {0x6F, "&/"},
+    {0x6A, "&*"},     {0x6D, "&-"},    {0x6B, "&+"},    {0x6E, "&."},
 };
 
 // Formats shared by both pages: digits and letters as themselves, keypad digits underlined.
 const std::vector<LabelCase> FormatRows = {
-    {0x30, "0"}, {0x35, "5"}, {0x39, "9"}, {0x41, "A"}, {0x4D, "M"}, {0x5A, "Z"},
-    {0x60, "&0"}, {0x64, "&4"}, {0x69, "&9"},
+    {0x30, "0"}, {0x35, "5"},  {0x39, "9"},  {0x41, "A"},  {0x4D, "M"},
+    {0x5A, "Z"}, {0x60, "&0"}, {0x64, "&4"}, {0x69, "&9"},
 };
 
 // Keys that neither page can take.
 const std::vector<std::int32_t> NeverLabelled = {
-    -1, -0x60, 0x00, 0x2F, 0x3A, 0x40, 0x5B /* left Windows */, 0x5C /* right Windows */,
-    0x5D, 0x12 /* Alt */, 0x84 /* F13 */, 0x87 /* F24 */, 0xA0, 0x2C, 0x100, 0x130, 0x141,
-    0x160, 0x7FFFFFFF,
+    -1,
+    -0x60,
+    0x00,
+    0x2F,
+    0x3A,
+    0x40,
+    0x5B /* left Windows */,
+    0x5C /* right Windows */,
+    0x5D,
+    0x12 /* Alt */,
+    0x84 /* F13 */,
+    0x87 /* F24 */,
+    0xA0,
+    0x2C,
+    0x100,
+    0x130,
+    0x141,
+    0x160,
+    0x7FFFFFFF,
 };
 
 TEST(TenkeyLabel, TableRowsAndFormats) {
@@ -101,10 +117,28 @@ TEST(JoypadKeyLabel, TableHoldsFortyDistinctRows) {
 
 TEST(JoypadControllerLabel, InputIndexes) {
     const std::vector<std::pair<std::int32_t, const char*>> cases = {
-        {0, "X-"},   {1, "X+"},   {2, "Y-"},    {3, "Y+"},    {4, "Z-"},    {5, "Z+"},
-        {6, "R-"},   {7, "R+"},   {8, "U-"},    {9, "U+"},    {10, "V-"},   {11, "V+"},
-        {12, "Pov↑"}, {13, "Pov→"}, {14, "Pov↓"}, {15, "Pov←"}, {16, "ボタン1"}, {17, "ボタン2"},
-        {24, "ボタン9"}, {25, "ボタン10"}, {26, "ボタン11"}, {47, "ボタン32"},
+        {0, "X-"},
+        {1, "X+"},
+        {2, "Y-"},
+        {3, "Y+"},
+        {4, "Z-"},
+        {5, "Z+"},
+        {6, "R-"},
+        {7, "R+"},
+        {8, "U-"},
+        {9, "U+"},
+        {10, "V-"},
+        {11, "V+"},
+        {12, "Pov↑"},
+        {13, "Pov→"},
+        {14, "Pov↓"},
+        {15, "Pov←"},
+        {16, "ボタン1"},
+        {17, "ボタン2"},
+        {24, "ボタン9"},
+        {25, "ボタン10"},
+        {26, "ボタン11"},
+        {47, "ボタン32"},
         {0x7FFFFFFF, "ボタン2147483632"},
     };
     for (const auto& [index, label] : cases) {
@@ -124,8 +158,8 @@ TEST(JoypadLabel, UnknownTypesHaveNoLabel) {
 }
 
 TEST(JoypadDefaults, LabelledAsTheirLogicalButtons) {
-    const char* const labels[] = {"Y-", "Y+", "X-", "X+", "ボタン1", "ボタン2",
-                                  "ボタン3", "ボタン4", "ボタン5", "ボタン6"};
+    const char* const labels[] = {"Y-",      "Y+",      "X-",      "X+",      "ボタン1",
+                                  "ボタン2", "ボタン3", "ボタン4", "ボタン5", "ボタン6"};
     for (std::size_t k = 0; k < assign_jdef.size(); ++k)
         EXPECT_EQ(JoypadLabel(1, 0, assign_jdef[k]), QString::fromUtf8(labels[k])) << k;
 }

@@ -58,8 +58,9 @@ protected:
     void SetUp() override {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
-        // Only our virtual pads: none of a machine's real controllers.
-        ASSERT_EQ(SDL_NumJoysticks(), 0) << "a controller is attached to this machine";
+        // The ids below assume our virtual pads are the only devices.
+        if (SDL_NumJoysticks() != 0)
+            GTEST_SKIP() << "a real controller is attached to this machine";
     }
     void TearDown() override { SDL_QuitSubSystem(SDL_INIT_JOYSTICK); }
 };
@@ -112,9 +113,15 @@ TEST_F(SdlJoystickTest, ReadingsOfAxesHatAndButtons) {
     EXPECT_EQ(reading->hat & 0xFFFF, JoystickReading::HatCentred);
 
     const std::pair<Uint8, std::uint32_t> hats[] = {
-        {SDL_HAT_UP, 0},          {SDL_HAT_RIGHTUP, 4500},   {SDL_HAT_RIGHT, 9000},
-        {SDL_HAT_RIGHTDOWN, 13500}, {SDL_HAT_DOWN, 18000},  {SDL_HAT_LEFTDOWN, 22500},
-        {SDL_HAT_LEFT, 27000},    {SDL_HAT_LEFTUP, 31500},  {SDL_HAT_CENTERED, 0xFFFF},
+        {SDL_HAT_UP, 0},
+        {SDL_HAT_RIGHTUP, 4500},
+        {SDL_HAT_RIGHT, 9000},
+        {SDL_HAT_RIGHTDOWN, 13500},
+        {SDL_HAT_DOWN, 18000},
+        {SDL_HAT_LEFTDOWN, 22500},
+        {SDL_HAT_LEFT, 27000},
+        {SDL_HAT_LEFTUP, 31500},
+        {SDL_HAT_CENTERED, 0xFFFF},
     };
     for (const auto& [bits, angle] : hats) {
         pad.Hat(bits);
@@ -239,6 +246,10 @@ TEST(SdlJoystickLifetime, SurvivesTheHostShuttingSdlDown) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SdlJoystickSource source;
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0);
+    if (SDL_NumJoysticks() != 0) {
+        SDL_Quit();
+        GTEST_SKIP() << "a real controller is attached to this machine";
+    }
     auto pad = std::make_unique<VirtualPad>();
     ASSERT_EQ(source.DeviceCount(), 1u);
     pad.reset();
