@@ -10,6 +10,11 @@
 #include <QApplication>
 #include <QThread>
 
+#include <cstdint>
+#include <cstring>
+
+#include <X11/Xlib.h>
+
 namespace kroui {
 
 EnvConfig* UI::Config = nullptr;
@@ -30,11 +35,23 @@ bool OnGuiThread() {
     return app != nullptr && app->thread() == QThread::currentThread();
 }
 
-// Without a display the toolkit would abort the host instead of failing.
+bool XServerAnswers() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    XCloseDisplay(display);
+    return true;
+}
+
+// Without a display the toolkit would abort the host instead of failing, also when DISPLAY
+// names an X server that does not answer; so the X server is asked first.
 bool DisplayReachable() {
-    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
-           !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb"))
+        return true;
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") && XServerAnswers())
+        return true;
+    return platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 // Reuses the host's application; otherwise creates one that is kept until the process ends.
@@ -56,9 +73,17 @@ void Dispose() {
     UI::Config = nullptr;
 }
 
-bool ValidSlot(KROLIB_UI_EVENT event) {
-    return static_cast<int>(event) >= 0 && static_cast<int>(event) < KROLIB_UI_EVENT_SLOTS;
+// A C host may pass any 32-bit number as an enumeration, while in C++ a value outside the
+// enumerators' range must not even be loaded; so its bytes are read as the number they are.
+template <typename Enum>
+std::int32_t Number(const Enum& value) {
+    static_assert(sizeof(Enum) == sizeof(std::int32_t));
+    std::int32_t number;
+    std::memcpy(&number, &value, sizeof number);
+    return number;
 }
+
+bool ValidSlot(std::int32_t slot) { return slot >= 0 && slot < KROLIB_UI_EVENT_SLOTS; }
 
 template <typename Call>
 KROLIB_RESULT Guarded(Call call) {
@@ -120,16 +145,18 @@ KROUI_API KROLIB_RESULT KROUI_CALL KROUI_Term(void) {
 
 KROUI_API KROLIB_RESULT KROUI_CALL KROUI_AttachEventFunc(KROLIB_UI_EVENT Event,
                                                           KROLIB_UI_EVENT_FUNC Func) {
-    if (!ValidSlot(Event) || Func == nullptr)
+    const std::int32_t slot = Number(Event);
+    if (!ValidSlot(slot) || Func == nullptr)
         return KROLIB_FAILED;
-    EventFunc[Event] = Func;
+    EventFunc[slot] = Func;
     return KROLIB_OK;
 }
 
 KROUI_API KROLIB_RESULT KROUI_CALL KROUI_DetachEventFunc(KROLIB_UI_EVENT Event) {
-    if (!ValidSlot(Event))
+    const std::int32_t slot = Number(Event);
+    if (!ValidSlot(slot))
         return KROLIB_FAILED;
-    EventFunc[Event] = nullptr;
+    EventFunc[slot] = nullptr;
     return KROLIB_OK;
 }
 
@@ -138,7 +165,7 @@ KROUI_API KROLIB_RESULT KROUI_CALL KROUI_GetConfig(KROLIB_UI_CONFIG Config, void
     return Guarded([&] {
         if (UI::Config == nullptr || UI::Main == nullptr || !OnGuiThread())
             return KROLIB_FAILED;
-        return GetConfig(*UI::Config, *UI::Main, Config, Arg1, Arg2, Arg3);
+        return GetConfig(*UI::Config, *UI::Main, Number(Config), Arg1, Arg2, Arg3);
     });
 }
 
@@ -147,7 +174,7 @@ KROUI_API KROLIB_RESULT KROUI_CALL KROUI_SetConfig(KROLIB_UI_CONFIG Config, void
     return Guarded([&] {
         if (UI::Config == nullptr || UI::Main == nullptr || !OnGuiThread())
             return KROLIB_FAILED;
-        return SetConfig(*UI::Config, *UI::Main, Config, Arg1, Arg2, Arg3);
+        return SetConfig(*UI::Config, *UI::Main, Number(Config), Arg1, Arg2, Arg3);
     });
 }
 

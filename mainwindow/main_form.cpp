@@ -1,42 +1,386 @@
-// Placeholder bodies until the main window lands; the public interface above is the contract.
+// MainForm construction, layout and the window operations of the host.
 #include "mainwindow/main_form.h"
 
-namespace kroui {
+#include "api/events.h"
+#include "api/ui.h"
+#include "mainwindow/game_view_geometry.h"
+#include "mainwindow/menu_bar_watch.h"
+#include "mainwindow/quick_save_stamp.h"
+#include "mainwindow/status_items.h"
+#include "platform/mouse_cursor.h"
+#include "platform/screen.h"
+#include "resources/lamp_pictures.h"
+#include "settings/env_config.h"
 
-MainForm::MainForm() { setObjectName(QStringLiteral("MainForm")); }
-MainForm::~MainForm() = default;
-std::uintptr_t MainForm::WindowHandle() { return static_cast<std::uintptr_t>(winId()); }
-void MainForm::ShowForm() { show(); }
-void MainForm::HideForm() { hide(); }
-void MainForm::SetTitle(const QString& title) { setWindowTitle(title); }
-bool MainForm::SetGameViewSize(int width, int height) { return width != 0 && height != 0; }
-bool MainForm::GetGameViewRect(KROLIB_UI_RECT* rect) { return rect != nullptr; }
-bool MainForm::IsFullScreen() const { return false; }
-KROLIB_UI_MENU_WINDOW_TYPE MainForm::WindowType() const { return KROLIB_UI_WINDOW_X1; }
-void MainForm::CheckFullScreenMenu() {}
-void MainForm::CheckWindowVGAMenu() {}
-void MainForm::CheckWindowSVGAMenu() {}
-void MainForm::CheckWindowXGAMenu() {}
-KROLIB_UI_MENU_FRAME_TYPE MainForm::Frame() const { return KROLIB_UI_FRAME_AUTO; }
-void MainForm::CheckFrameAutoMenu() {}
-void MainForm::CheckFrameLowMenu() {}
-void MainForm::CheckFrameMiddleMenu() {}
-void MainForm::CheckFrameHighMenu() {}
-KROLIB_UI_MENU_GAMESPEED_TYPE MainForm::GameSpeed() const { return KROLIB_UI_GAMESPEED_X1; }
-void MainForm::CheckGSpeedX_5Menu() {}
-void MainForm::CheckGSpeedX1Menu() {}
-void MainForm::CheckGSpeedX2Menu() {}
-void MainForm::CheckGSpeedX4Menu() {}
-void MainForm::SetQuickMenu(int, const std::int64_t*) {}
-void MainForm::EnableQuickMenu(bool) {}
-void MainForm::EnableMouseMenu(bool) {}
-void MainForm::SelectDrive(int, int) {}
-void MainForm::SetDriveList(int, const char* const*) {}
-void MainForm::AddDriveList(int, const char*) {}
-void MainForm::SetDriveStatus(int, int) {}
-void MainForm::SetDriveLabel(int, const char*) {}
-void MainForm::SwapDrive() {}
-void MainForm::SetStatus(int, int) {}
-void MainForm::PressPrintScreenKey() {}
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProxyStyle>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace kroui {
+namespace {
+
+// The Japanese face first; on systems without it, the CJK faces that draw Japanese shapes.
+QFont UiFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("MS UI Gothic"), QStringLiteral("Noto Sans CJK JP"),
+                      QStringLiteral("IPAGothic")});
+    font.setPointSize(9);
+    return font;
+}
+
+// A drawn menu-bar separator pushes the items after it to the right edge; a tapped Alt enters
+// the bar, as on the system the window was designed for.
+class MainMenuStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_DrawMenuBarSeparator || hint == SH_MenuBar_AltKeyNavigation)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QLabel* TextLabel(const char* name, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+LampView* Lamp(const char* name, const resources::ImageList& images, QWidget* parent) {
+    auto* lamp = new LampView(images, parent);
+    lamp->setObjectName(QString::fromLatin1(name));
+    return lamp;
+}
+
+QComboBox* DriveList(const char* name, QWidget* parent) {
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setEditable(false);
+    list->setFrame(false);
+    list->setMaxVisibleItems(32);
+    list->setFixedSize(180, 23);
+    // The size is fixed: entries added one by one need not re-measure the list each time.
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setFocusPolicy(Qt::ClickFocus);
+    list->setFont(UiFont());
+    return list;
+}
+
+void DarkBlock(QWidget* item, int leftPadding, int rightPadding = 0) {
+    item->setContentsMargins(leftPadding, 0, rightPadding, 0);
+}
+
+} // namespace
+
+MainForm::MainForm() {
+    InitializeComponent();
+    Init();
+}
+
+MainForm::~MainForm() {
+    // Destroying the window emits the toolkit's own focus and hide signals; nothing may raise
+    // events into the host from a half-destroyed window.
+    if (MenuWatch != nullptr)
+        MenuWatch->blockSignals(true);
+    if (MouseCursor.Hiding)
+        platform::ShowCursor();
+}
+
+void MainForm::InitializeComponent() {
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("KRO"));
+    // Fixed dialog frame: minimise and close, no maximise.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setFocusPolicy(Qt::StrongFocus);
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    BuildStatus();
+    BuildDriveTool();
+    BuildMenu();
+
+    GameView = new QWidget(this);
+    GameView->setObjectName(QStringLiteral("GameView"));
+    GameView->setAutoFillBackground(true);
+    QPalette black = GameView->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    GameView->setPalette(black);
+    GameView->setMouseTracking(true);
+    GameView->setAttribute(Qt::WA_InputMethodEnabled, false);
+    GameView->installEventFilter(this);
+    setCentralWidget(GameView);
+    // The window is sized for the game picture, which may be narrower than the drive bar.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    // Fonts and style apply on polish; the bar heights are measured before the first show.
+    ensurePolished();
+    LastReported = {pos(), size()};
+}
+
+QMenu* MainForm::AddMenu(QMenu* parent, const char* name, const QString& text) {
+    auto* menu = parent ? parent->addMenu(text) : MainMenu->addMenu(text);
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->menuAction()->setObjectName(QString::fromLatin1(name));
+    menu->setFont(UiFont());
+    MenuWatch->Watch(menu);
+    return menu;
+}
+
+QAction* MainForm::AddItem(QMenu* parent, const char* name, const QString& text,
+                           void (MainForm::*handler)()) {
+    auto* item = new QAction(text, parent ? static_cast<QObject*>(parent) : MainMenu);
+    item->setObjectName(QString::fromLatin1(name));
+    if (parent)
+        parent->addAction(item);
+    else
+        MainMenu->addAction(item);
+    // Items never check themselves: undo the toolkit's toggle, then leave the bar and run.
+    connect(item, &QAction::triggered, this, [this, item, handler](bool checked) {
+        if (item->isCheckable())
+            item->setChecked(!checked);
+        MenuWatch->LeaveNow();
+        (this->*handler)();
+    });
+    return item;
+}
+
+void MainForm::BuildMenu() {
+    MainMenu = new QMenuBar(this);
+    MainMenu->setObjectName(QStringLiteral("MainMenu"));
+    auto* style = new MainMenuStyle;
+    style->setParent(MainMenu);
+    MainMenu->setStyle(style);
+    MainMenu->setFont(UiFont());
+    MainMenu->setNativeMenuBar(false);
+    MenuWatch = new MenuBarWatch(MainMenu);
+
+    DisplayModeMenuItem = AddMenu(nullptr, "DisplayModeMenuItem", QStringLiteral("画面モード"));
+    FullScreenMenuItem =
+        AddItem(DisplayModeMenuItem, "FullScreenMenuItem", QStringLiteral("フルスクリーン"),
+                &MainForm::FullScreenMenuItem_Click);
+    WindowMenuItem = AddMenu(DisplayModeMenuItem, "WindowMenuItem", QStringLiteral("ウインドウ"));
+    WindowVGAMenuItem = AddItem(WindowMenuItem, "WindowVGAMenuItem", QStringLiteral("標準"),
+                                &MainForm::WindowVGAMenuItem_Click);
+    WindowSVGAMenuItem =
+        AddItem(WindowMenuItem, "WindowSVGAMenuItem", QStringLiteral("拡大(1.25倍)"),
+                &MainForm::WindowSVGAMenuItem_Click);
+    WindowXGAMenuItem = AddItem(WindowMenuItem, "WindowXGAMenuItem", QStringLiteral("拡大(1.6倍)"),
+                                &MainForm::WindowXGAMenuItem_Click);
+
+    ConfigMenuItem = AddMenu(nullptr, "ConfigMenuItem", QStringLiteral("設定"));
+    FrameMenuItem = AddMenu(ConfigMenuItem, "FrameMenuItem", QStringLiteral("画面描き換え頻度"));
+    FrameAutoMenuItem = AddItem(FrameMenuItem, "FrameAutoMenuItem", QStringLiteral("自動"),
+                                &MainForm::FrameAutoMenuItem_Click);
+    FrameLowMenuItem = AddItem(FrameMenuItem, "FrameLowMenuItem", QStringLiteral("低"),
+                               &MainForm::FrameLowMenuItem_Click);
+    FrameMiddleMenuItem = AddItem(FrameMenuItem, "FrameMiddleMenuItem", QStringLiteral("中"),
+                                  &MainForm::FrameMiddleMenuItem_Click);
+    FrameHighMenuItem = AddItem(FrameMenuItem, "FrameHighMenuItem", QStringLiteral("高"),
+                                &MainForm::FrameHighMenuItem_Click);
+    GSpeedMenuItem = AddMenu(ConfigMenuItem, "GSpeedMenuItem", QStringLiteral("ゲームスピード"));
+    GSpeedX_5MenuItem = AddItem(GSpeedMenuItem, "GSpeedX_5MenuItem", QStringLiteral("x0.5"),
+                                &MainForm::GSpeedX_5MenuItem_Click);
+    GSpeedX1MenuItem = AddItem(GSpeedMenuItem, "GSpeedX1MenuItem", QStringLiteral("x1"),
+                               &MainForm::GSpeedX1MenuItem_Click);
+    GSpeedX2MenuItem = AddItem(GSpeedMenuItem, "GSpeedX2MenuItem", QStringLiteral("x2"),
+                               &MainForm::GSpeedX2MenuItem_Click);
+    GSpeedX4MenuItem = AddItem(GSpeedMenuItem, "GSpeedX4MenuItem", QStringLiteral("x4"),
+                               &MainForm::GSpeedX4MenuItem_Click);
+    EnvConfigMenuItem = AddItem(ConfigMenuItem, "EnvConfigMenuItem", QStringLiteral("環境設定"),
+                                &MainForm::EnvConfigMenuItem_Click);
+    SaveFileManagerMenuItem = AddItem(ConfigMenuItem, "SaveFileManagerMenuItem",
+                                      QStringLiteral("セーブファイルマネージャ"),
+                                      &MainForm::SaveFileManagerMenuItem_Click);
+
+    QuickSaveMenuItem = AddMenu(nullptr, "QuickSaveMenuItem", QStringLiteral("クイックセーブ"));
+    QuickLoadMenuItem = AddMenu(nullptr, "QuickLoadMenuItem", QStringLiteral("クイックロード"));
+
+    // The right-hand group, inserted in the order it reads: マウス, 一時停止, 終了.
+    MainMenu->addSeparator();
+    MouseMenuItem =
+        AddItem(nullptr, "MouseMenuItem", QStringLiteral("マウス"), &MainForm::MouseMenuItem_Click);
+    PauseMenuItem = AddItem(nullptr, "PauseMenuItem", QStringLiteral("一時停止"),
+                            &MainForm::PauseMenuItem_Click);
+    ControlMenuItem = AddMenu(nullptr, "ControlMenuItem", QStringLiteral("終了"));
+    RestartMenuItem = AddItem(ControlMenuItem, "RestartMenuItem", QStringLiteral("リセットする"),
+                              &MainForm::RestartMenuItem_Click);
+    ExitMenuItem = AddItem(ControlMenuItem, "ExitMenuItem", QStringLiteral("ゲーム終了"),
+                           &MainForm::ExitMenuItem_Click);
+    setMenuBar(MainMenu);
+}
+
+void MainForm::BuildDriveTool() {
+    DriveTool = new QToolBar(this);
+    DriveTool->setObjectName(QStringLiteral("DriveTool"));
+    DriveTool->setMovable(false);
+    DriveTool->setFloatable(false);
+    DriveTool->setFont(UiFont());
+    DriveTool->setFocusPolicy(Qt::StrongFocus);
+    DriveTool->toggleViewAction()->setVisible(false);
+    DriveTool->setContextMenuPolicy(Qt::PreventContextMenu);
+
+    // One row whose items can be re-ordered while keeping their entries and state.
+    auto* row = new QWidget(DriveTool);
+    row->setObjectName(QStringLiteral("DriveItems"));
+    DriveItems = new QHBoxLayout(row);
+    DriveItems->setContentsMargins(0, 0, 0, 0);
+    DriveItems->setSpacing(0);
+
+    Drive1Label = TextLabel("Drive1Label", QStringLiteral("ドライブ1"), row);
+    Drive1Status = Lamp("Drive1Status", resources::DriveStatusImageList(), row);
+    Drive1List = DriveList("Drive1List", row);
+    Drive1List->setContentsMargins(5, 2, 3, 3);
+    auto* separator = new QFrame(row);
+    separator->setFrameShape(QFrame::VLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    separator->setFixedSize(6, 23);
+    DriveSeparator = separator;
+    DriveSeparator->setObjectName(QStringLiteral("DriveSeparator"));
+    Drive2Label = TextLabel("Drive2Label", QStringLiteral("ドライブ2"), row);
+    Drive2Status = Lamp("Drive2Status", resources::DriveStatusImageList(), row);
+    Drive2List = DriveList("Drive2List", row);
+    Drive2List->setContentsMargins(5, 2, 1, 3);
+    for (QLabel* label : {Drive1Label, Drive2Label})
+        label->setMinimumSize(46, 25);
+    for (QWidget* item :
+         std::initializer_list<QWidget*>{Drive1Label, Drive1Status, Drive1List, DriveSeparator,
+                                         Drive2Label, Drive2Status, Drive2List})
+        DriveItems->addWidget(item);
+    DriveItems->addStretch(1);
+    DriveTool->addWidget(row);
+    Drives = {Drive{Drive1Label, Drive1Status, Drive1List, &Tool.Drive1Select},
+              Drive{Drive2Label, Drive2Status, Drive2List, &Tool.Drive2Select}};
+    addToolBar(Qt::TopToolBarArea, DriveTool);
+}
+
+void MainForm::BuildStatus() {
+    MainStatus = new QStatusBar(this);
+    MainStatus->setObjectName(QStringLiteral("MainStatus"));
+    MainStatus->setSizeGripEnabled(false);
+    MainStatus->setFont(UiFont());
+
+    MiscStatus = TextLabel("MiscStatus", QString(), MainStatus);
+    MainStatus->addWidget(MiscStatus, 1);
+
+    // The indicators form one dark block at the right end.
+    auto* block = new QWidget(MainStatus);
+    block->setObjectName(QStringLiteral("IndicatorBlock"));
+    block->setAutoFillBackground(true);
+    block->setBackgroundRole(QPalette::Dark);
+    auto* row = new QHBoxLayout(block);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    const auto caption = [block](const char* name, const QString& text) {
+        auto* label = new ClickLabel(text, block);
+        label->setObjectName(QString::fromLatin1(name));
+        return label;
+    };
+    PauseLabel = caption("PauseLabel", QStringLiteral("PAUSE"));
+    PauseStatus = Lamp("PauseStatus", resources::StatusImageList(), block);
+    CapsLabel = caption("CapsLabel", QStringLiteral("CAPS"));
+    CapsStatus = Lamp("CapsStatus", resources::StatusImageList(), block);
+    KanaLabel = caption("KanaLabel", QStringLiteral("カナ"));
+    KanaStatus = Lamp("KanaStatus", resources::StatusImageList(), block);
+    DarkBlock(PauseLabel, 6);
+    DarkBlock(CapsLabel, 6);
+    DarkBlock(KanaLabel, 8);
+    DarkBlock(KanaStatus, 0, 6);
+    for (QWidget* item : std::initializer_list<QWidget*>{PauseLabel, PauseStatus, CapsLabel,
+                                                         CapsStatus, KanaLabel, KanaStatus})
+        row->addWidget(item);
+    MainStatus->addPermanentWidget(block);
+
+    connect(PauseLabel, &ClickLabel::clicked, this, &MainForm::PauseMenuItem_Click);
+    connect(PauseStatus, &LampView::clicked, this, &MainForm::PauseMenuItem_Click);
+    connect(CapsLabel, &ClickLabel::clicked, this, &MainForm::CapsStatus_Click);
+    connect(CapsStatus, &LampView::clicked, this, &MainForm::CapsStatus_Click);
+    connect(KanaLabel, &ClickLabel::clicked, this, &MainForm::KanaStatus_Click);
+    connect(KanaStatus, &LampView::clicked, this, &MainForm::KanaStatus_Click);
+    setStatusBar(MainStatus);
+}
+
+void MainForm::Init() {
+    connect(MenuWatch, &MenuBarWatch::entered, this, &MainForm::MainMenu_Active);
+    connect(MenuWatch, &MenuBarWatch::left, this, &MainForm::MainMenu_Deactive);
+    InitMouseMenu();
+    InitQuickMenu();
+    for (QObject* keySource : std::initializer_list<QObject*>{DriveTool, Drive1List, Drive2List})
+        keySource->installEventFilter(this);
+    connect(Drive1List, &QComboBox::currentIndexChanged, this, &MainForm::Drive1List_Select);
+    connect(Drive2List, &QComboBox::currentIndexChanged, this, &MainForm::Drive2List_Select);
+    Drive1List->setEnabled(false);
+    Drive2List->setEnabled(false);
+    SetDriveStatusImage(0, KROLIB_UI_DRIVE_INACTIVE);
+    SetDriveStatusImage(1, KROLIB_UI_DRIVE_INACTIVE);
+    SetStatusImage(KROLIB_UI_STATUS_PAUSE, KROLIB_UI_STATUS_INACTIVE);
+    SetStatusImage(KROLIB_UI_STATUS_CAPS, KROLIB_UI_STATUS_INACTIVE);
+    SetStatusImage(KROLIB_UI_STATUS_KANA, KROLIB_UI_STATUS_INACTIVE);
+    MouseCursor.Timer = new QTimer(this);
+    MouseCursor.Timer->setInterval(1000);
+    connect(MouseCursor.Timer, &QTimer::timeout, this, &MainForm::MouseTimer);
+    Config = nullptr;
+    Game = {640, 400, geometry::RatioX1};
+    Size(640, 400);
+    SaveFileManagerMenuItem->setVisible(false);
+    // Centred on the primary screen, as the window first appears.
+    const QSize screen = platform::PrimaryScreenSize();
+    if (!screen.isEmpty()) {
+        move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+        ReportGeometry();
+    }
+}
+
+std::uintptr_t MainForm::WindowHandle() {
+    return static_cast<std::uintptr_t>(winId());
+}
+
+void MainForm::ShowForm() {
+    show();
+    ReportGeometry();
+}
+
+void MainForm::HideForm() {
+    hide();
+    ReportGeometry();
+}
+
+void MainForm::SetTitle(const QString& title) {
+    setWindowTitle(title);
+}
+
+QVariant MainForm::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImEnabled)
+        return false;
+    return QMainWindow::inputMethodQuery(query);
+}
+
+void MainForm::ReportGeometry() {
+    const Reported now{pos(), size()};
+    const bool moved = now.Position != LastReported.Position;
+    const bool resized = now.Client != LastReported.Client;
+    // Recorded first: a host that changes the window again from inside the callback gets its
+    // own notification from the nested call, and this one is not repeated.
+    LastReported = now;
+    if (moved)
+        events::WindowMoved();
+    if (resized)
+        events::ClientSizeChanged();
+}
+
+void MainForm::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    ReportGeometry();
+}
+
+void MainForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    ReportGeometry();
+}
 
 } // namespace kroui

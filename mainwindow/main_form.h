@@ -4,9 +4,27 @@
 #include "api/kroui.h"
 
 #include <QMainWindow>
+#include <QPoint>
+#include <QSize>
+#include <array>
 #include <cstdint>
 
+class QAction;
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+
 namespace kroui {
+
+class ClickLabel;
+class EnvConfigForm;
+class LampView;
+class MenuBarWatch;
 
 class MainForm : public QMainWindow {
     Q_OBJECT
@@ -55,6 +73,221 @@ public:
 
     // Print Screen relayed by the host (category 7 item 9).
     void PressPrintScreenKey();
+
+    // Sizes the window for a game picture of width x height plus the three bars.
+    void Size(int width, int height);
+    void FullScreen();
+    void Window();
+
+    // Player commands; each asks the host first.
+    void FullScreenMenuItem_Click();
+    void WindowVGAMenuItem_Click();
+    void WindowSVGAMenuItem_Click();
+    void WindowXGAMenuItem_Click();
+    void FrameAutoMenuItem_Click();
+    void FrameLowMenuItem_Click();
+    void FrameMiddleMenuItem_Click();
+    void FrameHighMenuItem_Click();
+    void GSpeedX_5MenuItem_Click();
+    void GSpeedX1MenuItem_Click();
+    void GSpeedX2MenuItem_Click();
+    void GSpeedX4MenuItem_Click();
+    void EnvConfigMenuItem_Click();
+    void SaveFileManagerMenuItem_Click();
+    void QuickSaveMenuItem_Click(QAction* sender);
+    void QuickLoadMenuItem_Click(QAction* sender);
+    void MouseMenuItem_Click();
+    void PauseMenuItem_Click();
+    void RestartMenuItem_Click();
+    void ExitMenuItem_Click();
+    void MainMenu_Active();
+    void MainMenu_Deactive();
+    void CapsStatus_Click();
+    void KanaStatus_Click();
+    void Drive1List_Select();
+    void Drive2List_Select();
+
+    // Cursor and activation.
+    void ShowMouseCursor();
+    void HideMouseCursor();
+    void MouseTimer();
+    void MainForm_Activated();
+    void MainForm_Deactivate();
+    void MainForm_Closing();
+
+    // Heights of the three bars as the layout gives them at the window's width (or another);
+    // a hidden bar keeps its height.
+    int MenuHeight(int atWidth = -1) const;
+    int DriveToolHeight(int atWidth = -1) const;
+    int StatusHeight(int atWidth = -1) const;
+
+    // Location and Size are the client placement saved on entering full screen: the frame is
+    // the window manager's, and the windowed state is rebuilt around the client area.
+    struct __Window {
+        QPoint Location;
+        QSize Size;
+        bool Pause = false;
+        bool Active = false;
+    } _Window;
+
+    struct _MouseCursor {
+        bool Hiding = false;
+        int HideCnt = 0;
+        QTimer* Timer = nullptr;
+        struct _Old {
+            int X = 0;
+            int Y = 0;
+        } Position;
+        bool Capture = false;
+    } MouseCursor;
+
+    struct _Tool {
+        int Drive1Select = 0;
+        int Drive2Select = 0;
+    } Tool;
+
+    struct _Game {
+        int Width = 0;
+        int Height = 0;
+        float Ratio = 0.0f;
+    } Game;
+
+    struct _Status {
+        bool Pause = false;
+        bool Caps = false;
+        bool Kana = false;
+    } Status;
+
+    EnvConfigForm* Config = nullptr;
+
+    // The controls, named as the toolkit's object names.
+    QMenuBar* MainMenu = nullptr;
+    QMenu* DisplayModeMenuItem = nullptr;
+    QAction* FullScreenMenuItem = nullptr;
+    QMenu* WindowMenuItem = nullptr;
+    QAction* WindowVGAMenuItem = nullptr;
+    QAction* WindowSVGAMenuItem = nullptr;
+    QAction* WindowXGAMenuItem = nullptr;
+    QMenu* ConfigMenuItem = nullptr;
+    QMenu* FrameMenuItem = nullptr;
+    QAction* FrameAutoMenuItem = nullptr;
+    QAction* FrameLowMenuItem = nullptr;
+    QAction* FrameMiddleMenuItem = nullptr;
+    QAction* FrameHighMenuItem = nullptr;
+    QMenu* GSpeedMenuItem = nullptr;
+    QAction* GSpeedX_5MenuItem = nullptr;
+    QAction* GSpeedX1MenuItem = nullptr;
+    QAction* GSpeedX2MenuItem = nullptr;
+    QAction* GSpeedX4MenuItem = nullptr;
+    QAction* EnvConfigMenuItem = nullptr;
+    QAction* SaveFileManagerMenuItem = nullptr;
+    QMenu* QuickSaveMenuItem = nullptr;
+    QMenu* QuickLoadMenuItem = nullptr;
+    QMenu* ControlMenuItem = nullptr;
+    QAction* RestartMenuItem = nullptr;
+    QAction* ExitMenuItem = nullptr;
+    QAction* PauseMenuItem = nullptr;
+    QAction* MouseMenuItem = nullptr;
+    std::array<QAction*, 10> QuickSaveItems{};
+    std::array<QAction*, 10> QuickLoadItems{};
+
+    QToolBar* DriveTool = nullptr;
+    QLabel* Drive1Label = nullptr;
+    QLabel* Drive2Label = nullptr;
+    LampView* Drive1Status = nullptr;
+    LampView* Drive2Status = nullptr;
+    QComboBox* Drive1List = nullptr;
+    QComboBox* Drive2List = nullptr;
+    QWidget* DriveSeparator = nullptr;
+
+    QStatusBar* MainStatus = nullptr;
+    QLabel* MiscStatus = nullptr;
+    ClickLabel* PauseLabel = nullptr;
+    ClickLabel* CapsLabel = nullptr;
+    ClickLabel* KanaLabel = nullptr;
+    LampView* PauseStatus = nullptr;
+    LampView* CapsStatus = nullptr;
+    LampView* KanaStatus = nullptr;
+
+    // The client area outside the bars, where the host draws and the pointer is watched.
+    QWidget* GameView = nullptr;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+private:
+    struct Drive {
+        QLabel* label;
+        LampView* lamp;
+        QComboBox* list;
+        int* select;
+    };
+    void InitializeComponent();
+    void BuildMenu();
+    void BuildDriveTool();
+    void BuildStatus();
+    void Init();
+    void InitMouseMenu();
+    void InitQuickMenu();
+    QAction* CreateQuickMenu(int index);
+    QMenu* AddMenu(QMenu* parent, const char* name, const QString& text);
+    QAction* AddItem(QMenu* parent, const char* name, const QString& text,
+                     void (MainForm::*handler)());
+
+    // One notification per change of position and per change of client size, whatever caused
+    // it; the toolkit defers these events while the window is hidden, so operations call this.
+    void ReportGeometry();
+    void SetClientSize(QSize size);
+    void SetFrame(bool frameless, bool topmost);
+    void SetBarsVisible(bool menuAndDrive, bool status);
+
+    void ChooseWindowSize(KROLIB_UI_MENU_WINDOW_TYPE size);
+    // The four items of a mark group: display mode, refresh frequency or game speed.
+    std::array<QAction*, 4> MarkItems(KROLIB_UI_MENU group) const;
+    void CheckMark(KROLIB_UI_MENU group, int value);
+    void ChooseMark(KROLIB_UI_MENU group, int value);
+    void AutomaticPause();
+    void AutomaticResume();
+    void ToggleIndicator(KROLIB_UI_STATUS_TYPE type);
+    void SetDriveStatusImage(int drive, int status);
+    void SetStatusImage(int type, int status);
+    void ListSelected(int drive);
+    const Drive* DriveAt(int drive) const;
+    void AppendTitles(int drive, const QStringList& titles);
+    void FocusDriveTool();
+
+    void KeyDown(QKeyEvent* event);
+    void _KeyDown(QKeyEvent* event);
+    void MouseMove(QPoint position);
+    void MouseClick();
+    void MainForm_Closed();
+
+    struct BarHeights {
+        bool valid = false;
+        int width = 0;
+        int menu = 0;
+        int drive = 0;
+        int status = 0;
+    };
+    const BarHeights& HeightsAt(int atWidth) const;
+    void BarsChanged();
+    mutable BarHeights Heights;
+
+    MenuBarWatch* MenuWatch = nullptr;
+    QHBoxLayout* DriveItems = nullptr;
+    std::array<Drive, 2> Drives{};
+    bool FrameSizable = false;
+    struct Reported {
+        QPoint Position;
+        QSize Client;
+    } LastReported;
 };
 
 } // namespace kroui

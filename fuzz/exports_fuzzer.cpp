@@ -1,0 +1,536 @@
+// libFuzzer target over the seven exported functions, called the way a careless but legal host
+// calls them: any category, item and value; pointers only where an item reads or writes through
+// one, and then either null or a host buffer of exactly the documented size with canaries on both
+// sides. Callbacks check that each event arrives through its slot and call back into the library.
+//
+// Input: a sequence of operations, read front to back; an exhausted input reads zeros.
+#include "api/kroui.h"
+#include "fuzz/host_calls.h"
+
+#include <QCoreApplication>
+
+#include <clocale>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void Fault(const char* what) {
+    std::fprintf(stderr, "exports_fuzzer: %s\n", what);
+    std::abort();
+}
+
+void Expect(bool ok, const char* what) {
+    if (!ok)
+        Fault(what);
+}
+
+class Input {
+public:
+    Input(const std::uint8_t* data, std::size_t size) : data_(data), left_(size) {}
+
+    bool Empty() const { return left_ == 0; }
+    std::uint8_t Byte() {
+        if (left_ == 0)
+            return 0;
+        --left_;
+        return *data_++;
+    }
+    std::uint64_t Raw64() {
+        std::uint64_t value = 0;
+        for (int i = 0; i < 8; ++i)
+            value |= std::uint64_t{Byte()} << (8 * i);
+        return value;
+    }
+    std::int32_t Raw32() {
+        std::uint32_t value = 0;
+        for (int i = 0; i < 4; ++i)
+            value |= std::uint32_t{Byte()} << (8 * i);
+        return static_cast<std::int32_t>(value);
+    }
+    // Mostly small numbers around the valid ranges, sometimes any bit pattern.
+    std::intptr_t Value() {
+        const std::uint8_t b = Byte();
+        if (b < 0xE0)
+            return static_cast<std::intptr_t>(b % 24) - 3;
+        if (b < 0xF0)
+            return static_cast<std::intptr_t>(Raw32());
+        return static_cast<std::intptr_t>(Raw64());
+    }
+    std::vector<char> Text() {
+        const std::uint8_t b = Byte();
+        const std::size_t length = b < 0xF8 ? b % 80 : 256u + Byte();
+        std::vector<char> text;
+        for (std::size_t i = 0; i < length && !Empty(); ++i)
+            text.push_back(static_cast<char>(Byte()));
+        return text;
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t left_;
+};
+
+// Host memory handed to one call: payload between two canaries, freed when the call is over, so
+// a pointer the library kept would be caught by AddressSanitizer on its next use.
+class HostBuffer {
+public:
+    static constexpr std::size_t Guard = 16;
+    static constexpr std::uint8_t Canary = 0xC5;
+    static constexpr std::uint8_t Fill = 0xAA;
+
+    explicit HostBuffer(std::size_t size)
+        : size_(size), storage_(std::make_unique<std::uint8_t[]>(size + 2 * Guard)) {
+        std::memset(storage_.get(), Canary, size + 2 * Guard);
+        std::memset(Payload(), Fill, size);
+    }
+    HostBuffer(const HostBuffer&) = delete;
+    HostBuffer& operator=(const HostBuffer&) = delete;
+    ~HostBuffer() {
+        CheckCanaries();
+        std::memset(storage_.get(), 0xDD, size_ + 2 * Guard);
+    }
+
+    std::uint8_t* Payload() { return storage_.get() + Guard; }
+    std::size_t Size() const { return size_; }
+    void CheckCanaries() const {
+        for (std::size_t i = 0; i < Guard; ++i)
+            if (storage_[i] != Canary || storage_[Guard + size_ + i] != Canary)
+                Fault("the library wrote outside a host buffer");
+    }
+    bool HoldsTerminatedString() const {
+        return std::memchr(storage_.get() + Guard, 0, size_) != nullptr;
+    }
+
+private:
+    std::size_t size_;
+    std::unique_ptr<std::uint8_t[]> storage_;
+};
+
+// What an item reads or writes through Arg2 and Arg3.
+enum class Kind { Value, OutInt, OutHandle, OutRect, OutMidi, OutFolder, Size, String, List, Time };
+
+struct Shape {
+    Kind arg2 = Kind::Value;
+    Kind arg3 = Kind::Value;
+};
+
+bool In(std::intptr_t item, std::initializer_list<int> items) {
+    for (int i : items)
+        if (item == i)
+            return true;
+    return false;
+}
+
+Shape GetShape(std::intptr_t category, std::intptr_t item, std::intptr_t sub) {
+    switch (category) {
+    case KROLIB_UI_CONFIG_WINDOW:
+        if (item == KROLIB_UI_WINDOW_HANDLE)
+            return {Kind::OutHandle};
+        if (item == KROLIB_UI_WINDOW_GAMEVIEW_RECT)
+            return {Kind::OutRect};
+        return {};
+    case KROLIB_UI_CONFIG_MENU:
+        return In(item, {0, 1, 2, 3}) ? Shape{Kind::OutInt} : Shape{};
+    case KROLIB_UI_CONFIG_SOUND:
+        if (In(item, {KROLIB_UI_SOUND_QUALITY, KROLIB_UI_SOUND_FDDSEEK}))
+            return {Kind::OutInt};
+        if (item == KROLIB_UI_SOUND_SOURCE && In(sub, {0, 1, 2}))
+            return {Kind::Value, Kind::OutInt};
+        if (item == KROLIB_UI_SOUND_SOURCE && sub == KROLIB_UI_SOUND_SOURCE_MIDI_DEVICE)
+            return {Kind::Value, Kind::OutMidi};
+        return {};
+    case KROLIB_UI_CONFIG_TENKEY:
+        return {Kind::OutInt};
+    case KROLIB_UI_CONFIG_JOYPAD:
+        if (In(item, {0, 4, 5}))
+            return {Kind::OutInt};
+        return In(item, {1, 2, 3}) ? Shape{Kind::Value, Kind::OutInt} : Shape{};
+    case KROLIB_UI_CONFIG_MISC:
+        if (In(item, {0, 2, 3, 4, 5, 7, 10, 11, 12}))
+            return {Kind::OutInt};
+        return In(item, {6, 8}) ? Shape{Kind::OutFolder, Kind::Size} : Shape{};
+    case KROLIB_UI_CONFIG_SYSTEM:
+        return In(item, {0, 1}) ? Shape{Kind::OutInt} : Shape{};
+    case KROLIB_UI_CONFIG_GRAPHICS:
+        return item == 1 ? Shape{Kind::OutInt} : Shape{};
+    case KROLIB_UI_CONFIG_DIPSWITCH:
+        if (item == 0)
+            return {Kind::OutInt};
+        return In(item, {1, 2}) ? Shape{Kind::Value, Kind::OutInt} : Shape{};
+    default:
+        return {};
+    }
+}
+
+Shape SetShape(std::intptr_t category, std::intptr_t item, std::intptr_t sub) {
+    switch (category) {
+    case KROLIB_UI_CONFIG_WINDOW:
+        return item == KROLIB_UI_WINDOW_TITLE ? Shape{Kind::String} : Shape{};
+    case KROLIB_UI_CONFIG_MENU:
+        return In(item, {6, 7}) ? Shape{Kind::Value, Kind::Time} : Shape{};
+    case KROLIB_UI_CONFIG_DRIVE:
+        if (item == KROLIB_UI_DRIVE_LIST)
+            return {Kind::Value, Kind::List};
+        return In(item, {2, 4}) ? Shape{Kind::Value, Kind::String} : Shape{};
+    case KROLIB_UI_CONFIG_SOUND:
+        if (item == KROLIB_UI_SOUND_SOURCE && sub == KROLIB_UI_SOUND_SOURCE_MIDI_DEVICE_LIST)
+            return {Kind::Value, Kind::List};
+        if (item == KROLIB_UI_SOUND_SOURCE && sub == KROLIB_UI_SOUND_SOURCE_MIDI_DEVICE)
+            return {Kind::Value, Kind::String};
+        return {};
+    case KROLIB_UI_CONFIG_MISC:
+        return In(item, {6, 8}) ? Shape{Kind::String} : Shape{};
+    case KROLIB_UI_CONFIG_GRAPHICS:
+        return item == 0 ? Shape{Kind::List} : Shape{};
+    default:
+        return {};
+    }
+}
+
+// One argument as the host would build it; the buffers live until the call is over.
+class Argument {
+public:
+    Argument(Kind kind, Input& in) : kind_(kind) {
+        // A pointer argument is null now and then.
+        if (kind != Kind::Value && kind != Kind::Size && in.Byte() % 8 == 0) {
+            value_ = 0;
+            return;
+        }
+        switch (kind) {
+        case Kind::Value:
+            value_ = in.Value();
+            return;
+        case Kind::Size:
+            return; // set from the folder buffer
+        case Kind::OutInt:
+            Out(sizeof(std::int32_t));
+            return;
+        case Kind::OutHandle:
+            Out(sizeof(std::uintptr_t));
+            return;
+        case Kind::OutRect:
+            Out(sizeof(KROLIB_UI_RECT));
+            return;
+        case Kind::OutMidi:
+            Out(KROLIB_UI_MIDI_DEVICE_BUFFER);
+            return;
+        case Kind::OutFolder:
+            Out(in.Byte() % 40 == 0 ? in.Byte() + 256u : in.Byte() % 24);
+            return;
+        case Kind::String:
+            value_ = AddString(in);
+            return;
+        case Kind::Time: {
+            const std::uint64_t seconds = in.Raw64();
+            Out(sizeof seconds);
+            std::memcpy(buffers_.back()->Payload(), &seconds, sizeof seconds);
+            Seal();
+            return;
+        }
+        case Kind::List: {
+            const std::size_t count = in.Byte() % 6;
+            std::vector<std::intptr_t> pointers;
+            for (std::size_t i = 0; i < count; ++i)
+                pointers.push_back(AddString(in));
+            pointers.push_back(0);
+            Out(pointers.size() * sizeof(std::intptr_t));
+            std::memcpy(buffers_.back()->Payload(), pointers.data(),
+                        pointers.size() * sizeof(std::intptr_t));
+            Seal();
+            return;
+        }
+        }
+    }
+
+    void* Pass() const { return reinterpret_cast<void*>(value_); }
+    bool IsNull() const { return kind_ != Kind::Value && kind_ != Kind::Size && value_ == 0; }
+    std::size_t OutSize() const { return buffers_.empty() ? 0 : buffers_.back()->Size(); }
+    void SizeFrom(const Argument& folder) { value_ = static_cast<std::intptr_t>(folder.OutSize()); }
+
+    // After the call: nothing written outside the buffers, no input changed, strings terminated.
+    void Check(bool succeeded) const {
+        for (const auto& buffer : buffers_)
+            buffer->CheckCanaries();
+        for (std::size_t i = 0; i < sealed_.size(); ++i)
+            if (std::memcmp(buffers_[i]->Payload(), sealed_[i].data(), sealed_[i].size()) != 0)
+                Fault("the library changed a string or list the host passed in");
+        if (succeeded && (kind_ == Kind::OutMidi || (kind_ == Kind::OutFolder && OutSize() > 0)) &&
+            !buffers_.back()->HoldsTerminatedString())
+            Fault("an out-buffer was left without its terminating zero");
+    }
+
+private:
+    void Out(std::size_t size) {
+        buffers_.push_back(std::make_unique<HostBuffer>(size));
+        value_ = reinterpret_cast<std::intptr_t>(buffers_.back()->Payload());
+    }
+    // Remembers the payload of the last buffer: the library only reads it.
+    void Seal() {
+        const HostBuffer& buffer = *buffers_.back();
+        sealed_.resize(buffers_.size());
+        sealed_.back().assign(buffers_.back()->Payload(), buffers_.back()->Payload() + buffer.Size());
+    }
+    std::intptr_t AddString(Input& in) {
+        std::vector<char> text = in.Text();
+        Out(text.size() + 1);
+        if (!text.empty())
+            std::memcpy(buffers_.back()->Payload(), text.data(), text.size());
+        buffers_.back()->Payload()[text.size()] = 0;
+        Seal();
+        return reinterpret_cast<std::intptr_t>(buffers_.back()->Payload());
+    }
+
+    Kind kind_;
+    std::intptr_t value_ = 0;
+    std::vector<std::unique_ptr<HostBuffer>> buffers_;
+    std::vector<std::vector<std::uint8_t>> sealed_;
+};
+
+// The state the library is in, as far as the exported functions show it.
+struct Model {
+    bool initialized = false;
+    int depth = 0; // callbacks running
+};
+
+Model model;
+Input* current = nullptr;
+std::uint64_t exportedCalls = 0; // reported at exit
+
+std::intptr_t Category(Input& in) {
+    const std::uint8_t b = in.Byte();
+    return b < 0xF0 ? static_cast<std::intptr_t>(b % 12) : in.Raw32();
+}
+
+void ConfigCall(Input& in, bool get) {
+    const std::intptr_t category = Category(in);
+    const std::intptr_t rawItem = in.Value();
+    // Items and sub-items are read as 32-bit numbers, whatever the upper bits hold.
+    const std::int32_t item = static_cast<std::int32_t>(rawItem);
+    const std::uint8_t subByte = in.Byte();
+    const std::intptr_t rawSub = subByte < 0xF0 ? subByte % 8 : static_cast<std::intptr_t>(in.Raw64());
+    const std::int32_t sub = static_cast<std::int32_t>(rawSub);
+    const Shape shape = get ? GetShape(category, item, sub) : SetShape(category, item, sub);
+
+    Argument arg2(shape.arg2, in);
+    Argument arg3(shape.arg3, in);
+    void* pass2 = arg2.Pass();
+    if (category == KROLIB_UI_CONFIG_SOUND && item == KROLIB_UI_SOUND_SOURCE)
+        pass2 = reinterpret_cast<void*>(rawSub);
+    if (shape.arg3 == Kind::Size)
+        arg3.SizeFrom(arg2);
+
+    const auto config = static_cast<std::int32_t>(category);
+    void* pass1 = reinterpret_cast<void*>(rawItem);
+    ++exportedCalls;
+    const KROLIB_RESULT result = get ? HostGetConfig(config, pass1, pass2, arg3.Pass())
+                                     : HostSetConfig(config, pass1, pass2, arg3.Pass());
+    arg2.Check(result == KROLIB_OK);
+    arg3.Check(result == KROLIB_OK);
+
+    if (!model.initialized)
+        Expect(result != KROLIB_OK, "a configuration call worked before KROUI_Init");
+    if (category < 0 || category > KROLIB_UI_CONFIG_DIPSWITCH)
+        Expect(result != KROLIB_OK, "a category without an entry was accepted");
+    const bool nullOut = get && ((shape.arg2 != Kind::Value && arg2.IsNull()) ||
+                                 (shape.arg3 != Kind::Value && arg3.IsNull()));
+    if (nullOut)
+        Expect(result != KROLIB_OK, "a read through a null output pointer was reported done");
+    if (!get && category == KROLIB_UI_CONFIG_WINDOW && item == KROLIB_UI_WINDOW_TITLE &&
+        arg2.IsNull())
+        Expect(result != KROLIB_OK, "a null title was accepted");
+}
+
+void RunOperations(Input& in, int budget);
+
+// A callback per slot: each event must arrive through the slot of its code's row, and only
+// slots 0, 1, 3 and 4 are ever called.
+template <int Slot>
+KROLIB_RESULT KROUI_CALL OnEvent(KROLIB_UI_EVENT code, void* a1, void* a2, void* a3, void* a4) {
+    const int c = static_cast<int>(code);
+    switch (Slot) {
+    case 0:
+        Expect(c == KROLIB_UI_EVENT_COMMAND || c == KROLIB_UI_EVENT_STATUS_CLICK,
+               "slot 0 received a foreign event");
+        break;
+    case 1:
+        Expect(c == KROLIB_UI_EVENT_DISK, "slot 1 received a foreign event");
+        break;
+    case 3:
+        Expect(c == KROLIB_UI_EVENT_GEOMETRY, "slot 3 received a foreign event");
+        Expect(a1 == nullptr || a1 == reinterpret_cast<void*>(1), "geometry event of no kind");
+        break;
+    case 4: {
+        Expect(c == KROLIB_UI_EVENT_CONFIG || c == KROLIB_UI_EVENT_SOUND_REINIT,
+               "slot 4 received a foreign event");
+        const auto category = reinterpret_cast<std::intptr_t>(a1);
+        const auto item = reinterpret_cast<std::intptr_t>(a2);
+        // The string rows: reading them proves they are valid during the call.
+        if (c == KROLIB_UI_EVENT_CONFIG && category == KROLIB_UI_CONFIG_SOUND &&
+            item == KROLIB_UI_SOUND_SOURCE &&
+            a3 == reinterpret_cast<void*>(KROLIB_UI_SOUND_SOURCE_MIDI_DEVICE))
+            Expect(a4 != nullptr && std::strlen(static_cast<const char*>(a4)) < 1u << 20,
+                   "MIDI device event without a string");
+        if (c == KROLIB_UI_EVENT_CONFIG && category == KROLIB_UI_CONFIG_MISC &&
+            item == KROLIB_UI_MISC_SCREENCAPTURE_PATH)
+            Expect(a3 != nullptr && std::strlen(static_cast<const char*>(a3)) < 1u << 20,
+                   "folder event without a string");
+        break;
+    }
+    default:
+        Fault("a slot that no event goes through was called");
+    }
+    (void)a4;
+    if (current == nullptr || model.depth >= 2)
+        return KROLIB_OK;
+    ++model.depth;
+    RunOperations(*current, 1 + current->Byte() % 4);
+    --model.depth;
+    return current->Byte() % 2 == 0 ? KROLIB_OK : KROLIB_FAILED;
+}
+
+const KROLIB_UI_EVENT_FUNC Callbacks[KROLIB_UI_EVENT_SLOTS] = {
+    OnEvent<0>, OnEvent<1>, OnEvent<2>, OnEvent<3>, OnEvent<4>, OnEvent<5>, OnEvent<6>, OnEvent<7>,
+};
+
+std::int32_t Slot(Input& in) {
+    const std::uint8_t b = in.Byte();
+    return b < 0xF0 ? b % 10 : in.Raw32();
+}
+
+void Attach(Input& in) {
+    const std::int32_t slot = Slot(in);
+    const std::uint8_t pick = in.Byte();
+    const KROLIB_UI_EVENT_FUNC func =
+        pick % 5 == 0 ? nullptr : Callbacks[(pick / 5) % KROLIB_UI_EVENT_SLOTS];
+    ++exportedCalls;
+    const KROLIB_RESULT result = HostAttach(slot, func);
+    const bool valid = slot >= 0 && slot < KROLIB_UI_EVENT_SLOTS && func != nullptr;
+    Expect((result == KROLIB_OK) == valid, "KROUI_AttachEventFunc answered wrongly");
+}
+
+void Detach(Input& in) {
+    const std::int32_t slot = Slot(in);
+    ++exportedCalls;
+    const KROLIB_RESULT result = HostDetach(slot);
+    Expect((result == KROLIB_OK) == (slot >= 0 && slot < KROLIB_UI_EVENT_SLOTS),
+           "KROUI_DetachEventFunc answered wrongly");
+}
+
+// Calls from a second thread must fail and leave the library as it was.
+void FromAnotherThread() {
+    KROLIB_RESULT get = KROLIB_OK, set = KROLIB_OK, init = KROLIB_OK, term = KROLIB_FAILED;
+    std::int32_t value = 0;
+    std::thread other([&] {
+        get = KROUI_GetConfig(KROLIB_UI_CONFIG_SOUND,
+                              reinterpret_cast<void*>(KROLIB_UI_SOUND_QUALITY), &value, nullptr);
+        set = KROUI_SetConfig(KROLIB_UI_CONFIG_WINDOW,
+                              reinterpret_cast<void*>(KROLIB_UI_WINDOW_SHOW), nullptr, nullptr);
+        init = KROUI_Init();
+        term = KROUI_Term();
+    });
+    other.join();
+    exportedCalls += 5;
+    Expect(get != KROLIB_OK && set != KROLIB_OK && init != KROLIB_OK && term == KROLIB_OK,
+           "a call from another thread was carried out");
+    const KROLIB_RESULT after = KROUI_GetConfig(
+        KROLIB_UI_CONFIG_SOUND, reinterpret_cast<void*>(KROLIB_UI_SOUND_QUALITY), &value, nullptr);
+    Expect((after == KROLIB_OK) == model.initialized, "another thread changed the library's state");
+}
+
+// Narrow strings follow the calling thread's locale; switching it exercises every codec path.
+void SwitchLocale(std::uint8_t pick) {
+    static const char* const names[] = {"C", "C.UTF-8", "ja_JP.SJIS", "ja_JP.UTF-8"};
+    static locale_t locales[std::size(names)] = {};
+    const std::size_t i = pick % std::size(names);
+    if (locales[i] == nullptr)
+        locales[i] = newlocale(LC_CTYPE_MASK, names[i], nullptr);
+    if (locales[i] != nullptr)
+        uselocale(locales[i]);
+}
+
+void RunOperations(Input& in, int budget) {
+    const bool nested = model.depth > 0;
+    for (int i = 0; i < budget && !in.Empty(); ++i) {
+        const std::uint8_t op = in.Byte();
+        switch (op % 10) {
+        case 0:
+            if (nested)
+                break; // callbacks must not call KROUI_Init or KROUI_Term
+            ++exportedCalls;
+            if (model.initialized) {
+                Expect(KROUI_Init() != KROLIB_OK, "a second KROUI_Init was accepted");
+            } else {
+                Expect(KROUI_Init() == KROLIB_OK, "KROUI_Init failed offscreen");
+                model.initialized = true;
+            }
+            break;
+        case 1:
+            if (nested)
+                break;
+            ++exportedCalls;
+            Expect(KROUI_Term() == KROLIB_OK, "KROUI_Term failed");
+            model.initialized = false;
+            break;
+        case 2:
+            Attach(in);
+            break;
+        case 3:
+            Detach(in);
+            break;
+        case 4:
+        case 5:
+            ConfigCall(in, true);
+            break;
+        case 6:
+        case 7:
+            ConfigCall(in, false);
+            break;
+        case 8:
+            ++exportedCalls;
+            Expect(KROUI_GetVersion() == KROUI_INTERFACE_VERSION, "wrong interface version");
+            if (!nested)
+                QCoreApplication::processEvents();
+            break;
+        case 9:
+            if (!nested && op % 7 == 0)
+                FromAnotherThread();
+            else
+                SwitchLocale(in.Byte());
+            break;
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    std::atexit([] {
+        std::fprintf(stderr, "exports_fuzzer: exported calls: %llu\n",
+                     static_cast<unsigned long long>(exportedCalls));
+    });
+    // The library's application object must belong to this thread before any other asks.
+    Expect(KROUI_Init() == KROLIB_OK && KROUI_Term() == KROLIB_OK, "first KROUI_Init failed");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Input in(data, size);
+    current = &in;
+    RunOperations(in, 1 << 12);
+    current = nullptr;
+    uselocale(LC_GLOBAL_LOCALE);
+    KROUI_Term();
+    model.initialized = false;
+    for (int slot = 0; slot < KROLIB_UI_EVENT_SLOTS; ++slot)
+        KROUI_DetachEventFunc(static_cast<KROLIB_UI_EVENT>(slot));
+    return 0;
+}

@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of exports_fuzzer: one file per typical host session."""
+import os
+import struct
+
+INIT, TERM, ATTACH, DETACH, GET, SET, PUMP = 0, 1, 2, 3, 4, 6, 8
+THREAD = 49          # op 9 with op % 7 == 0
+LOCALE = 9           # op 9 otherwise: the next byte picks C, C.UTF-8, ja_JP.SJIS, ja_JP.UTF-8
+POINTER = 1          # a pointer argument that is not null
+
+
+def value(v):
+    return bytes([v + 3])
+
+
+def raw32(v):
+    return bytes([0xE0]) + struct.pack('<i', v)
+
+
+def text(s):
+    data = s.encode('utf-8') if isinstance(s, str) else s
+    head = bytes([len(data)]) if len(data) < 80 else bytes([0xF8, len(data) - 256])
+    return head + data
+
+
+def attach(slot):
+    return bytes([ATTACH, slot, 5 * slot + 1])
+
+
+def call(op, category, item, sub=0, *args):
+    return bytes([op, category]) + value(item) + bytes([sub]) + b''.join(args)
+
+
+def out():
+    return bytes([POINTER])
+
+
+def folder(size):
+    return bytes([POINTER, 1, size])
+
+
+def string(s):
+    return bytes([POINTER]) + text(s)
+
+
+def strings(*items):
+    return bytes([POINTER, len(items)]) + b''.join(text(s) for s in items)
+
+
+def stamp(seconds):
+    return bytes([POINTER]) + struct.pack('<q', seconds)
+
+
+ALL_SLOTS = b''.join(attach(s) for s in range(8))
+SEEDS = {
+    'lifecycle': bytes([INIT, INIT, PUMP, TERM, TERM, INIT, THREAD, TERM, THREAD]),
+    'window': ALL_SLOTS + bytes([INIT]) + call(SET, 0, 2) + bytes([PUMP]) +
+    call(SET, 0, 3, 0, value(20), value(15)) + call(GET, 0, 4, 0, out()) +
+    call(GET, 0, 0, 0, out()) + call(SET, 0, 1) + call(SET, 0, 5, 0, string('ゲーム')) +
+    bytes([TERM]),
+    'folders': bytes([INIT, LOCALE, 3]) + call(SET, 7, 6, 0, string('/tmp/画像')) +
+    call(GET, 7, 6, 0, folder(5)) + call(GET, 7, 6, 0, folder(23)) +
+    call(SET, 7, 8, 0, string('/tmp/movie')) + call(GET, 7, 8, 0, folder(0)),
+    'midi': bytes([INIT, LOCALE, 2]) + call(SET, 4, 1, 3, value(0), strings('MIDI 1', 'MIDI 2')) +
+    call(SET, 4, 1, 4, value(0), string('x' * 300)) + call(GET, 4, 1, 4, value(0), out()) +
+    call(SET, 4, 1, 5, value(0), value(1)) + call(GET, 4, 1, 0, value(0), out()),
+    'lists': bytes([INIT]) + call(SET, 2, 1, 0, value(0), strings('Disk A', 'ディスク B', '')) +
+    call(SET, 2, 2, 0, value(1), string('Disk C')) + call(SET, 2, 4, 0, value(0), string('')) +
+    call(SET, 9, 0, 0, strings('640x400', '1024x768')) + call(SET, 2, 5) +
+    call(SET, 1, 6, 0, value(3), stamp(1700000000)) + call(SET, 1, 7, 0, value(10), bytes([0])),
+    'values': bytes([INIT]) + call(SET, 4, 0, 0, value(7)) + call(GET, 4, 0, 0, out()) +
+    call(SET, 5, 12, 0, value(20)) + call(GET, 5, 9, 0, out()) +
+    call(SET, 6, 1, 0, raw32((1 << 16) | 9), value(1)) + call(GET, 6, 1, 0, raw32((1 << 16) | 9), out()) +
+    call(SET, 10, 2, 0, value(3), raw32(0x81)) + call(GET, 10, 2, 0, value(3), out()) +
+    call(SET, 7, 13) + call(GET, 7, 0, 0, out()) + call(SET, 3, 2, 0, value(1)),
+    'refusals': bytes([ATTACH, 0xF0]) + struct.pack('<i', -1) + bytes([1, DETACH, 8]) +
+    call(GET, 4, 0, 0, out()) + bytes([INIT]) + call(GET, 0, 4, 0, bytes([0])) +
+    call(SET, 0, 5, 0, bytes([0])) + call(SET, 1, 1, 0, value(3)) + call(GET, 11, 0, 0) +
+    bytes([GET, 0xF0]) + struct.pack('<i', -5) + value(0) + bytes([0]) + call(SET, 0, 3, 0, value(20), value(0)),
+    'nested': ALL_SLOTS + bytes([INIT]) + call(SET, 0, 2) + call(GET, 4, 0, 0, out()) +
+    call(SET, 0, 3, 0, value(19), value(11)) + bytes([PUMP]) + call(SET, 0, 1) + bytes([THREAD]),
+}
+
+here = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'corpus')
+os.makedirs(here, exist_ok=True)
+for name, data in SEEDS.items():
+    with open(os.path.join(here, name), 'wb') as f:
+        f.write(data)

@@ -1,0 +1,233 @@
+// Display modes, window sizing, the game-view rectangle and the geometry notifications.
+#include "mainwindow/main_form.h"
+
+#include "api/events.h"
+#include "mainwindow/game_view_geometry.h"
+#include "platform/screen.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QWindow>
+
+namespace kroui {
+namespace {
+
+// The height the window's layout gives a bar at the window's width, asked of the bar itself:
+// the same whether the bar is hidden, shown, or not laid out yet (the toolkit defers layout).
+int LiveHeight(const QWidget* bar, int width) {
+    const int forWidth = bar->hasHeightForWidth() ? bar->heightForWidth(width) : -1;
+    return forWidth > 0 ? forWidth : bar->sizeHint().height();
+}
+
+struct WindowSizeRow {
+    KROLIB_UI_MENU_WINDOW_TYPE type;
+    float ratio;
+};
+constexpr WindowSizeRow WindowSizes[] = {{KROLIB_UI_WINDOW_X1, geometry::RatioX1},
+                                         {KROLIB_UI_WINDOW_X1_25, geometry::RatioX1_25},
+                                         {KROLIB_UI_WINDOW_X1_6, geometry::RatioX1_6}};
+
+// Position in the display-mode group: full screen first, then the three window sizes.
+constexpr int FullScreenMark = 0;
+int WindowMark(KROLIB_UI_MENU_WINDOW_TYPE type) {
+    return 1 + static_cast<int>(type);
+}
+
+} // namespace
+
+std::array<QAction*, 4> MainForm::MarkItems(KROLIB_UI_MENU group) const {
+    switch (group) {
+    case KROLIB_UI_MENU_FRAME:
+        return {FrameAutoMenuItem, FrameLowMenuItem, FrameMiddleMenuItem, FrameHighMenuItem};
+    case KROLIB_UI_MENU_GAMESPEED:
+        return {GSpeedX_5MenuItem, GSpeedX1MenuItem, GSpeedX2MenuItem, GSpeedX4MenuItem};
+    default:
+        return {FullScreenMenuItem, WindowVGAMenuItem, WindowSVGAMenuItem, WindowXGAMenuItem};
+    }
+}
+
+// Only the checked item of a group is checkable, so the others draw no empty check box.
+void MainForm::CheckMark(KROLIB_UI_MENU group, int value) {
+    const auto items = MarkItems(group);
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        items[i]->setCheckable(i == value);
+        items[i]->setChecked(i == value);
+    }
+}
+
+bool MainForm::IsFullScreen() const {
+    return FullScreenMenuItem->isChecked();
+}
+
+KROLIB_UI_MENU_WINDOW_TYPE MainForm::WindowType() const {
+    if (WindowSVGAMenuItem->isChecked())
+        return KROLIB_UI_WINDOW_X1_25;
+    if (WindowXGAMenuItem->isChecked())
+        return KROLIB_UI_WINDOW_X1_6;
+    return KROLIB_UI_WINDOW_X1;
+}
+
+void MainForm::CheckFullScreenMenu() {
+    CheckMark(KROLIB_UI_MENU_FULLSCREEN, FullScreenMark);
+}
+void MainForm::CheckWindowVGAMenu() {
+    CheckMark(KROLIB_UI_MENU_FULLSCREEN, WindowMark(KROLIB_UI_WINDOW_X1));
+}
+void MainForm::CheckWindowSVGAMenu() {
+    CheckMark(KROLIB_UI_MENU_FULLSCREEN, WindowMark(KROLIB_UI_WINDOW_X1_25));
+}
+void MainForm::CheckWindowXGAMenu() {
+    CheckMark(KROLIB_UI_MENU_FULLSCREEN, WindowMark(KROLIB_UI_WINDOW_X1_6));
+}
+
+// Hosts ask for the rectangle every frame: the heights are measured once per width and again
+// whenever a bar's wanted size may have changed.
+const MainForm::BarHeights& MainForm::HeightsAt(int atWidth) const {
+    const int w = atWidth < 0 ? width() : atWidth;
+    if (!Heights.valid || Heights.width != w)
+        Heights = {true, w, LiveHeight(MainMenu, w), LiveHeight(DriveTool, w),
+                   LiveHeight(MainStatus, w)};
+    return Heights;
+}
+
+void MainForm::BarsChanged() {
+    Heights.valid = false;
+}
+
+int MainForm::MenuHeight(int atWidth) const {
+    return HeightsAt(atWidth).menu;
+}
+int MainForm::DriveToolHeight(int atWidth) const {
+    return HeightsAt(atWidth).drive;
+}
+int MainForm::StatusHeight(int atWidth) const {
+    return HeightsAt(atWidth).status;
+}
+
+// The fixed frame of the first windowed state: the program sizes it, the player cannot.
+void MainForm::SetClientSize(QSize size) {
+    if (FrameSizable) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(size);
+    } else {
+        setFixedSize(size);
+    }
+}
+
+void MainForm::SetFrame(bool frameless, bool topmost) {
+    Qt::WindowFlags flags = Qt::Window;
+    if (frameless)
+        flags |= Qt::FramelessWindowHint;
+    else
+        flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint;
+    if (topmost)
+        flags |= Qt::WindowStaysOnTopHint;
+    if (flags == windowFlags())
+        return;
+    // Changed on the existing native window: setWindowFlags would re-create it, hiding the
+    // window and taking its activation away in the middle of the change.
+    if (QWindow* native = windowHandle()) {
+        overrideWindowFlags(flags);
+        native->setFlags(flags);
+    } else {
+        setWindowFlags(flags);
+    }
+}
+
+void MainForm::SetBarsVisible(bool menuAndDrive, bool status) {
+    MainMenu->setVisible(menuAndDrive);
+    DriveTool->setVisible(menuAndDrive);
+    MainStatus->setVisible(status);
+}
+
+void MainForm::Size(int width, int height) {
+    // The bars at the new width: a narrow window may wrap the menu bar.
+    SetClientSize(
+        QSize(width, height + MenuHeight(width) + DriveToolHeight(width) + StatusHeight(width)));
+    ReportGeometry();
+}
+
+void MainForm::FullScreen() {
+    SetFrame(true, true);
+    _Window.Size = size();
+    SetClientSize(platform::PrimaryScreenSize());
+    // Placed by its client area: the toolkit would still subtract the frame it just removed.
+    setGeometry(QRect(QPoint(0, 0), size()));
+    SetBarsVisible(false, false);
+    ReportGeometry();
+    HideMouseCursor();
+}
+
+void MainForm::Window() {
+    FrameSizable = true;
+    SetFrame(false, false);
+    // Client placement: a frame handed back by the window manager may differ from the one left.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setGeometry(QRect(_Window.Location, _Window.Size));
+    SetBarsVisible(true, true);
+    ReportGeometry();
+    ShowMouseCursor();
+    update();
+}
+
+bool MainForm::GetGameViewRect(KROLIB_UI_RECT* rect) {
+    if (rect == nullptr)
+        return false;
+    const geometry::ViewRect view =
+        IsFullScreen()
+            ? geometry::LetterBoxed(size(), QSize(Game.Width, Game.Height))
+            : geometry::BetweenBars(size(), MenuHeight() + DriveToolHeight(), StatusHeight());
+    *rect = {view.left, view.top, view.right, view.bottom};
+    return true;
+}
+
+bool MainForm::SetGameViewSize(int width, int height) {
+    if (width == 0 || height == 0)
+        return false;
+    Game.Width = width;
+    Game.Height = height;
+    Size(geometry::Magnified(width, Game.Ratio), geometry::Magnified(height, Game.Ratio));
+    return true;
+}
+
+void MainForm::FullScreenMenuItem_Click() {
+    if (IsFullScreen() || !events::CommandAttached())
+        return;
+    _Window.Location = geometry().topLeft();
+    // A refusal keeps the old marks; the presentation changes all the same.
+    if (events::FullScreen() == Answer::Accepted)
+        CheckFullScreenMenu();
+    FullScreen();
+}
+
+void MainForm::ChooseWindowSize(KROLIB_UI_MENU_WINDOW_TYPE type) {
+    const WindowSizeRow& row = WindowSizes[type];
+    if (MarkItems(KROLIB_UI_MENU_FULLSCREEN)[WindowMark(type)]->isChecked() ||
+        !events::CommandAttached())
+        return;
+    if (events::WindowSize(type) != Answer::Accepted)
+        return;
+    const bool wasFullScreen = IsFullScreen();
+    CheckMark(KROLIB_UI_MENU_FULLSCREEN, WindowMark(type));
+    if (wasFullScreen)
+        Window();
+    Game.Ratio = row.ratio;
+    Size(geometry::Magnified(Game.Width, Game.Ratio), geometry::Magnified(Game.Height, Game.Ratio));
+}
+
+void MainForm::WindowVGAMenuItem_Click() {
+    ChooseWindowSize(KROLIB_UI_WINDOW_X1);
+}
+void MainForm::WindowSVGAMenuItem_Click() {
+    ChooseWindowSize(KROLIB_UI_WINDOW_X1_25);
+}
+void MainForm::WindowXGAMenuItem_Click() {
+    ChooseWindowSize(KROLIB_UI_WINDOW_X1_6);
+}
+
+} // namespace kroui

@@ -1,0 +1,55 @@
+#include "mainwindow/game_view_geometry.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace kroui::geometry {
+
+int Magnified(int size, float ratio) {
+    return static_cast<int>(
+        std::trunc(static_cast<double>(ratio) * static_cast<double>(static_cast<float>(size))));
+}
+
+ViewRect LetterBoxed(QSize client, QSize game) {
+    const ViewRect whole{0, 0, client.width(), client.height()};
+    if (game.width() == 0 || game.height() == 0)
+        return whole;
+    // 64-bit products: a large picture times a tall client would overflow 32 bits.
+    const std::int64_t cw = client.width();
+    const std::int64_t ch = client.height();
+    const std::int64_t fitWidth = game.width() * ch / game.height();
+    if (cw > fitWidth) {
+        const int margin = static_cast<int>((cw - fitWidth) / 2);
+        return {margin, 0, client.width() - margin, client.height()};
+    }
+    if (cw < fitWidth) {
+        const std::int64_t fitHeight = game.height() * cw / game.width();
+        const int margin = static_cast<int>((ch - fitHeight) / 2);
+        return {0, margin, client.width(), client.height() - margin};
+    }
+    return whole;
+}
+
+ViewRect BetweenBars(QSize client, int topBarsHeight, int statusBarHeight) {
+    return {0, topBarsHeight, client.width(), client.height() - statusBarHeight};
+}
+
+Placement FitToScreen(QSize dialog, QSize screen) {
+    Placement placement{false, QRect(QPoint(0, 0), dialog)};
+    QRect& g = placement.geometry;
+    const auto centre = [&] {
+        g.moveTo((screen.width() - g.width()) / 2, (screen.height() - g.height()) / 2);
+        placement.changed = true;
+    };
+    if (g.width() > screen.width()) {
+        g.setWidth(screen.width());
+        centre();
+    }
+    if (g.height() > screen.height()) {
+        g.setHeight(screen.height());
+        centre();
+    }
+    return placement;
+}
+
+} // namespace kroui::geometry

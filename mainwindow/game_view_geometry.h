@@ -1,0 +1,41 @@
+// The rules that size and place the game picture, free of any widget.
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+namespace kroui::geometry {
+
+// Left, top, right, bottom in client coordinates; right and bottom exclusive.
+struct ViewRect {
+    int left;
+    int top;
+    int right;
+    int bottom;
+    friend bool operator==(const ViewRect&, const ViewRect&) = default;
+};
+
+// The three window magnifications; 1.6 is the float nearest to it, as the host computes it too.
+constexpr float RatioX1 = 1.0f;
+constexpr float RatioX1_25 = 1.25f;
+constexpr float RatioX1_6 = 1.6f;
+
+// trunc(ratio * size), formed in double precision from the float value of the size.
+int Magnified(int size, float ratio);
+
+// Full screen: the game's aspect kept inside the client area, bars on the long sides. The spare
+// margin is taken from both sides, so an odd remainder widens the picture by one pixel.
+ViewRect LetterBoxed(QSize client, QSize game);
+
+// Window modes: the client area between the top bars and the status bar, stretched.
+ViewRect BetweenBars(QSize client, int topBarsHeight, int statusBarHeight);
+
+// Where a dialog larger than the screen goes: clipped to it and centred by the same formulas,
+// width first, then height. Unchanged when the dialog fits and keeps its own placement.
+struct Placement {
+    bool changed = false;
+    QRect geometry;
+};
+Placement FitToScreen(QSize dialog, QSize screen);
+
+} // namespace kroui::geometry

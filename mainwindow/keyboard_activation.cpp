@@ -1,0 +1,239 @@
+// Keyboard commands, the full-screen cursor, activation and closing.
+#include "mainwindow/main_form.h"
+
+#include "api/events.h"
+#include "api/ui.h"
+#include "platform/key_mapping.h"
+#include "platform/key_state.h"
+#include "platform/message_box.h"
+#include "platform/mouse_cursor.h"
+#include "platform/quit_message.h"
+#include "settings/env_config.h"
+#include "settingsdialog/env_config_form.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QToolBar>
+
+namespace kroui {
+namespace {
+
+constexpr int CursorIdleTicks = 5;
+
+constexpr vk::Code Letter(char letter) {
+    return vk::KeyA + static_cast<vk::Code>(letter - 'A');
+}
+
+struct AltCommand {
+    vk::Code key;
+    void (MainForm::*command)();
+};
+
+void ToggleFullScreen(MainForm& form) {
+    if (form.IsFullScreen())
+        form.WindowVGAMenuItem_Click();
+    else
+        form.FullScreenMenuItem_Click();
+}
+
+bool BackgroundRun() {
+    return UI::Config != nullptr && UI::Config->BackgroundRun();
+}
+
+} // namespace
+
+void MainForm::KeyDown(QKeyEvent* event) {
+    static const AltCommand commands[] = {
+        {vk::Back, &MainForm::MouseMenuItem_Click},
+        {Letter('E'), &MainForm::ExitMenuItem_Click},
+        {Letter('P'), &MainForm::PauseMenuItem_Click},
+        {Letter('R'), &MainForm::RestartMenuItem_Click},
+        {Letter('S'), &MainForm::EnvConfigMenuItem_Click},
+    };
+    // Every key is consumed, Alt or not: the emulated keyboard belongs to the host.
+    event->accept();
+    if (!event->modifiers().testFlag(Qt::AltModifier))
+        return;
+    const vk::Code key = platform::VirtualKey(*event);
+    if (key == vk::Return) {
+        ToggleFullScreen(*this);
+        return;
+    }
+    for (const AltCommand& command : commands)
+        if (command.key == key)
+            (this->*command.command)();
+}
+
+void MainForm::_KeyDown(QKeyEvent* event) {
+    FocusDriveTool();
+    KeyDown(event);
+}
+
+void MainForm::FocusDriveTool() {
+    if (!DriveTool->hasFocus())
+        DriveTool->setFocus(Qt::OtherFocusReason);
+}
+
+void MainForm::keyPressEvent(QKeyEvent* event) {
+    platform::NoteKeyEvent(*event);
+    KeyDown(event);
+}
+
+void MainForm::keyReleaseEvent(QKeyEvent* event) {
+    platform::NoteKeyEvent(*event);
+    event->accept();
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == GameView) {
+        if (event->type() == QEvent::MouseMove)
+            MouseMove(
+                GameView->mapTo(this, static_cast<QMouseEvent*>(event)->position().toPoint()));
+        else if (event->type() == QEvent::MouseButtonRelease)
+            MouseClick();
+        return false;
+    }
+    // The drive bar and its lists: keys never operate the lists.
+    if (watched == DriveTool || watched == Drive1List || watched == Drive2List) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            platform::NoteKeyEvent(*static_cast<QKeyEvent*>(event));
+            _KeyDown(static_cast<QKeyEvent*>(event));
+            return true;
+        case QEvent::KeyRelease:
+            platform::NoteKeyEvent(*static_cast<QKeyEvent*>(event));
+            return true;
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainForm::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        MainForm_Activated();
+        break;
+    case QEvent::WindowDeactivate:
+        MainForm_Deactivate();
+        break;
+    case QEvent::LayoutRequest:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        BarsChanged();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(event);
+}
+
+void MainForm::PressPrintScreenKey() {
+    if (Config != nullptr)
+        Config->PressPrintScreenKey();
+}
+
+void MainForm::HideMouseCursor() {
+    MouseCursor.HideCnt = CursorIdleTicks;
+    if (!MouseCursor.Timer->isActive())
+        MouseCursor.Timer->start();
+}
+
+void MainForm::ShowMouseCursor() {
+    if (MouseCursor.Capture)
+        MouseMenuItem_Click();
+    MouseCursor.Timer->stop();
+    MouseCursor.HideCnt = CursorIdleTicks;
+    if (MouseCursor.Hiding) {
+        platform::ShowCursor();
+        MouseCursor.Hiding = false;
+    }
+}
+
+void MainForm::MouseTimer() {
+    if (!IsFullScreen() || MouseCursor.Hiding)
+        return;
+    if (MouseCursor.HideCnt != 0)
+        --MouseCursor.HideCnt;
+    if (MouseCursor.HideCnt == 0) {
+        platform::HideCursor();
+        MouseCursor.Hiding = true;
+    }
+}
+
+void MainForm::MouseMove(QPoint position) {
+    const bool moved =
+        position.x() != MouseCursor.Position.X || position.y() != MouseCursor.Position.Y;
+    if (MouseCursor.Capture && moved && platform::RightControlDown())
+        MouseMenuItem_Click();
+    if (IsFullScreen()) {
+        MouseCursor.HideCnt = CursorIdleTicks;
+        if (MouseCursor.Hiding) {
+            platform::ShowCursor();
+            MouseCursor.Hiding = false;
+        }
+        // The top strip as high as the menu bar brings the menu and drive bars back.
+        const bool inTopStrip = position.y() < MenuHeight();
+        if (inTopStrip) {
+            MouseCursor.Timer->stop();
+            MainMenu->setVisible(true);
+            DriveTool->setVisible(true);
+        } else {
+            MainMenu->setVisible(false);
+            DriveTool->setVisible(false);
+            if (!MouseCursor.Timer->isActive())
+                MouseCursor.Timer->start();
+        }
+    }
+    MouseCursor.Position = {position.x(), position.y()};
+}
+
+void MainForm::MouseClick() {
+    FocusDriveTool();
+}
+
+void MainForm::MainForm_Activated() {
+    _Window.Active = true;
+    if (!BackgroundRun())
+        AutomaticResume();
+    HideMouseCursor();
+}
+
+void MainForm::MainForm_Deactivate() {
+    ShowMouseCursor();
+    _Window.Active = false;
+    if (!BackgroundRun() && !_Window.Pause)
+        AutomaticPause();
+}
+
+// A close request never closes the window: it becomes the player's quit question.
+void MainForm::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    MainForm_Closing();
+}
+
+void MainForm::MainForm_Closing() {
+    AutomaticPause();
+    const platform::Reply reply =
+        platform::AskYesNo(this, QStringLiteral("ゲームを終了します"), QStringLiteral("終了"));
+    if (reply == platform::Reply::No) {
+        AutomaticResume();
+        return;
+    }
+    if (events::CommandAttached())
+        events::Quit();
+    MainForm_Closed();
+}
+
+void MainForm::MainForm_Closed() {
+    if (UI::Main == this)
+        DetachMainWindow();
+    platform::PostQuitMessage();
+}
+
+} // namespace kroui

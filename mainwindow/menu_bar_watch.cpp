@@ -1,0 +1,71 @@
+#include "mainwindow/menu_bar_watch.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+namespace kroui {
+
+MenuBarWatch::MenuBarWatch(QMenuBar* bar) : QObject(bar), _Bar(bar) {
+    bar->installEventFilter(this);
+}
+
+void MenuBarWatch::Watch(QMenu* menu) {
+    connect(menu, &QMenu::aboutToShow, this, &MenuBarWatch::Enter);
+    connect(menu, &QMenu::aboutToHide, this, &MenuBarWatch::SettleLater);
+}
+
+bool MenuBarWatch::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _Bar) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            Enter();
+            break;
+        case QEvent::MouseButtonRelease:
+            SettleLater();
+            break;
+        case QEvent::FocusIn:
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::MenuBarFocusReason)
+                Enter();
+            break;
+        case QEvent::FocusOut:
+            SettleLater();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void MenuBarWatch::Enter() {
+    if (_Inside)
+        return;
+    _Inside = true;
+    Q_EMIT entered();
+}
+
+void MenuBarWatch::LeaveNow() {
+    if (!_Inside)
+        return;
+    _Inside = false;
+    Q_EMIT left();
+}
+
+void MenuBarWatch::SettleLater() {
+    if (!_Inside || _SettlePending)
+        return;
+    _SettlePending = true;
+    QTimer::singleShot(0, this, &MenuBarWatch::Settle);
+}
+
+void MenuBarWatch::Settle() {
+    _SettlePending = false;
+    if (QApplication::activePopupWidget() == nullptr && !_Bar->hasFocus())
+        LeaveNow();
+}
+
+} // namespace kroui

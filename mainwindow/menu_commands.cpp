@@ -1,0 +1,269 @@
+// Menu commands, the quick-save slots and the pause bookkeeping.
+#include "mainwindow/main_form.h"
+
+#include "api/events.h"
+#include "api/ui.h"
+#include "mainwindow/game_view_geometry.h"
+#include "mainwindow/menu_bar_watch.h"
+#include "mainwindow/quick_save_stamp.h"
+#include "platform/message_box.h"
+#include "platform/screen.h"
+#include "settings/env_config.h"
+#include "settingsdialog/env_config_form.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <algorithm>
+
+namespace kroui {
+namespace {
+
+int CheckedIndex(const std::array<QAction*, 4>& items) {
+    for (int i = 0; i < static_cast<int>(items.size()); ++i)
+        if (items[i]->isChecked())
+            return i;
+    return -1;
+}
+
+int SlotOf(const std::array<QAction*, 10>& items, const QAction* sender) {
+    const auto found = std::find(items.begin(), items.end(), sender);
+    return found == items.end() ? -1 : static_cast<int>(found - items.begin());
+}
+
+} // namespace
+
+// Automatic pause and resume bracket every moment when a menu, a dialog or another application
+// holds the player's attention. The resume never ends a pause the player asked for.
+void MainForm::AutomaticPause() {
+    if (Status.Pause || !events::CommandAttached())
+        return;
+    if (events::Pause(true) == Answer::Accepted)
+        SetStatus(KROLIB_UI_STATUS_PAUSE, KROLIB_UI_STATUS_ACTIVE);
+}
+
+void MainForm::AutomaticResume() {
+    if (_Window.Pause || !Status.Pause || !events::CommandAttached())
+        return;
+    if (events::Pause(false) == Answer::Accepted)
+        SetStatus(KROLIB_UI_STATUS_PAUSE, KROLIB_UI_STATUS_INACTIVE);
+}
+
+KROLIB_UI_MENU_FRAME_TYPE MainForm::Frame() const {
+    const int checked = CheckedIndex(MarkItems(KROLIB_UI_MENU_FRAME));
+    return checked < 0 ? KROLIB_UI_FRAME_AUTO : static_cast<KROLIB_UI_MENU_FRAME_TYPE>(checked);
+}
+
+KROLIB_UI_MENU_GAMESPEED_TYPE MainForm::GameSpeed() const {
+    const int checked = CheckedIndex(MarkItems(KROLIB_UI_MENU_GAMESPEED));
+    return checked < 0 ? KROLIB_UI_GAMESPEED_X1
+                       : static_cast<KROLIB_UI_MENU_GAMESPEED_TYPE>(checked);
+}
+
+void MainForm::CheckFrameAutoMenu() {
+    CheckMark(KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_AUTO);
+}
+void MainForm::CheckFrameLowMenu() {
+    CheckMark(KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_LOW);
+}
+void MainForm::CheckFrameMiddleMenu() {
+    CheckMark(KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_MIDDLE);
+}
+void MainForm::CheckFrameHighMenu() {
+    CheckMark(KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_HIGH);
+}
+void MainForm::CheckGSpeedX_5Menu() {
+    CheckMark(KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X0_5);
+}
+void MainForm::CheckGSpeedX1Menu() {
+    CheckMark(KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X1);
+}
+void MainForm::CheckGSpeedX2Menu() {
+    CheckMark(KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X2);
+}
+void MainForm::CheckGSpeedX4Menu() {
+    CheckMark(KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X4);
+}
+
+// The eight frequency and speed commands: ask, and move the mark only on acceptance.
+void MainForm::ChooseMark(KROLIB_UI_MENU group, int value) {
+    if (MarkItems(group)[value]->isChecked() || !events::CommandAttached())
+        return;
+    const Answer answer =
+        group == KROLIB_UI_MENU_FRAME
+            ? events::Frame(static_cast<KROLIB_UI_MENU_FRAME_TYPE>(value))
+            : events::GameSpeed(static_cast<KROLIB_UI_MENU_GAMESPEED_TYPE>(value));
+    if (answer == Answer::Accepted)
+        CheckMark(group, value);
+}
+
+void MainForm::FrameAutoMenuItem_Click() {
+    ChooseMark(KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_AUTO);
+}
+void MainForm::FrameLowMenuItem_Click() {
+    ChooseMark(KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_LOW);
+}
+void MainForm::FrameMiddleMenuItem_Click() {
+    ChooseMark(KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_MIDDLE);
+}
+void MainForm::FrameHighMenuItem_Click() {
+    ChooseMark(KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_HIGH);
+}
+void MainForm::GSpeedX_5MenuItem_Click() {
+    ChooseMark(KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X0_5);
+}
+void MainForm::GSpeedX1MenuItem_Click() {
+    ChooseMark(KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X1);
+}
+void MainForm::GSpeedX2MenuItem_Click() {
+    ChooseMark(KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X2);
+}
+void MainForm::GSpeedX4MenuItem_Click() {
+    ChooseMark(KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X4);
+}
+
+void MainForm::EnvConfigMenuItem_Click() {
+    if (Config != nullptr)
+        return;
+    Config = new EnvConfigForm(this);
+    // A dialog that was never resized opens at the size it asks for.
+    const QSize dialog =
+        Config->testAttribute(Qt::WA_Resized) ? Config->size() : Config->sizeHint();
+    const geometry::Placement placement =
+        geometry::FitToScreen(dialog, platform::PrimaryScreenSize());
+    if (placement.changed) {
+        Config->resize(placement.geometry.size());
+        Config->move(placement.geometry.topLeft());
+    }
+    AutomaticPause();
+    Config->exec();
+    delete Config;
+    Config = nullptr;
+    AutomaticResume();
+}
+
+void MainForm::SaveFileManagerMenuItem_Click() {
+    if (events::CommandAttached())
+        events::SaveFileManager();
+}
+
+QAction* MainForm::CreateQuickMenu(int index) {
+    auto* item = new QAction(quick::SlotText(index, quick::Stamp(nullptr)), this);
+    item->setObjectName(QStringLiteral("QuickSlot%1").arg(index));
+    return item;
+}
+
+void MainForm::InitQuickMenu() {
+    for (int slot = 0; slot < quick::SlotCount; ++slot) {
+        QAction* item = CreateQuickMenu(slot + 1);
+        QuickSaveMenuItem->addAction(item);
+        connect(item, &QAction::triggered, this, [this, item] {
+            MenuWatch->LeaveNow();
+            QuickSaveMenuItem_Click(item);
+        });
+        QuickSaveItems[static_cast<std::size_t>(slot)] = item;
+    }
+    for (int slot = 0; slot < quick::SlotCount; ++slot) {
+        QAction* item = CreateQuickMenu(slot + 1);
+        QuickLoadMenuItem->addAction(item);
+        connect(item, &QAction::triggered, this, [this, item] {
+            MenuWatch->LeaveNow();
+            QuickLoadMenuItem_Click(item);
+        });
+        item->setEnabled(false);
+        QuickLoadItems[static_cast<std::size_t>(slot)] = item;
+    }
+    const EnvConfig* store = UI::Config;
+    EnableQuickMenu(store != nullptr && !store->HideQuickSave() && store->QuickSave());
+}
+
+void MainForm::SetQuickMenu(int index, const std::int64_t* time) {
+    if (index < 0 || index >= quick::SlotCount)
+        return;
+    const QString text = quick::SlotText(index + 1, quick::Stamp(time));
+    QuickSaveItems[static_cast<std::size_t>(index)]->setText(text);
+    QAction* load = QuickLoadItems[static_cast<std::size_t>(index)];
+    load->setText(text);
+    load->setEnabled(time != nullptr);
+}
+
+void MainForm::EnableQuickMenu(bool enable) {
+    QuickSaveMenuItem->menuAction()->setEnabled(enable);
+    QuickLoadMenuItem->menuAction()->setEnabled(enable);
+}
+
+void MainForm::QuickSaveMenuItem_Click(QAction* sender) {
+    const int slot = SlotOf(QuickSaveItems, sender);
+    if (slot >= 0 && events::CommandAttached())
+        events::QuickSave(slot);
+}
+
+void MainForm::QuickLoadMenuItem_Click(QAction* sender) {
+    const int slot = SlotOf(QuickLoadItems, sender);
+    if (slot < 0 || !events::CommandAttached())
+        return;
+    if (events::QuickLoad(slot) != Answer::Accepted)
+        return;
+    // A loaded game always runs.
+    _Window.Pause = false;
+    AutomaticResume();
+}
+
+void MainForm::InitMouseMenu() {
+    EnableMouseMenu(false);
+}
+
+void MainForm::EnableMouseMenu(bool enable) {
+    MouseMenuItem->setVisible(enable);
+    MouseMenuItem->setEnabled(enable);
+    BarsChanged(); // one item more or less may wrap the menu bar
+}
+
+void MainForm::MouseMenuItem_Click() {
+    if (!MouseMenuItem->isEnabled() || !events::CommandAttached())
+        return;
+    MouseCursor.Capture = !MouseCursor.Capture;
+    events::MouseCapture(MouseCursor.Capture);
+}
+
+// While the window holds the game paused on its own, the command only records the player's
+// wish, so that the automatic resume leaves the game paused.
+void MainForm::PauseMenuItem_Click() {
+    const bool mayAsk = (UI::Config != nullptr && UI::Config->BackgroundRun()) || _Window.Active;
+    if (mayAsk && _Window.Pause == Status.Pause && events::CommandAttached()) {
+        const bool pause = !_Window.Pause;
+        if (events::Pause(pause) == Answer::Accepted)
+            SetStatus(KROLIB_UI_STATUS_PAUSE,
+                      pause ? KROLIB_UI_STATUS_ACTIVE : KROLIB_UI_STATUS_INACTIVE);
+    }
+    _Window.Pause = !_Window.Pause;
+}
+
+void MainForm::RestartMenuItem_Click() {
+    AutomaticPause();
+    const platform::Reply reply = platform::AskYesNo(this, QStringLiteral("リセットを行いますか？"),
+                                                     QStringLiteral("リセット"));
+    if (reply == platform::Reply::Yes && events::CommandAttached() &&
+        events::Reset() == Answer::Accepted) {
+        _Window.Pause = false;
+        if (Status.Pause && events::Pause(false) == Answer::Accepted)
+            SetStatus(KROLIB_UI_STATUS_PAUSE, KROLIB_UI_STATUS_INACTIVE);
+    }
+    AutomaticResume();
+}
+
+void MainForm::ExitMenuItem_Click() {
+    close();
+}
+
+void MainForm::MainMenu_Active() {
+    if (events::CommandAttached())
+        events::MouseCapture(false);
+    AutomaticPause();
+}
+
+void MainForm::MainMenu_Deactive() {
+    AutomaticResume();
+}
+
+} // namespace kroui

@@ -1,0 +1,52 @@
+// The small clickable pieces of the status and drive bars.
+#pragma once
+
+#include "resources/lamp_pictures.h"
+
+#include <QLabel>
+#include <QWidget>
+
+namespace kroui {
+
+// A text label that reports clicks.
+class ClickLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit ClickLabel(const QString& text, QWidget* parent = nullptr);
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A lamp: one picture of an image list. Hosts set lamps every frame, so showing the picture
+// already shown touches nothing, and a change only schedules a repaint.
+class LampView : public QWidget {
+    Q_OBJECT
+
+public:
+    LampView(const resources::ImageList& images, QWidget* parent = nullptr);
+
+    // Out-of-range indexes are ignored.
+    void ShowImage(int index);
+    int ImageIndex() const { return _Index; }
+    const resources::ImageList& Images() const { return _Images; }
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    const resources::ImageList& _Images;
+    int _Index = 0;
+};
+
+} // namespace kroui

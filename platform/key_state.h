@@ -1,0 +1,15 @@
+// Whether a key is down at this moment, in place of the platform's key-state query.
+#pragma once
+
+class QKeyEvent;
+
+namespace kroui::platform {
+
+// Right Ctrl (virtual key 0xA3). On X11 the server's keymap answers; elsewhere the last press
+// or release that NoteKeyEvent saw.
+bool RightControlDown();
+
+// Records presses and releases of right Ctrl for platforms that cannot be asked.
+void NoteKeyEvent(const QKeyEvent& event);
+
+} // namespace kroui::platform

@@ -1,0 +1,48 @@
+#!/bin/sh
+# Installs a build into a scratch prefix, checks the installed files, and builds and runs hosts
+# that see only that prefix: by pkg-config and by find_package, linked with -lui.
+# usage: run_install_test.sh CMAKE CC BUILD_DIR WORK_DIR LIBDIR VERSION
+set -eu
+cmake=$1 cc=$2 build=$3 work=$4 libdir=$5 version=$6
+here=$(cd "$(dirname "$0")" && pwd)
+prefix=$work/prefix
+lib=$prefix/$libdir
+
+fail() { echo "install test: $*" >&2; exit 1; }
+
+rm -rf "$work"
+mkdir -p "$work"
+"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log"
+
+[ -f "$prefix/include/kroui/kroui.h" ] || fail "header not installed"
+[ -f "$lib/libui.so.$version" ] && [ ! -L "$lib/libui.so.$version" ] || fail "libui.so.$version missing"
+[ "$(readlink "$lib/libui.so.1")" = "libui.so.$version" ] || fail "libui.so.1 is not a link to libui.so.$version"
+[ "$(readlink "$lib/libui.so")" = "libui.so.1" ] || fail "libui.so is not a link to libui.so.1"
+readelf -d "$lib/libui.so.$version" | grep -q 'SONAME.*\[libui\.so\.1\]' || fail "SONAME is not libui.so.1"
+[ -f "$lib/cmake/kroui/krouiConfigVersion.cmake" ] || fail "CMake version file missing"
+# The package must not point back into the build or source tree.
+if grep -rq -e "$build" -e "$here" "$lib/cmake/kroui" "$lib/pkgconfig/kroui.pc"; then
+    fail "installed package files refer to the build or source tree"
+fi
+
+export PKG_CONFIG_PATH=$lib/pkgconfig
+[ "$(pkg-config --modversion kroui)" = "$version" ] || fail "pkg-config reports another version"
+pkg-config --libs kroui | grep -q -- '-lui' || fail "pkg-config Libs lack -lui"
+# shellcheck disable=SC2046
+"$cc" -std=c99 -Wall -Wextra -Werror -o "$work/install_check" "$here/install_check.c" \
+    $(pkg-config --cflags --libs kroui)
+# shellcheck disable=SC2046
+"$cc" -std=c99 -Wall -Wextra -Werror -o "$work/minimal_host" "$here/minimal_host.c" \
+    $(pkg-config --cflags --libs kroui glib-2.0)
+
+"$cmake" -S "$here/consumer" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_C_COMPILER="$cc" >"$work/consumer.log"
+"$cmake" --build "$work/consumer" >>"$work/consumer.log"
+
+export QT_QPA_PLATFORM=offscreen
+export LD_LIBRARY_PATH=$lib
+for host in "$work/install_check" "$work/consumer/install_check"; do
+    ldd "$host" | grep -q "libui.so.1 => $lib/libui.so.1" || fail "$host does not load the installed libui"
+    "$host" || fail "$host failed"
+done
+echo "install test: ok ($prefix)"

@@ -1,0 +1,270 @@
+// Menu commands, the pause bookkeeping and the quick-save slots.
+#include "api/ui.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/quick_save_stamp.h"
+#include "mainwindow/status_items.h"
+#include "settings/env_config.h"
+#include "unit/support/host_recorder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QTimer>
+#include <cstdlib>
+#include <ctime>
+
+namespace kroui::test {
+namespace {
+
+using MenuCommands = HostRecorder;
+
+TEST_F(MenuCommands, MarkCommandsByHostAnswer) {
+    struct Row {
+        void (MainForm::*click)();
+        int sub, value;
+    };
+    const Row rows[] = {
+        {&MainForm::FrameAutoMenuItem_Click, 2, 0},   {&MainForm::FrameLowMenuItem_Click, 2, 1},
+        {&MainForm::FrameMiddleMenuItem_Click, 2, 2}, {&MainForm::FrameHighMenuItem_Click, 2, 3},
+        {&MainForm::GSpeedX_5MenuItem_Click, 3, 0},   {&MainForm::GSpeedX1MenuItem_Click, 3, 1},
+        {&MainForm::GSpeedX2MenuItem_Click, 3, 2},    {&MainForm::GSpeedX4MenuItem_Click, 3, 3},
+    };
+    enum Host { Accepts, Refuses, Absent };
+    for (const Row& row : rows) {
+        for (Host host : {Accepts, Refuses, Absent}) {
+            TearDown();
+            SetUp();
+            if (host != Absent)
+                Attach({0});
+            Answer(host == Refuses ? KROLIB_FAILED : KROLIB_OK);
+            (Form().*row.click)();
+            const int mark = row.sub == 2 ? static_cast<int>(Form().Frame())
+                                          : static_cast<int>(Form().GameSpeed());
+            const int untouched = row.sub == 2 ? 0 : 1; // what nothing checked reads as
+            EXPECT_EQ(mark, host == Accepts ? row.value : untouched) << row.sub << row.value;
+            EXPECT_EQ(Commands(), host == Absent ? std::vector<Event>{}
+                                                 : std::vector<Event>{Command(row.sub, row.value)});
+            // Choosing it again once checked sends nothing.
+            ClearEvents();
+            if (host == Accepts) {
+                (Form().*row.click)();
+                EXPECT_TRUE(Commands().empty());
+            }
+        }
+    }
+}
+
+// The pause command over every (user pause, displayed pause) state, with the window active.
+TEST_F(MenuCommands, PauseCommandStateTable) {
+    struct Case {
+        bool user, shown;
+        KROLIB_RESULT answer;
+        std::vector<Event> sent;
+        bool userAfter, shownAfter;
+    };
+    const Case cases[] = {
+        {false, false, KROLIB_OK, {Command(9, 1)}, true, true},
+        {false, false, KROLIB_FAILED, {Command(9, 1)}, true, false},
+        {true, true, KROLIB_OK, {Command(9, 0)}, false, false},
+        {true, true, KROLIB_FAILED, {Command(9, 0)}, false, true},
+        // Paused by the window on its own: the command only records the player's wish.
+        {false, true, KROLIB_OK, {}, true, true},
+        {true, false, KROLIB_OK, {}, false, false},
+    };
+    Attach({0});
+    for (const Case& c : cases) {
+        Form()._Window.Active = true;
+        Form()._Window.Pause = c.user;
+        Form().SetStatus(KROLIB_UI_STATUS_PAUSE, c.shown ? 1 : 0);
+        Answer(c.answer);
+        ClearEvents();
+        Form().PauseMenuItem_Click();
+        EXPECT_EQ(Commands(), c.sent) << c.user << c.shown << c.answer;
+        EXPECT_EQ(Form()._Window.Pause, c.userAfter);
+        EXPECT_EQ(Form().Status.Pause, c.shownAfter);
+        EXPECT_EQ(Form().PauseStatus->ImageIndex(), c.shownAfter ? 1 : 0);
+    }
+}
+
+TEST_F(MenuCommands, PauseWhileInactiveOnlyRecordsUnlessBackgroundRun) {
+    Attach({0});
+    Form()._Window.Active = false;
+    Form().PauseMenuItem_Click();
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_TRUE(Form()._Window.Pause);
+    UI::Config->BackgroundRun(true);
+    Form().PauseMenuItem_Click(); // (true, false): differs, only recorded
+    Form().PauseMenuItem_Click(); // (false, false): asks
+    EXPECT_EQ(Commands(), std::vector<Event>{Command(9, 1)});
+}
+
+TEST_F(MenuCommands, MenuBarVisitKeepsThePlayersPause) {
+    Attach({0});
+    struct Case {
+        bool userPaused;
+        std::vector<Event> sent;
+        bool pausedAfter;
+    };
+    const Case cases[] = {
+        {false, {Command(8, 0), Command(9, 1), Command(9, 0)}, false},
+        {true, {Command(8, 0)}, true},
+    };
+    for (const Case& c : cases) {
+        Form()._Window.Pause = c.userPaused;
+        Form().SetStatus(KROLIB_UI_STATUS_PAUSE, c.userPaused ? 1 : 0);
+        ClearEvents();
+        Form().MainMenu_Active();
+        EXPECT_TRUE(Form().Status.Pause);
+        Form().MainMenu_Deactive();
+        EXPECT_EQ(Commands(), c.sent);
+        EXPECT_EQ(Form().Status.Pause, c.pausedAfter);
+    }
+}
+
+TEST_F(MenuCommands, OpeningAMenuEntersAndClosingItLeaves) {
+    Attach({0});
+    UI::Config->BackgroundRun(true); // activation changes of the popup play no part here
+    Form().ShowForm();
+    Form().ConfigMenuItem->popup(QPoint(0, 0));
+    QTimer::singleShot(0, Form().ConfigMenuItem, &QMenu::close);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(Commands(), (std::vector<Event>{Command(8, 0), Command(9, 1), Command(9, 0)}));
+}
+
+TEST_F(MenuCommands, SettingsDialogPausesWhileOpen) {
+    Attach({0});
+    bool pausedWhileOpen = false;
+    QTimer::singleShot(50, qApp, [&] {
+        pausedWhileOpen = Form().Status.Pause && Form().Config != nullptr;
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    Form().EnvConfigMenuItem_Click();
+    EXPECT_TRUE(pausedWhileOpen);
+    EXPECT_EQ(Form().Config, nullptr);
+    EXPECT_FALSE(Form().Status.Pause);
+    const std::vector<Event> expected{Command(9, 1), Command(9, 0)};
+    EXPECT_EQ(Commands(), expected);
+}
+
+TEST_F(MenuCommands, ResetByAnswer) {
+    struct Case {
+        QMessageBox::StandardButton button;
+        bool userPaused;
+        std::vector<Event> sent;
+        bool userAfter, shownAfter;
+    };
+    const Case cases[] = {
+        {QMessageBox::Yes, false, {Command(9, 1), Command(10, 0), Command(9, 0)}, false, false},
+        {QMessageBox::Yes, true, {Command(10, 0), Command(9, 0)}, false, false},
+        {QMessageBox::No, false, {Command(9, 1), Command(9, 0)}, false, false},
+        {QMessageBox::No, true, {}, true, true},
+    };
+    Attach({0});
+    for (const Case& c : cases) {
+        Form()._Window.Pause = c.userPaused;
+        Form().SetStatus(KROLIB_UI_STATUS_PAUSE, c.userPaused ? 1 : 0);
+        ClearEvents();
+        AnswerNextBox(c.button);
+        Form().RestartMenuItem_Click();
+        EXPECT_EQ(AnsweredBoxText(), "リセット|リセットを行いますか？");
+        EXPECT_EQ(Commands(), c.sent) << c.button << c.userPaused;
+        EXPECT_EQ(Form()._Window.Pause, c.userAfter);
+        EXPECT_EQ(Form().Status.Pause, c.shownAfter);
+    }
+}
+
+TEST_F(MenuCommands, QuickSlotsShowLocalTimeStamps) {
+    const char* zone = std::getenv("TZ");
+    const std::string saved = zone ? zone : "";
+    setenv("TZ", "JST-9", 1);
+    tzset();
+    const std::int64_t march9 = 1173441900; // 2007-03-09 12:05:00 UTC = 21:05:00 JST
+    Form().SetQuickMenu(0, &march9);
+    EXPECT_EQ(Form().QuickSaveItems[0]->text(), "データ 1\t[2007/03/09 21:05:00]");
+    EXPECT_EQ(Form().QuickLoadItems[0]->text(), "データ 1\t[2007/03/09 21:05:00]");
+    EXPECT_TRUE(Form().QuickLoadItems[0]->isEnabled());
+    Form().SetQuickMenu(10, &march9);
+    Form().SetQuickMenu(-1, &march9);
+    EXPECT_EQ(Form().QuickSaveItems[9]->text(), "データ10\t[----/--/-- --:--:--]");
+    Form().SetQuickMenu(0, nullptr);
+    EXPECT_EQ(Form().QuickLoadItems[0]->text(), "データ 1\t[----/--/-- --:--:--]");
+    EXPECT_FALSE(Form().QuickLoadItems[0]->isEnabled());
+    EXPECT_TRUE(Form().QuickSaveItems[0]->isEnabled());
+    if (zone)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+
+TEST_F(MenuCommands, QuickSaveAndLoadBySlot) {
+    Attach({0});
+    Form().QuickSaveItems[3]->trigger();
+    EXPECT_EQ(Commands(), std::vector<Event>{Command(6, 3)});
+    ClearEvents();
+    // A refused load keeps the player's pause; an accepted one clears it and resumes.
+    Form()._Window.Pause = true;
+    Form().SetStatus(KROLIB_UI_STATUS_PAUSE, 1);
+    AnswerCommand(7, KROLIB_FAILED);
+    Form().QuickLoadMenuItem_Click(Form().QuickLoadItems[9]);
+    EXPECT_TRUE(Form()._Window.Pause);
+    AnswerCommand(7, KROLIB_OK);
+    Form().QuickLoadMenuItem_Click(Form().QuickLoadItems[9]);
+    EXPECT_FALSE(Form()._Window.Pause);
+    EXPECT_FALSE(Form().Status.Pause);
+    EXPECT_EQ(Commands(), (std::vector<Event>{Command(7, 9), Command(7, 9), Command(9, 0)}));
+    ClearEvents();
+    Form().QuickLoadMenuItem_Click(Form().QuickSaveItems[0]); // not a load item
+    EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(MenuCommands, QuickMenusFollowTheStore) {
+    struct Case {
+        bool hide, quick, enabled;
+    };
+    const Case cases[] = {{false, true, true}, {true, true, false}, {false, false, false}};
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        UI::Config->HideQuickSave(c.hide);
+        UI::Config->QuickSave(c.quick);
+        // A fresh window reads the store as it is built.
+        delete UI::Main;
+        UI::Main = new MainForm();
+        EXPECT_EQ(Form().QuickSaveMenuItem->menuAction()->isEnabled(), c.enabled);
+        EXPECT_EQ(Form().QuickLoadMenuItem->menuAction()->isEnabled(), c.enabled);
+    }
+}
+
+TEST_F(MenuCommands, MouseCommandTogglesWhateverTheAnswer) {
+    Attach({0});
+    Answer(KROLIB_FAILED);
+    Form().MouseMenuItem_Click(); // disabled: nothing
+    EXPECT_FALSE(Form().MouseCursor.Capture);
+    Form().EnableMouseMenu(true);
+    EXPECT_TRUE(Form().MouseMenuItem->isVisible());
+    Form().MouseMenuItem_Click();
+    Form().MouseMenuItem_Click();
+    Form().MouseMenuItem_Click();
+    EXPECT_TRUE(Form().MouseCursor.Capture);
+    EXPECT_EQ(Commands(), (std::vector<Event>{Command(8, 1), Command(8, 0), Command(8, 1)}));
+}
+
+TEST_F(MenuCommands, SaveFileManagerIgnoresTheAnswer) {
+    Attach({0});
+    Answer(KROLIB_FAILED);
+    Form().SaveFileManagerMenuItem_Click();
+    EXPECT_EQ(Commands(), std::vector<Event>{Command(5, 0)});
+}
+
+TEST(QuickSaveStamp, SlotTitles) {
+    EXPECT_EQ(quick::SlotTitle(1), "データ 1");
+    EXPECT_EQ(quick::SlotTitle(10), "データ10");
+    EXPECT_EQ(quick::Stamp(nullptr), "[----/--/-- --:--:--]");
+}
+
+} // namespace
+} // namespace kroui::test

@@ -1,0 +1,228 @@
+// The main window on a real X server with a window manager and the Japanese 106 keymap.
+#include "api/ui.h"
+#include "mainwindow/main_form.h"
+#include "platform/key_mapping.h"
+#include "platform/mouse_cursor.h"
+#include "settings/env_config.h"
+#include "unit/support/host_recorder.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+namespace kroui::test {
+namespace {
+
+bool WaitUntil(const std::function<bool()>& done, int ms = 3000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+void Settle(int ms = 200) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void XDo(const QStringList& args) {
+    ASSERT_EQ(QProcess::execute("xdotool", args), 0) << args.join(' ').toStdString();
+}
+
+// Exact X keycodes through XTest, defined at the end where Xlib's macros harm nothing.
+void FakeKey(unsigned keycode, bool down);
+
+class MainWindowX11 : public HostRecorder {
+protected:
+    void SetUp() override {
+        HostRecorder::SetUp();
+        Attach({0, 1, 3});
+        Form().ShowForm();
+        Form().activateWindow();
+        ASSERT_TRUE(WaitUntil([&] { return Form().isActiveWindow(); }));
+        Settle();
+        ClearEvents();
+    }
+    QString WindowId() { return QString::number(Form().WindowHandle()); }
+};
+
+TEST_F(MainWindowX11, AltEnterThereAndBack) {
+    Form().CheckWindowXGAMenu();
+    XDo({"key", "--window", WindowId(), "alt+Return"});
+    ASSERT_TRUE(WaitUntil([&] { return Form().IsFullScreen(); }));
+    EXPECT_TRUE(Form().windowFlags().testFlag(Qt::FramelessWindowHint));
+    // The window that had the keyboard keeps it across the change of frame.
+    ASSERT_TRUE(WaitUntil([&] { return Form().isActiveWindow(); }));
+    XDo({"key", "alt+Return"});
+    ASSERT_TRUE(WaitUntil(
+        [&] { return Form().WindowType() == KROLIB_UI_WINDOW_X1 && !Form().IsFullScreen(); }));
+    EXPECT_FALSE(Form().MainMenu->isHidden());
+}
+
+TEST_F(MainWindowX11, FullScreenCoversThePrimaryScreen) {
+    Form().FullScreenMenuItem_Click();
+    EXPECT_TRUE(WaitUntil([&] { return Form().geometry() == QRect(0, 0, 1280, 1024); }))
+        << Form().geometry().x() << "," << Form().geometry().y() << " " << Form().geometry().width()
+        << "x" << Form().geometry().height();
+    Form().WindowVGAMenuItem_Click();
+    EXPECT_TRUE(WaitUntil([&] {
+        return Form().size() == QSize(640, 400 + Form().MenuHeight() + Form().DriveToolHeight() +
+                                               Form().StatusHeight());
+    })) << Form().width()
+        << "x" << Form().height();
+}
+
+TEST_F(MainWindowX11, AltTapEntersTheMenuBarAndEscapeLeavesIt) {
+    XDo({"key", "alt"});
+    ASSERT_TRUE(WaitUntil([&] { return Form().Status.Pause; }));
+    EXPECT_EQ(Commands(), (std::vector<Event>{Command(8, 0), Command(9, 1)}));
+    XDo({"key", "Escape"});
+    ASSERT_TRUE(WaitUntil([&] { return !Form().Status.Pause; }));
+    EXPECT_EQ(Commands(), (std::vector<Event>{Command(8, 0), Command(9, 1), Command(9, 0)}));
+}
+
+TEST_F(MainWindowX11, MovingBetweenMenusIsNoLeave) {
+    const auto titleCentre = [&](QMenu* menu) {
+        const QRect r = Form().MainMenu->actionGeometry(menu->menuAction());
+        const QPoint p = Form().MainMenu->mapToGlobal(r.center());
+        return QStringList{QString::number(p.x()), QString::number(p.y())};
+    };
+    XDo(QStringList{"mousemove"} + titleCentre(Form().DisplayModeMenuItem));
+    XDo({"click", "1"});
+    ASSERT_TRUE(WaitUntil([&] { return Form().DisplayModeMenuItem->isVisible(); }));
+    XDo(QStringList{"mousemove"} + titleCentre(Form().ConfigMenuItem));
+    ASSERT_TRUE(WaitUntil([&] { return Form().ConfigMenuItem->isVisible(); }));
+    XDo(QStringList{"mousemove"} + titleCentre(Form().DisplayModeMenuItem));
+    ASSERT_TRUE(WaitUntil([&] { return Form().DisplayModeMenuItem->isVisible(); }));
+    Settle(300);
+    EXPECT_EQ(Commands(), (std::vector<Event>{Command(8, 0), Command(9, 1)}));
+    XDo({"key", "Escape"}); // closes the menu; the bar keeps the keyboard
+    Settle(200);
+    XDo({"key", "Escape"});
+    Settle(200);
+    ASSERT_TRUE(WaitUntil([&] { return !Form().Status.Pause; }));
+    EXPECT_EQ(Commands(), (std::vector<Event>{Command(8, 0), Command(9, 1), Command(9, 0)}));
+}
+
+TEST_F(MainWindowX11, AltPPausesAndResumes) {
+    XDo({"key", "alt+p"});
+    ASSERT_TRUE(WaitUntil([&] { return Form().Status.Pause; }));
+    EXPECT_TRUE(Form()._Window.Pause);
+    XDo({"key", "alt+p"});
+    ASSERT_TRUE(WaitUntil([&] { return !Form().Status.Pause; }));
+    EXPECT_FALSE(Form()._Window.Pause);
+}
+
+TEST_F(MainWindowX11, DeactivationPausesAndActivationResumes) {
+    // Another X client takes the activation.
+    QProcess other;
+    other.start("xmessage", {"-title", "kroui-other", "other client"});
+    ASSERT_TRUE(other.waitForStarted());
+    XDo({"search", "--sync", "--name", "kroui-other", "windowactivate", "--sync"});
+    ASSERT_TRUE(WaitUntil([&] { return !Form()._Window.Active; }));
+    EXPECT_TRUE(Form().Status.Pause);
+    XDo({"windowactivate", "--sync", WindowId()});
+    ASSERT_TRUE(WaitUntil([&] { return Form()._Window.Active; }));
+    EXPECT_TRUE(WaitUntil([&] { return !Form().Status.Pause; }));
+    EXPECT_EQ(Commands(), (std::vector<Event>{Command(9, 1), Command(9, 0)}));
+    other.kill();
+    other.waitForFinished();
+}
+
+TEST_F(MainWindowX11, CursorHidesAfterIdleTicksAndShowsOnMove) {
+    Form().FullScreenMenuItem_Click();
+    ASSERT_TRUE(WaitUntil([&] { return Form().geometry().topLeft() == QPoint(0, 0); }));
+    XDo({"mousemove", "400", "500"});
+    Settle(300);
+    ASSERT_TRUE(WaitUntil([&] { return Form().MouseCursor.Hiding; }, 8000));
+    EXPECT_LT(platform::CursorCount(), 0);
+    XDo({"mousemove", "420", "520"});
+    EXPECT_TRUE(WaitUntil([&] { return !Form().MouseCursor.Hiding; }));
+    EXPECT_EQ(platform::CursorCount(), 0);
+}
+
+TEST_F(MainWindowX11, RightControlAndMoveReleasesACapturedMouse) {
+    Form().EnableMouseMenu(true);
+    Form().MouseMenuItem_Click();
+    ASSERT_TRUE(Form().MouseCursor.Capture);
+    const QPoint centre = Form().GameView->mapToGlobal(Form().GameView->rect().center());
+    XDo({"mousemove", QString::number(centre.x()), QString::number(centre.y())});
+    Settle();
+    EXPECT_TRUE(Form().MouseCursor.Capture); // a move alone keeps it
+    FakeKey(105, true);
+    Settle(100);
+    XDo({"mousemove", QString::number(centre.x() + 10), QString::number(centre.y())});
+    EXPECT_TRUE(WaitUntil([&] { return !Form().MouseCursor.Capture; }));
+    FakeKey(105, false);
+    Settle();
+}
+
+class KeyCatcher : public QObject {
+public:
+    std::vector<vk::Code> codes;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress)
+            codes.push_back(platform::VirtualKey(*static_cast<QKeyEvent*>(event)));
+        return false;
+    }
+};
+
+TEST_F(MainWindowX11, JapaneseLayoutKeysMapByPosition) {
+    struct Case {
+        unsigned keycode;
+        vk::Code code;
+    };
+    const Case cases[] = {{20, 0xBD}, {21, 0xDE}, {132, 0xDC}, {34, 0xC0},  {35, 0xDB}, {47, 0xBB},
+                          {48, 0xBA}, {51, 0xDD}, {97, 0xE2},  {100, 0x1C}, {102, 0x1D}};
+    KeyCatcher catcher;
+    qApp->installEventFilter(&catcher);
+    for (const Case& c : cases) {
+        catcher.codes.clear();
+        FakeKey(c.keycode, true);
+        FakeKey(c.keycode, false);
+        ASSERT_TRUE(WaitUntil([&] { return !catcher.codes.empty(); })) << c.keycode;
+        EXPECT_EQ(catcher.codes.front(), c.code) << c.keycode;
+    }
+    qApp->removeEventFilter(&catcher);
+}
+
+TEST_F(MainWindowX11, AltEAnsweredYesQuitsTheHostLoop) {
+    MainForm* form = &Form();
+    AnswerNextBox(QMessageBox::Yes);
+    QTimer::singleShot(100, qApp, [] { QProcess::execute("xdotool", {"key", "alt+e"}); });
+    // A watchdog keeps the test bounded if the quit never comes.
+    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(2); });
+    const int result = QApplication::exec();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(UI::Main, nullptr);
+    EXPECT_EQ(AnsweredBoxText(), "終了|ゲームを終了します");
+    const std::vector<Event> commands = Commands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), Command(11, 0)), commands.end());
+    EXPECT_TRUE(form->isVisible()); // stays on the screen until the library is torn down
+}
+
+} // namespace
+} // namespace kroui::test
+
+#include <X11/extensions/XTest.h>
+
+namespace kroui::test {
+namespace {
+
+void FakeKey(unsigned keycode, bool down) {
+    Display* display = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
+    XTestFakeKeyEvent(display, keycode, down ? True : False, CurrentTime);
+    XFlush(display);
+}
+
+} // namespace
+} // namespace kroui::test
