@@ -42,6 +42,7 @@ void TakePlace(QWidget* control, QPushButton*& placeholder) {
     control->setFont(placeholder->font());
     control->setGeometry(placeholder->geometry());
     control->setFocusPolicy(placeholder->focusPolicy());
+    QWidget::setTabOrder(placeholder, control);
     delete placeholder;
     placeholder = nullptr;
 }

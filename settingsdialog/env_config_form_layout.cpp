@@ -15,7 +15,9 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace kroui {
 namespace {
@@ -151,6 +153,14 @@ template <typename W> W* Named(W* widget, const char* name) {
     return widget;
 }
 
+// Captions that overflow the tab bar bring scroll arrows; those are for the mouse, not Tab.
+void MouseOnlyScrollArrows(QTabWidget* tabs) {
+    for (QTabBar* bar : tabs->findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
+        for (QToolButton* arrow : bar->findChildren<QToolButton*>())
+            arrow->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
 } // namespace
 
 QPushButton* EnvConfigForm::AddResetButton(QWidget* page) {
@@ -171,6 +181,7 @@ void EnvConfigForm::InitializeComponent() {
     // Everything sits on one canvas that scrolls when the window is made smaller than it.
     Content = Named(new QScrollArea(this), "Content");
     Content->setFrameShape(QFrame::NoFrame);
+    Content->setFocusPolicy(Qt::NoFocus);
     Content->setWidgetResizable(false);
     Canvas = Named(new QWidget, "Canvas");
     Canvas->setFixedSize(p.S(DesignWidth), p.S(DesignHeight));
@@ -187,6 +198,7 @@ void EnvConfigForm::InitializeComponent() {
     resize(layout);
 
     Tab = Named(p.At(new QTabWidget(Canvas), 12, 12, 460, 411), "Tab");
+    MouseOnlyScrollArrows(Tab);
     OKButton = Named(p.Button(Canvas, QStringLiteral("OK"), 235, 429, 75, 23), "OKButton");
     CancelButton =
         Named(p.Button(Canvas, QStringLiteral("キャンセル"), 316, 429, 75, 23), "CancelButton");
@@ -314,6 +326,7 @@ void EnvConfigForm::InitializeComponent() {
                         15, 16, 400, 36),
               "JoypadButtonCommentLabel");
     JoypadTab = Named(p.At(new QTabWidget(JoypadButtonGroup), 6, 69, 428, 232), "JoypadTab");
+    MouseOnlyScrollArrows(JoypadTab);
     Joypad1Page = AddPage(JoypadTab, "Joypad1Page", QStringLiteral("ゲームパッド1"));
     Joypad2Page = AddPage(JoypadTab, "Joypad2Page", QStringLiteral("ゲームパッド2"));
     const std::array<QWidget*, 2> padPages{Joypad1Page, Joypad2Page};
@@ -404,9 +417,6 @@ void EnvConfigForm::InitializeComponent() {
               "ScreenCapturePathButton");
 
     // Tab order within each page: reset button first, then the groups top to bottom.
-    setTabOrder(Tab, OKButton);
-    setTabOrder(OKButton, CancelButton);
-    setTabOrder(CancelButton, ApplyButton);
     setTabOrder(SoundQualityHighRadioButton, SoundQualityMiddleRadioButton);
     setTabOrder(SoundQualityMiddleRadioButton, SoundQualityLowRadioButton);
     setTabOrder(SoundQualityLowRadioButton, SoundQualityNoneRadioButton);
@@ -415,6 +425,15 @@ void EnvConfigForm::InitializeComponent() {
     setTabOrder(ScreenCapturePathTextBox, ScreenCapturePathButton);
     for (int i = 1; i < 10; ++i)
         setTabOrder(TenkeyPlaceholder[TenkeyTabOrder[i - 1]], TenkeyPlaceholder[TenkeyTabOrder[i]]);
+    // The page controls come right after the page tabs; the three buttons close the chain.
+    QWidget* lastOnPages = Tab;
+    for (QWidget* w = Tab->nextInFocusChain(); w != Tab; w = w->nextInFocusChain()) {
+        if (Tab->isAncestorOf(w))
+            lastOnPages = w;
+    }
+    setTabOrder(lastOnPages, OKButton);
+    setTabOrder(OKButton, CancelButton);
+    setTabOrder(CancelButton, ApplyButton);
     Tab->setCurrentIndex(0);
     JoypadTab->setCurrentIndex(0);
 

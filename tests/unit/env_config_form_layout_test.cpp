@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace kroui::testing {
 namespace {
@@ -321,6 +322,33 @@ TEST_F(LayoutTest, CloseBoxOnlyAndNoIcon) {
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowContextHelpButtonHint);
     EXPECT_FALSE(form.isSizeGripEnabled());
+}
+
+// What Tab reaches, in order, starting from the dialog's first focus.
+QList<QWidget*> TabChain(QWidget* window) {
+    QList<QWidget*> chain;
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus)
+            chain << w;
+    }
+    return chain;
+}
+
+TEST_F(LayoutTest, TabWalksThePagesBeforeTheThreeButtons) {
+    EnvConfigForm& form = Open();
+    const QList<QWidget*> chain = TabChain(&form);
+    ASSERT_GE(chain.size(), 4);
+    EXPECT_TRUE(form.Tab->isAncestorOf(chain.first())) << "first stop: the page tabs";
+    const QList<QWidget*> last3 = chain.mid(chain.size() - 3);
+    EXPECT_EQ(last3, (QList<QWidget*>{form.OKButton, form.CancelButton, form.ApplyButton}));
+    for (QWidget* w : chain.mid(0, chain.size() - 3)) {
+        EXPECT_TRUE(form.Tab->isAncestorOf(w)) << w->objectName().toStdString();
+        EXPECT_EQ(qobject_cast<QToolButton*>(w), nullptr) << "the tab bar's scroll arrows";
+    }
+    EXPECT_LT(chain.indexOf(form.ResetSystemButton), chain.indexOf(form.BackgroundRunCheckBox));
+    const qsizetype hotkey = chain.indexOf(form.ScreenCaptureHotkey);
+    ASSERT_GE(hotkey, 0);
+    EXPECT_EQ(chain.value(hotkey + 1), form.ScreenCaptureConfigButton);
 }
 
 } // namespace
