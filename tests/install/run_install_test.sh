@@ -45,4 +45,10 @@ for host in "$work/install_check" "$work/consumer/install_check"; do
     ldd "$host" | grep -q "libui.so.1 => $lib/libui.so.1" || fail "$host does not load the installed libui"
     "$host" || fail "$host failed"
 done
+# The minimal host runs until the player quits: alive in its loop after a few seconds is a pass.
+for host in "$work/minimal_host" "$work/consumer/minimal_host"; do
+    status=0
+    timeout 4 "$host" >"$host.log" 2>&1 || status=$?
+    [ "$status" -eq 124 ] || { cat "$host.log" >&2; fail "$host left its loop with status $status"; }
+done
 echo "install test: ok ($prefix)"
