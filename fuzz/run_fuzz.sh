@@ -22,6 +22,7 @@ cp "$here"/corpus/* "$work/corpus/"
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$source/scripts/lsan.supp}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 status=0
 "$build/fuzz/fuzz_exports" "$work/corpus" -max_total_time="$seconds" -print_final_stats=1 \
