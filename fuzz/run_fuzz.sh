@@ -31,6 +31,6 @@ status=0
 tail -n 40 "$work/fuzz.log"
 runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/fuzz.log")
 calls=$(sed -n 's/^exports_fuzzer: exported calls: *//p' "$work/fuzz.log")
-echo "fuzz: ${runs:-0} inputs, ${calls:-?} exported calls in ${seconds} s, exit status $status"
+echo "fuzz: ${runs:-0} inputs, ${calls:-?} exported calls (limit ${seconds} s), exit status $status"
 ls "$work/artifacts"
 exit $status
