@@ -1,9 +1,10 @@
 #!/bin/sh
 # Installs a build into a scratch prefix, checks the installed files, and builds and runs hosts
 # that see only that prefix: by pkg-config and by find_package, linked with -lui.
-# usage: run_install_test.sh CMAKE CC BUILD_DIR WORK_DIR LIBDIR VERSION [HOST_FLAGS]
+# usage: run_install_test.sh CMAKE CC BUILD_DIR WORK_DIR LIBDIR VERSION [HOST_FLAGS [LINK_FLAGS]]
+# (the extra flags build the hosts with the sanitizer runtime that a sanitizer build of libui needs)
 set -eu
-cmake=$1 cc=$2 build=$3 work=$4 libdir=$5 version=$6 flags=${7:-}
+cmake=$1 cc=$2 build=$3 work=$4 libdir=$5 version=$6 flags=${7:-} link=${8:-}
 here=$(cd "$(dirname "$0")" && pwd)
 prefix=$work/prefix
 lib=$prefix/$libdir
@@ -30,13 +31,14 @@ export PKG_CONFIG_PATH=$lib/pkgconfig
 pkg-config --libs kroui | grep -q -- '-lui' || fail "pkg-config Libs lack -lui"
 # shellcheck disable=SC2046
 "$cc" -std=c99 -Wall -Wextra -Werror $flags -o "$work/install_check" "$here/install_check.c" \
-    $(pkg-config --cflags --libs kroui)
+    $(pkg-config --cflags --libs kroui) $link
 # shellcheck disable=SC2046
 "$cc" -std=c99 -Wall -Wextra -Werror $flags -o "$work/minimal_host" "$here/minimal_host.c" \
-    $(pkg-config --cflags --libs kroui glib-2.0)
+    $(pkg-config --cflags --libs kroui glib-2.0) $link
 
 "$cmake" -S "$here/consumer" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCMAKE_C_COMPILER="$cc" -DCMAKE_C_FLAGS="$flags" >"$work/consumer.log"
+    -DCMAKE_C_COMPILER="$cc" -DCMAKE_C_FLAGS="$flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="$link" >"$work/consumer.log"
 "$cmake" --build "$work/consumer" >>"$work/consumer.log"
 
 export QT_QPA_PLATFORM=offscreen
