@@ -408,8 +408,10 @@ std::int32_t Slot(Input& in) {
 void Attach(Input& in) {
     const std::int32_t slot = Slot(in);
     const std::uint8_t pick = in.Byte();
+    // Each slot gets the callback that knows its number; a slot out of range any of them.
+    const std::int32_t index = slot >= 0 && slot < KROLIB_UI_EVENT_SLOTS ? slot : pick / 5;
     const KROLIB_UI_EVENT_FUNC func =
-        pick % 5 == 0 ? nullptr : Callbacks[(pick / 5) % KROLIB_UI_EVENT_SLOTS];
+        pick % 5 == 0 ? nullptr : Callbacks[index % KROLIB_UI_EVENT_SLOTS];
     ++exportedCalls;
     const KROLIB_RESULT result = HostAttach(slot, func);
     const bool valid = slot >= 0 && slot < KROLIB_UI_EVENT_SLOTS && func != nullptr;

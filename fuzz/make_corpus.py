@@ -24,7 +24,7 @@ def text(s):
 
 
 def attach(slot):
-    return bytes([ATTACH, slot, 5 * slot + 1])
+    return bytes([ATTACH, slot, 1])
 
 
 def call(op, category, item, sub=0, *args):

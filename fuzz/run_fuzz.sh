@@ -22,6 +22,7 @@ cp "$here"/corpus/* "$work/corpus/"
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$source/scripts/lsan.supp}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 status=0
 "$build/fuzz/fuzz_exports" "$work/corpus" -max_total_time="$seconds" -print_final_stats=1 \
@@ -30,6 +31,6 @@ status=0
 tail -n 40 "$work/fuzz.log"
 runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/fuzz.log")
 calls=$(sed -n 's/^exports_fuzzer: exported calls: *//p' "$work/fuzz.log")
-echo "fuzz: ${runs:-0} inputs, ${calls:-?} exported calls in ${seconds} s, exit status $status"
+echo "fuzz: ${runs:-0} inputs, ${calls:-?} exported calls (limit ${seconds} s), exit status $status"
 ls "$work/artifacts"
 exit $status

@@ -18,7 +18,8 @@ export QT_QPA_PLATFORM=offscreen
 echo "== resident set (plain build)"
 "$plain/bench/bench_endurance" 2>/dev/null | grep '^BM_'
 echo "== LeakSanitizer (sanitizer build)"
-ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 "$asan/bench/bench_endurance" 2>"$asan/endurance.log" |
+ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 LSAN_OPTIONS=suppressions=$source/scripts/lsan.supp \
+    "$asan/bench/bench_endurance" 2>"$asan/endurance.log" |
     grep '^BM_'
 if grep -q 'LeakSanitizer' "$asan/endurance.log"; then
     grep -A12 'ERROR: LeakSanitizer' "$asan/endurance.log" >&2

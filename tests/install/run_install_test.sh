@@ -1,9 +1,10 @@
 #!/bin/sh
 # Installs a build into a scratch prefix, checks the installed files, and builds and runs hosts
 # that see only that prefix: by pkg-config and by find_package, linked with -lui.
-# usage: run_install_test.sh CMAKE CC BUILD_DIR WORK_DIR LIBDIR VERSION
+# usage: run_install_test.sh CMAKE CC BUILD_DIR WORK_DIR LIBDIR VERSION [HOST_FLAGS [LINK_FLAGS]]
+# (the extra flags build the hosts with the sanitizer runtime that a sanitizer build of libui needs)
 set -eu
-cmake=$1 cc=$2 build=$3 work=$4 libdir=$5 version=$6
+cmake=$1 cc=$2 build=$3 work=$4 libdir=$5 version=$6 flags=${7:-} link=${8:-}
 here=$(cd "$(dirname "$0")" && pwd)
 prefix=$work/prefix
 lib=$prefix/$libdir
@@ -29,14 +30,15 @@ export PKG_CONFIG_PATH=$lib/pkgconfig
 [ "$(pkg-config --modversion kroui)" = "$version" ] || fail "pkg-config reports another version"
 pkg-config --libs kroui | grep -q -- '-lui' || fail "pkg-config Libs lack -lui"
 # shellcheck disable=SC2046
-"$cc" -std=c99 -Wall -Wextra -Werror -o "$work/install_check" "$here/install_check.c" \
-    $(pkg-config --cflags --libs kroui)
+"$cc" -std=c99 -Wall -Wextra -Werror $flags -o "$work/install_check" "$here/install_check.c" \
+    $(pkg-config --cflags --libs kroui) $link
 # shellcheck disable=SC2046
-"$cc" -std=c99 -Wall -Wextra -Werror -o "$work/minimal_host" "$here/minimal_host.c" \
-    $(pkg-config --cflags --libs kroui glib-2.0)
+"$cc" -std=c99 -Wall -Wextra -Werror $flags -o "$work/minimal_host" "$here/minimal_host.c" \
+    $(pkg-config --cflags --libs kroui glib-2.0) $link
 
 "$cmake" -S "$here/consumer" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCMAKE_C_COMPILER="$cc" >"$work/consumer.log"
+    -DCMAKE_C_COMPILER="$cc" -DCMAKE_C_FLAGS="$flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="$link" >"$work/consumer.log"
 "$cmake" --build "$work/consumer" >>"$work/consumer.log"
 
 export QT_QPA_PLATFORM=offscreen
@@ -44,5 +46,11 @@ export LD_LIBRARY_PATH=$lib
 for host in "$work/install_check" "$work/consumer/install_check"; do
     ldd "$host" | grep -q "libui.so.1 => $lib/libui.so.1" || fail "$host does not load the installed libui"
     "$host" || fail "$host failed"
+done
+# The minimal host runs until the player quits: alive in its loop after a few seconds is a pass.
+for host in "$work/minimal_host" "$work/consumer/minimal_host"; do
+    status=0
+    timeout 4 "$host" >"$host.log" 2>&1 || status=$?
+    [ "$status" -eq 124 ] || { cat "$host.log" >&2; fail "$host left its loop with status $status"; }
 done
 echo "install test: ok ($prefix)"
