@@ -118,8 +118,6 @@ void MainForm::InitializeComponent() {
     setCentralWidget(GameView);
     // The window is sized for the game picture, which may be narrower than the drive bar.
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
-    // Fonts and style apply on polish; the bar heights are measured before the first show.
-    ensurePolished();
     LastReported = {pos(), size()};
 }
 
@@ -375,12 +373,14 @@ void MainForm::ReportGeometry() {
 
 void MainForm::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
-    ReportGeometry();
+    if (!Sizing)
+        ReportGeometry();
 }
 
 void MainForm::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    ReportGeometry();
+    if (!Sizing)
+        ReportGeometry();
 }
 
 } // namespace kroui
