@@ -61,14 +61,12 @@ LampView* Lamp(const char* name, const resources::ImageList& images, QWidget* pa
 QComboBox* DriveList(const char* name, QWidget* parent) {
     auto* list = new QComboBox(parent);
     list->setObjectName(QString::fromLatin1(name));
-    list->setEditable(false);
     list->setFrame(false);
     list->setMaxVisibleItems(32);
     list->setFixedSize(180, 23);
     // The size is fixed: entries added one by one need not re-measure the list each time.
     list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     list->setFocusPolicy(Qt::ClickFocus);
-    list->setFont(UiFont());
     return list;
 }
 
