@@ -177,7 +177,7 @@ void MainForm::Window() {
     SetBarsVisible(true, true);
     ReportGeometry();
     ShowMouseCursor();
-    update();
+    repaint(); // at once, not at the next paint pass
 }
 
 bool MainForm::GetGameViewRect(KROLIB_UI_RECT* rect) {
