@@ -6,20 +6,15 @@
 #include "platform/screen.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWindow>
 
 namespace kroui {
 namespace {
-
-// The height the window's layout gives a bar at the window's width, asked of the bar itself:
-// the same whether the bar is hidden, shown, or not laid out yet (the toolkit defers layout).
-int LiveHeight(const QWidget* bar, int width) {
-    const int forWidth = bar->hasHeightForWidth() ? bar->heightForWidth(width) : -1;
-    return forWidth > 0 ? forWidth : bar->sizeHint().height();
-}
 
 struct WindowSizeRow {
     KROLIB_UI_MENU_WINDOW_TYPE type;
@@ -82,28 +77,29 @@ void MainForm::CheckWindowXGAMenu() {
     CheckMark(KROLIB_UI_MENU_FULLSCREEN, WindowMark(KROLIB_UI_WINDOW_X1_6));
 }
 
-// Hosts ask for the rectangle every frame: the heights are measured once per width and again
-// whenever a bar's wanted size may have changed.
-const MainForm::BarHeights& MainForm::HeightsAt(int atWidth) const {
-    const int w = atWidth < 0 ? width() : atWidth;
-    if (!Heights.valid || Heights.width != w)
-        Heights = {true, w, LiveHeight(MainMenu, w), LiveHeight(DriveTool, w),
-                   LiveHeight(MainStatus, w)};
-    return Heights;
+// The heights the window's layout gives the bars, laid out now if the toolkit deferred it (it
+// does while the window is hidden). A hidden bar keeps the height it was last given.
+void MainForm::LayOut() const {
+    if (QLayout* bars = layout())
+        bars->activate();
 }
 
-void MainForm::BarsChanged() {
-    Heights.valid = false;
+int MainForm::LaidOutHeight(const QWidget* bar, int& kept) const {
+    LayOut();
+    // The layout squeezes a hidden bar to nothing; it counts with the height it had.
+    if (!bar->isHidden())
+        kept = bar->height();
+    return kept;
 }
 
-int MainForm::MenuHeight(int atWidth) const {
-    return HeightsAt(atWidth).menu;
+int MainForm::MenuHeight() const {
+    return LaidOutHeight(MainMenu, KeptHeights.Menu);
 }
-int MainForm::DriveToolHeight(int atWidth) const {
-    return HeightsAt(atWidth).drive;
+int MainForm::DriveToolHeight() const {
+    return LaidOutHeight(DriveTool, KeptHeights.Drive);
 }
-int MainForm::StatusHeight(int atWidth) const {
-    return HeightsAt(atWidth).status;
+int MainForm::StatusHeight() const {
+    return LaidOutHeight(MainStatus, KeptHeights.Status);
 }
 
 // The fixed frame of the first windowed state: the program sizes it, the player cannot.
@@ -144,10 +140,19 @@ void MainForm::SetBarsVisible(bool menuAndDrive, bool status) {
     MainStatus->setVisible(status);
 }
 
+// The bars are measured at the new width: a narrow window wraps the menu bar onto two rows, so
+// the first try is corrected once the layout has seen the new width. One notification at the end.
 void MainForm::Size(int width, int height) {
-    // The bars at the new width: a narrow window may wrap the menu bar.
-    SetClientSize(
-        QSize(width, height + MenuHeight(width) + DriveToolHeight(width) + StatusHeight(width)));
+    {
+        const QScopedValueRollback<bool> quiet(Sizing, true);
+        for (int pass = 0; pass < 3; ++pass) {
+            const QSize wanted(width, height + MenuHeight() + DriveToolHeight() + StatusHeight());
+            if (size() == wanted)
+                break;
+            SetClientSize(wanted);
+            layout()->invalidate();
+        }
+    }
     ReportGeometry();
 }
 
@@ -172,7 +177,7 @@ void MainForm::Window() {
     SetBarsVisible(true, true);
     ReportGeometry();
     ShowMouseCursor();
-    update();
+    repaint(); // at once, not at the next paint pass
 }
 
 bool MainForm::GetGameViewRect(KROLIB_UI_RECT* rect) {

@@ -90,10 +90,11 @@ void MainForm::keyReleaseEvent(QKeyEvent* event) {
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == GameView) {
-        if (event->type() == QEvent::MouseMove)
-            MouseMove(
-                GameView->mapTo(this, static_cast<QMouseEvent*>(event)->position().toPoint()));
-        else if (event->type() == QEvent::MouseButtonRelease)
+        if (event->type() == QEvent::MouseMove) {
+            LayOut(); // the game view's place once the bars shown or hidden last are laid out
+            const auto* move = static_cast<QMouseEvent*>(event);
+            MouseMove(GameView->mapTo(this, move->position().toPoint()));
+        } else if (event->type() == QEvent::MouseButtonRelease)
             MouseClick();
         return false;
     }
@@ -121,11 +122,6 @@ bool MainForm::event(QEvent* event) {
         break;
     case QEvent::WindowDeactivate:
         MainForm_Deactivate();
-        break;
-    case QEvent::LayoutRequest:
-    case QEvent::FontChange:
-    case QEvent::StyleChange:
-        BarsChanged();
         break;
     default:
         break;

@@ -61,14 +61,12 @@ LampView* Lamp(const char* name, const resources::ImageList& images, QWidget* pa
 QComboBox* DriveList(const char* name, QWidget* parent) {
     auto* list = new QComboBox(parent);
     list->setObjectName(QString::fromLatin1(name));
-    list->setEditable(false);
     list->setFrame(false);
     list->setMaxVisibleItems(32);
     list->setFixedSize(180, 23);
     // The size is fixed: entries added one by one need not re-measure the list each time.
     list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     list->setFocusPolicy(Qt::ClickFocus);
-    list->setFont(UiFont());
     return list;
 }
 
@@ -118,8 +116,6 @@ void MainForm::InitializeComponent() {
     setCentralWidget(GameView);
     // The window is sized for the game picture, which may be narrower than the drive bar.
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
-    // Fonts and style apply on polish; the bar heights are measured before the first show.
-    ensurePolished();
     LastReported = {pos(), size()};
 }
 
@@ -375,12 +371,14 @@ void MainForm::ReportGeometry() {
 
 void MainForm::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
-    ReportGeometry();
+    if (!Sizing)
+        ReportGeometry();
 }
 
 void MainForm::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    ReportGeometry();
+    if (!Sizing)
+        ReportGeometry();
 }
 
 } // namespace kroui

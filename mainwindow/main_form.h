@@ -115,11 +115,10 @@ public:
     void MainForm_Deactivate();
     void MainForm_Closing();
 
-    // Heights of the three bars as the layout gives them at the window's width (or another);
-    // a hidden bar keeps its height.
-    int MenuHeight(int atWidth = -1) const;
-    int DriveToolHeight(int atWidth = -1) const;
-    int StatusHeight(int atWidth = -1) const;
+    // Heights of the three bars as the window's layout gives them; a hidden bar keeps its height.
+    int MenuHeight() const;
+    int DriveToolHeight() const;
+    int StatusHeight() const;
 
     // Location and Size are the client placement saved on entering full screen: the frame is
     // the window manager's, and the windowed state is rebuilt around the client area.
@@ -269,16 +268,14 @@ private:
     void MouseClick();
     void MainForm_Closed();
 
-    struct BarHeights {
-        bool valid = false;
-        int width = 0;
-        int menu = 0;
-        int drive = 0;
-        int status = 0;
-    };
-    const BarHeights& HeightsAt(int atWidth) const;
-    void BarsChanged();
-    mutable BarHeights Heights;
+    void LayOut() const;
+    int LaidOutHeight(const QWidget* bar, int& kept) const;
+    mutable struct {
+        int Menu = 0;
+        int Drive = 0;
+        int Status = 0;
+    } KeptHeights;
+    bool Sizing = false;
 
     MenuBarWatch* MenuWatch = nullptr;
     QHBoxLayout* DriveItems = nullptr;

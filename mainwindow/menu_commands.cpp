@@ -216,7 +216,6 @@ void MainForm::InitMouseMenu() {
 void MainForm::EnableMouseMenu(bool enable) {
     MouseMenuItem->setVisible(enable);
     MouseMenuItem->setEnabled(enable);
-    BarsChanged(); // one item more or less may wrap the menu bar
 }
 
 void MainForm::MouseMenuItem_Click() {

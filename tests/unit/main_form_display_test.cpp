@@ -72,7 +72,7 @@ TEST(GameViewGeometry, DialogClippedToTheScreen) {
 class DisplayModes : public HostRecorder {
 protected:
     QSize ClientFor(int w, int h) {
-        return {w, h + Form().MenuHeight(w) + Form().DriveToolHeight(w) + Form().StatusHeight(w)};
+        return {w, h + Form().MenuHeight() + Form().DriveToolHeight() + Form().StatusHeight()};
     }
     void Choose(KROLIB_UI_MENU_WINDOW_TYPE type) {
         if (type == KROLIB_UI_WINDOW_X1_25)
@@ -186,6 +186,24 @@ TEST_F(DisplayModes, WindowRectangleLiesBetweenTheBars) {
         EXPECT_EQ(rect.bottom - rect.top, picture.height());
     }
     EXPECT_FALSE(Form().GetGameViewRect(nullptr));
+}
+
+// A picture narrower than the menu bar wraps the bar onto two rows; the picture keeps its size
+// and the rectangle is where the game view really is.
+TEST_F(DisplayModes, NarrowPictureKeepsItsHeightUnderAWrappedMenu) {
+    for (bool shown : {false, true}) {
+        if (shown)
+            Form().ShowForm();
+        Form().SetGameViewSize(640, 400);
+        Form().SetGameViewSize(240, 150);
+        QCoreApplication::processEvents();
+        KROLIB_UI_RECT rect{};
+        ASSERT_TRUE(Form().GetGameViewRect(&rect));
+        EXPECT_EQ(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top),
+                  QRect(0, Form().GameView->y(), 240, 150))
+            << shown;
+        EXPECT_EQ(Form().GameView->size(), QSize(240, 150)) << shown;
+    }
 }
 
 TEST_F(DisplayModes, HostMarkedFullScreenLetterBoxesTheWindow) {
