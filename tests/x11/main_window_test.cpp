@@ -57,15 +57,19 @@ protected:
 
 TEST_F(MainWindowX11, AltEnterThereAndBack) {
     Form().CheckWindowXGAMenu();
+    // The host draws into the window by its handle: a change of frame must keep it.
+    const std::uintptr_t handle = Form().WindowHandle();
     XDo({"key", "--window", WindowId(), "alt+Return"});
     ASSERT_TRUE(WaitUntil([&] { return Form().IsFullScreen(); }));
     EXPECT_TRUE(Form().windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(Form().WindowHandle(), handle);
     // The window that had the keyboard keeps it across the change of frame.
     ASSERT_TRUE(WaitUntil([&] { return Form().isActiveWindow(); }));
     XDo({"key", "alt+Return"});
     ASSERT_TRUE(WaitUntil(
         [&] { return Form().WindowType() == KROLIB_UI_WINDOW_X1 && !Form().IsFullScreen(); }));
     EXPECT_FALSE(Form().MainMenu->isHidden());
+    EXPECT_EQ(Form().WindowHandle(), handle);
 }
 
 TEST_F(MainWindowX11, FullScreenCoversThePrimaryScreen) {
