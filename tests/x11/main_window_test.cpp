@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 namespace kroui::test {
 namespace {
@@ -40,6 +41,10 @@ void XDo(const QStringList& args) {
 
 // Exact X keycodes through XTest, defined at the end where Xlib's macros harm nothing.
 void FakeKey(unsigned keycode, bool down);
+// The 32-bit items of a window property (CARDINAL or ATOM); empty when it is not set.
+std::vector<unsigned long> WindowProperty(std::uintptr_t window, const char* name);
+// The names of the actions the window manager allows on a window.
+QStringList AllowedActions(std::uintptr_t window);
 
 class MainWindowX11 : public HostRecorder {
 protected:
@@ -170,6 +175,40 @@ TEST_F(MainWindowX11, RightControlAndMoveReleasesACapturedMouse) {
     Settle();
 }
 
+// What the frame asks of the window manager: minimise and close, never maximise. The fixed frame
+// of the first windowed state cannot be resized; the one after full screen can. Openbox keeps its
+// own maximise action for any resizable window whatever the hints say, so that is not checked.
+TEST_F(MainWindowX11, FrameOffersMinimiseAndCloseButNeverMaximise) {
+    constexpr unsigned long HintsFunctions = 1, HintsDecorations = 2;
+    constexpr unsigned long FunctionMaximise = 16, FunctionClose = 32;
+    constexpr unsigned long DecorationMinimise = 32, DecorationMaximise = 64;
+    const std::uintptr_t window = Form().WindowHandle();
+    for (bool afterFullScreen : {false, true}) {
+        if (afterFullScreen) {
+            Form().FullScreenMenuItem_Click();
+            ASSERT_TRUE(WaitUntil([&] { return Form().geometry().topLeft() == QPoint(0, 0); }));
+            Form().WindowVGAMenuItem_Click();
+            Settle(300);
+        }
+        const std::vector<unsigned long> hints = WindowProperty(window, "_MOTIF_WM_HINTS");
+        ASSERT_GE(hints.size(), 3u) << afterFullScreen;
+        const unsigned long flags = hints[0], functions = hints[1], decorations = hints[2];
+        EXPECT_EQ(flags & (HintsFunctions | HintsDecorations), HintsFunctions | HintsDecorations);
+        EXPECT_EQ(functions & FunctionMaximise, 0u) << afterFullScreen;
+        EXPECT_EQ(decorations & DecorationMaximise, 0u) << afterFullScreen;
+        EXPECT_NE(functions & FunctionClose, 0u);
+        EXPECT_NE(decorations & DecorationMinimise, 0u);
+
+        const QString resize = QStringLiteral("_NET_WM_ACTION_RESIZE");
+        EXPECT_TRUE(WaitUntil(
+            [&] { return AllowedActions(window).contains(resize) == afterFullScreen; }))
+            << AllowedActions(window).join(' ').toStdString();
+        const QStringList actions = AllowedActions(window);
+        EXPECT_TRUE(actions.contains("_NET_WM_ACTION_MINIMIZE"));
+        EXPECT_TRUE(actions.contains("_NET_WM_ACTION_CLOSE"));
+    }
+}
+
 class KeyCatcher : public QObject {
 public:
     std::vector<vk::Code> codes;
@@ -222,10 +261,45 @@ TEST_F(MainWindowX11, AltEAnsweredYesQuitsTheHostLoop) {
 namespace kroui::test {
 namespace {
 
+Display* QtDisplay() {
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
+}
+
 void FakeKey(unsigned keycode, bool down) {
-    Display* display = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
+    Display* display = QtDisplay();
     XTestFakeKeyEvent(display, keycode, down ? True : False, CurrentTime);
     XFlush(display);
+}
+
+std::vector<unsigned long> WindowProperty(std::uintptr_t window, const char* name) {
+    Display* display = QtDisplay();
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(display, static_cast<Window>(window), XInternAtom(display, name, False),
+                           0, 64, False, AnyPropertyType, &type, &format, &count, &after,
+                           &data) == Success &&
+        format == 32 && data != nullptr) {
+        // Xlib hands 32-bit items over as longs.
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        items.assign(values, values + count);
+    }
+    if (data != nullptr)
+        XFree(data);
+    return items;
+}
+
+QStringList AllowedActions(std::uintptr_t window) {
+    QStringList names;
+    for (unsigned long atom : WindowProperty(window, "_NET_WM_ALLOWED_ACTIONS")) {
+        if (char* name = XGetAtomName(QtDisplay(), static_cast<Atom>(atom))) {
+            names << QString::fromLatin1(name);
+            XFree(name);
+        }
+    }
+    return names;
 }
 
 } // namespace
