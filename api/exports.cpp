@@ -116,11 +116,10 @@ KROUI_API KROLIB_RESULT KROUI_CALL KROUI_Init(void) {
             return KROLIB_FAILED;
         if (!EnsureApplication())
             return KROLIB_FAILED;
-        delete detachedMain;
-        detachedMain = nullptr;
-        delete UI::Config;
-        UI::Config = new EnvConfig();
+        // Drops the window the player quit and the store kept with it.
+        Dispose();
         try {
+            UI::Config = new EnvConfig();
             UI::Main = new MainForm();
         } catch (...) {
             Dispose();
