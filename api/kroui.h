@@ -216,7 +216,8 @@ typedef enum KROLIB_UI_GRAPHICS_ITEM {
     KROLIB_UI_GRAPHICS_ITEM_32BIT = KROLIB_ENUM_32BIT
 } KROLIB_UI_GRAPHICS_ITEM;
 
-/** Category 10 items; Arg2 is the bank, 0 the first, any other value the second. */
+/** Category 10 items; for masks and states Arg2 is the bank, 0 the first, any other value the
+ * second. */
 typedef enum KROLIB_UI_DIP_ITEM {
     KROLIB_UI_DIP_ENABLE = 0,
     KROLIB_UI_DIP_MASK = 1,
@@ -344,8 +345,9 @@ KROUI_API uint32_t KROUI_CALL KROUI_GetVersion(void);
  * Create the settings store with its defaults and the hidden main window.
  *
  * \returns KROLIB_OK, or KROLIB_FAILED when the library is already initialised (nothing
- *          changes), when the window cannot be built, when a QApplication exists on another
- *          thread, or when no display can be reached.
+ *          changes), when the store or the window cannot be built, when the process's Qt
+ *          application lives on another thread or is not a QApplication, or when no display
+ *          can be reached.
  *
  * The calling thread becomes the GUI thread. The window stays hidden until the host shows it
  * with KROUI_SetConfig(KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_SHOW, ...). Attached callbacks
@@ -354,7 +356,8 @@ KROUI_API uint32_t KROUI_CALL KROUI_GetVersion(void);
 KROUI_API KROLIB_RESULT KROUI_CALL KROUI_Init(void);
 
 /**
- * Dispose the main window (if the player has not quit) and then the settings store.
+ * Dispose the main window (also the one the player quit, which stays on the screen until then)
+ * and then the settings store.
  *
  * \returns KROLIB_OK, always; also without a previous KROUI_Init. Callbacks stay attached.
  *
@@ -406,7 +409,8 @@ KROUI_API KROLIB_RESULT KROUI_CALL KROUI_GetConfig(KROLIB_UI_CONFIG Config, void
  *        call; the library keeps no host pointer.
  * \returns KROLIB_OK when the item was carried out (values the library ignores count as carried
  *          out); KROLIB_FAILED before KROUI_Init, after the player quit, off the GUI thread, for
- *          an item without an entry, a NULL title or a refused game-view size.
+ *          an item without an entry, a menu mark outside its values, a NULL title or a refused
+ *          game-view size.
  *
  * Raises no event of its own, but window changes it causes (show, hide, resize) raise their
  * geometry events synchronously before it returns.

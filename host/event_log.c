@@ -89,12 +89,16 @@ void describe_event(int slot, KROLIB_UI_EVENT code, void* a1, void* a2, void* a3
         break;
     case KROLIB_UI_EVENT_CONFIG: {
         const char* text = config_string(v1, v2, a3, a4);
+        /* The DIP row carries the bank, counted from 1 like the drives, in place of an item. */
+        const int bank = v1 == KROLIB_UI_CONFIG_DIPSWITCH;
+        const char* item = bank ? "bank" : "item";
+        const long number = (long)v2 + bank;
         if (text != NULL)
-            snprintf(what, sizeof what, "configuration changed: %s item %ld = \"%s\"",
-                     pick(categories, COUNT(categories), v1), (long)v2, text);
+            snprintf(what, sizeof what, "configuration changed: %s %s %ld = \"%s\"",
+                     pick(categories, COUNT(categories), v1), item, number, text);
         else
-            snprintf(what, sizeof what, "configuration changed: %s item %ld = %ld, %ld",
-                     pick(categories, COUNT(categories), v1), (long)v2, (long)v3, (long)v4);
+            snprintf(what, sizeof what, "configuration changed: %s %s %ld = %ld, %ld",
+                     pick(categories, COUNT(categories), v1), item, number, (long)v3, (long)v4);
         break;
     }
     case KROLIB_UI_EVENT_SOUND_REINIT:
