@@ -300,7 +300,8 @@ void EnvConfigForm::InitializeComponent() {
         auto* key = new QPushButton(TenkeyGroup);
         key->setObjectName(QStringLiteral("Tenkey%1Button").arg(d));
         key->setFont(DialogFont(12));
-        key->setFocusPolicy(Qt::NoFocus);
+        // Not a tab stop, yet a click gives it the keys it is to capture.
+        key->setFocusPolicy(Qt::ClickFocus);
         p.At(key, TenkeyPlaces[d][0], TenkeyPlaces[d][1], 50, 50);
         TenkeyPlaceholder[d] = key;
     }
@@ -351,7 +352,7 @@ void EnvConfigForm::InitializeComponent() {
             button->setObjectName(
                 QStringLiteral("Joypad%1%2").arg(pad + 1).arg(QLatin1String(JoypadPlaces[b].name)));
             button->setFont(DialogFont(9));
-            button->setFocusPolicy(Qt::NoFocus);
+            button->setFocusPolicy(Qt::ClickFocus);
             p.At(button, JoypadPlaces[b].x, JoypadPlaces[b].y, 40, 40);
             JoypadPlaceholder[pad * 10 + b] = button;
         }

@@ -491,5 +491,37 @@ TEST_F(ActionsTest, PrintScreenReachesTheCaptureBoxOnlyWithFocus) {
     EXPECT_EQ(form.ScreenCaptureHotkey->Hotkey(), 0x2Cu);
 }
 
+// A click arms the button and gives it the keyboard, so the next key lands on it, on either page.
+TEST_F(ActionsTest, ClickedAssignmentButtonTakesTheNextKey) {
+    EnvConfigForm& form = Open();
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    struct Case {
+        QWidget* page;
+        AssignButton* button;
+        std::function<bool()> tookQ;
+    };
+    const Case cases[] = {
+        {form.TenkeyPage, form._TenkeyButton[7],
+         [&] { return form._TenkeyButton[7]->KeyCode() == 'Q'; }},
+        {form.JoypadPage, form._JoypadButton[4],
+         [&] {
+             const JoypadButton* b = form._JoypadButton[4];
+             return b->AssignType() == 0 && b->AssignOption1() == 'Q';
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button->objectName().toStdString());
+        form.Tab->setCurrentWidget(c.page);
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_TRUE(c.button->Pushed());
+        EXPECT_TRUE(c.button->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q);
+        EXPECT_TRUE(c.tookQ());
+        EXPECT_FALSE(c.button->Pushed());
+    }
+}
+
 } // namespace
 } // namespace kroui::testing

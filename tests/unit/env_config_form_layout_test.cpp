@@ -214,7 +214,7 @@ TEST_F(LayoutTest, AssignmentControlsTakeTheirPlaceholdersPlaces) {
         EXPECT_EQ(form.findChildren<QPushButton*>(name).size(), 1); // the placeholder is gone
         EXPECT_EQ(key->geometry(), QRect(S(TenkeyX[d]), S(TenkeyY[d]), S(50), S(50)));
         EXPECT_EQ(QFontInfo(key->font()).pointSize(), 12);
-        EXPECT_EQ(key->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(key->focusPolicy(), Qt::ClickFocus);
         EXPECT_FALSE(key->isHidden());
         EXPECT_EQ(key->parentWidget(), form.TenkeyGroup);
     }
@@ -231,6 +231,7 @@ TEST_F(LayoutTest, AssignmentControlsTakeTheirPlaceholdersPlaces) {
         EXPECT_EQ(button->parentWidget(), form.JoypadPanel[i / 10]);
         EXPECT_EQ(button->geometry(), QRect(S(PadX[i % 10]), S(PadY[i % 10]), S(40), S(40)));
         EXPECT_EQ(QFontInfo(button->font()).pointSize(), 9);
+        EXPECT_EQ(button->focusPolicy(), Qt::ClickFocus);
     }
 
     ASSERT_NE(form.ScreenCaptureHotkey, nullptr);
