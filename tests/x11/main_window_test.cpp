@@ -5,9 +5,9 @@
 #include "platform/mouse_cursor.h"
 #include "settings/env_config.h"
 #include "unit/support/host_recorder.h"
+#include "x11/support/real_display.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,24 +20,6 @@
 namespace kroui::test {
 namespace {
 
-bool WaitUntil(const std::function<bool()>& done, int ms = 3000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-void Settle(int ms = 200) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-void XDo(const QStringList& args) {
-    ASSERT_EQ(QProcess::execute("xdotool", args), 0) << args.join(' ').toStdString();
-}
 
 // Exact X keycodes through XTest, defined at the end where Xlib's macros harm nothing.
 void FakeKey(unsigned keycode, bool down);

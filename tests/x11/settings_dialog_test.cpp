@@ -4,13 +4,12 @@
 #include "settings/env_config.h"
 #include "settingsdialog/env_config_form.h"
 #include "settingsdialog/hotkey_button.h"
+#include "x11/support/real_display.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTabWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -19,25 +18,6 @@
 namespace kroui::test {
 namespace {
 
-bool WaitUntil(const std::function<bool()>& done, int ms = 3000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-void Settle(int ms = 200) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-void XDo(const QStringList& args) {
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0)
-        << args.join(' ').toStdString();
-}
 
 // Shown application-modal, as the main window shows it, and active.
 class SettingsDialogX11 : public ::testing::Test {

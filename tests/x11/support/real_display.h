@@ -1,0 +1,16 @@
+// Waiting on a real X server: the window manager and the server answer in their own time.
+#pragma once
+
+#include <QStringList>
+#include <functional>
+
+namespace kroui::test {
+
+// Runs the event loop until `done` holds or `ms` pass; returns `done` at the end.
+bool WaitUntil(const std::function<bool()>& done, int ms = 3000);
+// Runs the event loop for `ms`, for changes that nothing can be polled for.
+void Settle(int ms = 200);
+// Runs xdotool with `args` and fails the test if it fails.
+void XDo(const QStringList& args);
+
+} // namespace kroui::test
