@@ -20,7 +20,6 @@
 namespace kroui::test {
 namespace {
 
-
 // Exact X keycodes through XTest, defined at the end where Xlib's macros harm nothing.
 void FakeKey(unsigned keycode, bool down);
 // The 32-bit items of a window property (CARDINAL or ATOM); empty when it is not set.
@@ -182,9 +181,9 @@ TEST_F(MainWindowX11, FrameOffersMinimiseAndCloseButNeverMaximise) {
         EXPECT_NE(decorations & DecorationMinimise, 0u);
 
         const QString resize = QStringLiteral("_NET_WM_ACTION_RESIZE");
-        EXPECT_TRUE(WaitUntil(
-            [&] { return AllowedActions(window).contains(resize) == afterFullScreen; }))
-            << AllowedActions(window).join(' ').toStdString();
+        EXPECT_TRUE(WaitUntil([&] {
+            return AllowedActions(window).contains(resize) == afterFullScreen;
+        })) << AllowedActions(window).join(' ').toStdString();
         const QStringList actions = AllowedActions(window);
         EXPECT_TRUE(actions.contains("_NET_WM_ACTION_MINIMIZE"));
         EXPECT_TRUE(actions.contains("_NET_WM_ACTION_CLOSE"));

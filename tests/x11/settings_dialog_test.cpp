@@ -18,7 +18,6 @@
 namespace kroui::test {
 namespace {
 
-
 // Shown application-modal, as the main window shows it, and active.
 class SettingsDialogX11 : public ::testing::Test {
 protected:
