@@ -21,13 +21,13 @@ int kroui_load(KrouiApi* api) {
     /* Kept loaded for the life of the process: Qt cannot be unloaded safely. */
     void* library = dlopen("libui.so.1", RTLD_NOW | RTLD_LOCAL);
     if (library == NULL) {
-        fprintf(stderr, "kroui-demo: cannot load libui.so.1: %s\n", dlerror());
+        fprintf(stderr, "cannot load libui.so.1: %s\n", dlerror());
         return 0;
     }
     for (size_t i = 0; i < sizeof exports / sizeof exports[0]; ++i) {
         void* symbol = dlsym(library, exports[i].name);
         if (symbol == NULL) {
-            fprintf(stderr, "kroui-demo: libui.so.1 lacks %s\n", exports[i].name);
+            fprintf(stderr, "libui.so.1 does not export %s\n", exports[i].name);
             return 0;
         }
         /* POSIX lets a dlsym result hold a function address; copy it into the typed slot. */

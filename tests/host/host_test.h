@@ -16,49 +16,17 @@
 #include <stdlib.h>
 #include <string.h>
 
-/* The seven exports, found by name. */
-typedef struct Kroui {
-    uint32_t(KROUI_CALL* GetVersion)(void);
-    KROLIB_RESULT(KROUI_CALL* Init)(void);
-    KROLIB_RESULT(KROUI_CALL* Term)(void);
-    KROLIB_RESULT(KROUI_CALL* AttachEventFunc)(KROLIB_UI_EVENT, KROLIB_UI_EVENT_FUNC);
-    KROLIB_RESULT(KROUI_CALL* DetachEventFunc)(KROLIB_UI_EVENT);
-    KROLIB_RESULT(KROUI_CALL* GetConfig)(KROLIB_UI_CONFIG, void*, void*, void*);
-    KROLIB_RESULT(KROUI_CALL* SetConfig)(KROLIB_UI_CONFIG, void*, void*, void*);
-} Kroui;
+/* The demo's own loader: the seven exports found by name, as any host finds them. */
+#include "../../host/kroui_loader.c"
 
-static Kroui ui;
+static KrouiApi ui;
 static int checks_passed;
 static int checks_failed;
 
 /* dlopen of "libui.so.1" searches LD_LIBRARY_PATH, which ctest points at the build. */
 static inline void load_library(void) {
-    static const struct {
-        const char* name;
-        size_t offset;
-    } exports[] = {
-        {"KROUI_GetVersion", offsetof(Kroui, GetVersion)},
-        {"KROUI_Init", offsetof(Kroui, Init)},
-        {"KROUI_Term", offsetof(Kroui, Term)},
-        {"KROUI_AttachEventFunc", offsetof(Kroui, AttachEventFunc)},
-        {"KROUI_DetachEventFunc", offsetof(Kroui, DetachEventFunc)},
-        {"KROUI_GetConfig", offsetof(Kroui, GetConfig)},
-        {"KROUI_SetConfig", offsetof(Kroui, SetConfig)},
-    };
-    void* library = dlopen("libui.so.1", RTLD_NOW | RTLD_LOCAL);
-    if (library == NULL) {
-        fprintf(stderr, "cannot load libui.so.1: %s\n", dlerror());
+    if (!kroui_load(&ui))
         exit(2);
-    }
-    for (size_t i = 0; i < sizeof exports / sizeof exports[0]; ++i) {
-        void* symbol = dlsym(library, exports[i].name);
-        if (symbol == NULL) {
-            fprintf(stderr, "libui.so.1 does not export %s\n", exports[i].name);
-            exit(2);
-        }
-        /* POSIX guarantees that a data pointer from dlsym holds a function's address. */
-        memcpy((char*)&ui + exports[i].offset, &symbol, sizeof symbol);
-    }
 }
 
 /* Narrow strings in these tests are UTF-8; the library encodes for the calling thread's locale. */
