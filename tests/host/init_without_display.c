@@ -19,6 +19,8 @@ static const struct {
     {"DISPLAY names a silent X server", NULL, ":4093", NULL},
     {"xcb chosen, X server silent", "xcb", ":4093", NULL},
     {"no display at all", NULL, NULL, NULL},
+    {"WAYLAND_DISPLAY names a silent compositor", NULL, NULL, "wayland-4093"},
+    {"both name silent servers", NULL, ":4093", "wayland-4093"},
 };
 
 static void put(const char* name, const char* value) {
