@@ -28,6 +28,18 @@ JoystickCaps CapsOf(SDL_Joystick* joystick) {
     return caps;
 }
 
+// SDL has seen the axis's first value when the device was opened.
+AxisRest RestOf(SDL_Joystick* joystick, int axis) {
+    Sint16 initial = 0;
+    if (!SDL_JoystickGetAxisInitialState(joystick, axis, &initial))
+        return AxisRest::Centre;
+    if (initial == SDL_JOYSTICK_AXIS_MIN)
+        return AxisRest::Minimum;
+    if (initial == SDL_JOYSTICK_AXIS_MAX)
+        return AxisRest::Maximum;
+    return AxisRest::Centre;
+}
+
 // SDL's hat bits to an angle in hundredths of a degree; opposite bits read as centred.
 std::uint32_t HatAngle(Uint8 bits) {
     switch (bits) {
@@ -59,6 +71,18 @@ SDL_Joystick* OpenJoystick(std::int32_t instance) {
 }
 
 } // namespace
+
+std::uint32_t AxisPosition(std::int16_t value, AxisRest rest) {
+    switch (rest) {
+    case AxisRest::Minimum:
+        return static_cast<std::uint32_t>(AxisOffset + (value + AxisOffset) / 2);
+    case AxisRest::Maximum:
+        return static_cast<std::uint32_t>(AxisOffset - (SDL_JOYSTICK_AXIS_MAX - value + 1) / 2);
+    case AxisRest::Centre:
+        break;
+    }
+    return static_cast<std::uint32_t>(value + AxisOffset);
+}
 
 bool SdlJoystickSource::Start() {
     if (_Started && SDL_WasInit(SDL_INIT_JOYSTICK))
@@ -107,18 +131,29 @@ void SdlJoystickSource::Rescan() {
             SDL_JoystickClose(joystick);
         device.open = false;
     }
+    const std::size_t known = _Devices.size();
     const int count = SDL_NumJoysticks();
     for (int index = 0; index < count; ++index) {
         const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(index);
         if (instance < 0)
             continue;
-        const bool known =
+        const bool seen =
             std::any_of(_Devices.begin(), _Devices.end(),
                         [instance](const Device& d) { return d.instance == instance; });
-        if (known)
+        if (seen)
             continue;
         if (SDL_Joystick* joystick = SDL_JoystickOpen(index))
-            _Devices.push_back({instance, true, CapsOf(joystick)});
+            _Devices.push_back({instance, true, CapsOf(joystick), {}});
+    }
+    if (_Devices.size() == known)
+        return;
+    // A device's first values arrive with the update after its opening.
+    SDL_JoystickUpdate();
+    for (std::size_t id = known; id < _Devices.size(); ++id) {
+        SDL_Joystick* joystick = OpenJoystick(_Devices[id].instance);
+        const int axes = joystick ? std::min(SDL_JoystickNumAxes(joystick), JoystickAxes) : 0;
+        for (int axis = 0; axis < axes; ++axis)
+            _Devices[id].rest[axis] = RestOf(joystick, axis);
     }
 }
 
@@ -137,7 +172,7 @@ std::optional<JoystickReading> SdlJoystickSource::Read(std::uint32_t id) {
     const int axes = std::min(SDL_JoystickNumAxes(joystick), JoystickAxes);
     for (int axis = 0; axis < axes; ++axis)
         reading.positions[axis] =
-            static_cast<std::uint32_t>(SDL_JoystickGetAxis(joystick, axis) + AxisOffset);
+            AxisPosition(SDL_JoystickGetAxis(joystick, axis), _Devices[id].rest[axis]);
     if (SDL_JoystickNumHats(joystick) > 0)
         reading.hat = HatAngle(SDL_JoystickGetHat(joystick, 0));
     const int buttons = static_cast<int>(_Devices[id].caps.buttonCount);

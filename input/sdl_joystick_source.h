@@ -3,9 +3,19 @@
 
 #include "input/joystick_source.h"
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace kroui {
+
+// Where an SDL axis rests. A trigger rests at one end of its travel.
+enum class AxisRest : std::uint8_t { Centre, Minimum, Maximum };
+
+// An SDL axis value (-32768 to 32767) as a position from 0 to 65535. A trigger is reported
+// centred at rest and moving to the side it is pulled towards, as the platform's own joystick
+// calls report a pad's triggers, so that it takes an input only when it is pulled.
+std::uint32_t AxisPosition(std::int16_t value, AxisRest rest);
 
 class SdlJoystickSource : public JoystickSource {
 public:
@@ -26,6 +36,7 @@ private:
         std::int32_t instance; // SDL instance id, never reused by SDL
         bool open;             // false once unplugged
         JoystickCaps caps;
+        std::array<AxisRest, JoystickAxes> rest;
     };
 
     bool Start();

@@ -207,15 +207,38 @@ TEST_F(SdlCheckJoypadTest, IdsSurviveADetachAndAreNotReused) {
     ExpectAssigned(1, 2, 8);
 }
 
-// SDL puts a game controller's triggers (axes 4 and 5 here) at their minimum at rest: like a
-// throttle at one end, that side is taken as soon as a button is armed.
-TEST_F(SdlCheckJoypadTest, AxisRestingAtOneEndIsTakenAtOnce) {
+// SDL puts a game controller's triggers (axes 4 and 5 here) at their minimum at rest. Read as a
+// plain axis, a trigger would take every armed button at once and lock the pad out.
+TEST_F(SdlCheckJoypadTest, TriggerTakesAnInputOnlyWhenPulled) {
     VirtualPad pad(6, 1, 16, SDL_JOYSTICK_TYPE_GAMECONTROLLER);
     SdlJoystickSource source;
     Arm(2);
     CheckJoypad(buttons, source);
-    ExpectAssigned(2, 0, 8);
-    EXPECT_EQ(buttons[2]->text(), QStringLiteral("U-"));
+    EXPECT_TRUE(buttons[2]->Pushed()) << buttons[2]->text().toStdString();
+
+    pad.Axis(4, 32767);
+    CheckJoypad(buttons, source);
+    ExpectAssigned(2, 0, 9);
+    EXPECT_EQ(buttons[2]->text(), QStringLiteral("U+"));
+}
+
+// Positions of plain axes and of triggers resting at either end.
+TEST(AxisPositionTest, PlainAxesSpanTheRangeAndTriggersStartCentred) {
+    struct Case {
+        std::int16_t value;
+        AxisRest rest;
+        std::uint32_t position;
+    };
+    const Case cases[] = {
+        {-32768, AxisRest::Centre, 0},     {0, AxisRest::Centre, 32768},
+        {32767, AxisRest::Centre, 65535},  {-32768, AxisRest::Minimum, 32768},
+        {0, AxisRest::Minimum, 49152},     {32767, AxisRest::Minimum, 65535},
+        {32767, AxisRest::Maximum, 32768}, {0, AxisRest::Maximum, 16384},
+        {-32768, AxisRest::Maximum, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AxisPosition(c.value, c.rest), c.position)
+            << c.value << " rest " << static_cast<int>(c.rest);
 }
 
 TEST_F(SdlCheckJoypadTest, NoControllerLeavesTheButtonArmed) {
