@@ -6,13 +6,16 @@
 #include "settings/env_config.h"
 #include "unit/support/host_recorder.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QTimer>
+#include <QToolBar>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -129,6 +132,31 @@ TEST_F(MainWindowX11, AltPPausesAndResumes) {
     XDo({"key", "alt+p"});
     ASSERT_TRUE(WaitUntil([&] { return !Form().Status.Pause; }));
     EXPECT_FALSE(Form()._Window.Pause);
+}
+
+// Keys for the game must not pick a disk while the player has the list dropped down.
+TEST_F(MainWindowX11, KeysNeverOperateADroppedDownDriveList) {
+    const char* const titles[] = {"A", "B", "C", nullptr};
+    Form().SetDriveList(0, titles);
+    Form().SelectDrive(0, 0);
+    QComboBox* list = Form().Drive1List;
+    const QPoint centre = list->mapToGlobal(list->rect().center());
+    XDo({"mousemove", QString::number(centre.x()), QString::number(centre.y())});
+    XDo({"click", "1"});
+    ASSERT_TRUE(WaitUntil([&] { return list->view()->isVisible(); }));
+    XDo({"key", "Down", "Down", "Return"});
+    Settle();
+    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_TRUE(Events().empty());
+    EXPECT_FALSE(list->view()->isVisible());
+    EXPECT_TRUE(Form().DriveTool->hasFocus());
+    XDo({"mousemove", QString::number(centre.x()), QString::number(centre.y())});
+    XDo({"click", "1"});
+    ASSERT_TRUE(WaitUntil([&] { return list->view()->isVisible(); }));
+    XDo({"key", "alt+p"});
+    ASSERT_TRUE(WaitUntil([&] { return Form().Status.Pause; }));
+    EXPECT_EQ(Events(), std::vector<Event>{Command(9, 1)});
+    EXPECT_FALSE(list->view()->isVisible());
 }
 
 TEST_F(MainWindowX11, DeactivationPausesAndActivationResumes) {
