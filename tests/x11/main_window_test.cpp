@@ -85,6 +85,14 @@ TEST_F(MainWindowX11, FullScreenCoversThePrimaryScreen) {
     EXPECT_TRUE(WaitUntil([&] { return Form().geometry() == QRect(0, 0, 1280, 1024); }))
         << Form().geometry().x() << "," << Form().geometry().y() << " " << Form().geometry().width()
         << "x" << Form().geometry().height();
+    // The shown window reports the move to (0, 0) before its new size, as a hidden one does.
+    Settle();
+    std::vector<Event> geometry;
+    for (const Event& e : Events())
+        if (e.code == KROLIB_UI_EVENT_GEOMETRY)
+            geometry.push_back(e);
+    EXPECT_EQ(geometry, (std::vector<Event>{Geometry(KROLIB_UI_GEOMETRY_MOVED),
+                                            Geometry(KROLIB_UI_GEOMETRY_CLIENT_SIZE)}));
     Form().WindowVGAMenuItem_Click();
     EXPECT_TRUE(WaitUntil([&] {
         return Form().size() == QSize(640, 400 + Form().MenuHeight() + Form().DriveToolHeight() +
