@@ -157,12 +157,16 @@ void MainForm::Size(int width, int height) {
 }
 
 void MainForm::FullScreen() {
-    SetFrame(true, true);
-    _Window.Size = size();
-    SetClientSize(platform::PrimaryScreenSize());
-    // Placed by its client area: the toolkit would still subtract the frame it just removed.
-    setGeometry(QRect(QPoint(0, 0), size()));
-    SetBarsVisible(false, false);
+    {
+        // A shown window hears of its new size at once; the host hears of the move first.
+        const QScopedValueRollback<bool> quiet(Sizing, true);
+        SetFrame(true, true);
+        _Window.Size = size();
+        SetClientSize(platform::PrimaryScreenSize());
+        // Placed by its client area: the toolkit would still subtract the frame it just removed.
+        setGeometry(QRect(QPoint(0, 0), size()));
+        SetBarsVisible(false, false);
+    }
     ReportGeometry();
     HideMouseCursor();
 }

@@ -11,6 +11,7 @@
 #include "settings/env_config.h"
 #include "settingsdialog/env_config_form.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -98,10 +99,15 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
             MouseClick();
         return false;
     }
-    // The drive bar and its lists: keys never operate the lists.
-    if (watched == DriveTool || watched == Drive1List || watched == Drive2List) {
+    // The drive bar and its lists: keys never operate the lists, dropped down or not.
+    QComboBox* dropped = watched == Drive1List->view()   ? Drive1List
+                         : watched == Drive2List->view() ? Drive2List
+                                                         : nullptr;
+    if (watched == DriveTool || watched == Drive1List || watched == Drive2List || dropped) {
         switch (event->type()) {
         case QEvent::KeyPress:
+            if (dropped != nullptr)
+                dropped->hidePopup();
             platform::NoteKeyEvent(*static_cast<QKeyEvent*>(event));
             _KeyDown(static_cast<QKeyEvent*>(event));
             return true;

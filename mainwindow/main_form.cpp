@@ -12,6 +12,7 @@
 #include "resources/lamp_pictures.h"
 #include "settings/env_config.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -306,7 +307,9 @@ void MainForm::Init() {
     connect(MenuWatch, &MenuBarWatch::left, this, &MainForm::MainMenu_Deactive);
     InitMouseMenu();
     InitQuickMenu();
-    for (QObject* keySource : std::initializer_list<QObject*>{DriveTool, Drive1List, Drive2List})
+    // A dropped-down list takes the keys in its own view; they are the window's keys all the same.
+    for (QObject* keySource : std::initializer_list<QObject*>{
+             DriveTool, Drive1List, Drive2List, Drive1List->view(), Drive2List->view()})
         keySource->installEventFilter(this);
     connect(Drive1List, &QComboBox::currentIndexChanged, this, &MainForm::Drive1List_Select);
     connect(Drive2List, &QComboBox::currentIndexChanged, this, &MainForm::Drive2List_Select);

@@ -7,12 +7,15 @@
 #include "unit/support/host_recorder.h"
 #include "x11/support/real_display.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QTimer>
+#include <QToolBar>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -63,6 +66,14 @@ TEST_F(MainWindowX11, FullScreenCoversThePrimaryScreen) {
     EXPECT_TRUE(WaitUntil([&] { return Form().geometry() == QRect(0, 0, 1280, 1024); }))
         << Form().geometry().x() << "," << Form().geometry().y() << " " << Form().geometry().width()
         << "x" << Form().geometry().height();
+    // The shown window reports the move to (0, 0) before its new size, as a hidden one does.
+    Settle();
+    std::vector<Event> geometry;
+    for (const Event& e : Events())
+        if (e.code == KROLIB_UI_EVENT_GEOMETRY)
+            geometry.push_back(e);
+    EXPECT_EQ(geometry, (std::vector<Event>{Geometry(KROLIB_UI_GEOMETRY_MOVED),
+                                            Geometry(KROLIB_UI_GEOMETRY_CLIENT_SIZE)}));
     Form().WindowVGAMenuItem_Click();
     EXPECT_TRUE(WaitUntil([&] {
         return Form().size() == QSize(640, 400 + Form().MenuHeight() + Form().DriveToolHeight() +
@@ -110,6 +121,31 @@ TEST_F(MainWindowX11, AltPPausesAndResumes) {
     XDo({"key", "alt+p"});
     ASSERT_TRUE(WaitUntil([&] { return !Form().Status.Pause; }));
     EXPECT_FALSE(Form()._Window.Pause);
+}
+
+// Keys for the game must not pick a disk while the player has the list dropped down.
+TEST_F(MainWindowX11, KeysNeverOperateADroppedDownDriveList) {
+    const char* const titles[] = {"A", "B", "C", nullptr};
+    Form().SetDriveList(0, titles);
+    Form().SelectDrive(0, 0);
+    QComboBox* list = Form().Drive1List;
+    const QPoint centre = list->mapToGlobal(list->rect().center());
+    XDo({"mousemove", QString::number(centre.x()), QString::number(centre.y())});
+    XDo({"click", "1"});
+    ASSERT_TRUE(WaitUntil([&] { return list->view()->isVisible(); }));
+    XDo({"key", "Down", "Down", "Return"});
+    Settle();
+    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_TRUE(Events().empty());
+    EXPECT_FALSE(list->view()->isVisible());
+    EXPECT_TRUE(Form().DriveTool->hasFocus());
+    XDo({"mousemove", QString::number(centre.x()), QString::number(centre.y())});
+    XDo({"click", "1"});
+    ASSERT_TRUE(WaitUntil([&] { return list->view()->isVisible(); }));
+    XDo({"key", "alt+p"});
+    ASSERT_TRUE(WaitUntil([&] { return Form().Status.Pause; }));
+    EXPECT_EQ(Events(), std::vector<Event>{Command(9, 1)});
+    EXPECT_FALSE(list->view()->isVisible());
 }
 
 TEST_F(MainWindowX11, DeactivationPausesAndActivationResumes) {
