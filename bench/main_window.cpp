@@ -2,6 +2,7 @@
 #include "api/kroui.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -111,6 +112,31 @@ void SetDriveList(benchmark::State& state) {
     }
 }
 BENCHMARK(SetDriveList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The toolkit's own floor for the two: a bare shown combo box filled item by item and at once.
+void ComboAddItem(benchmark::State& state) {
+    const std::vector<std::string> texts = TitleTexts(state.range(0));
+    QStringList titles;
+    for (const std::string& text : texts)
+        titles.append(QString::fromStdString(text));
+    for (auto _ : state) {
+        QComboBox combo;
+        combo.show();
+        if (state.range(1) == 0) {
+            for (const QString& title : titles)
+                combo.addItem(title);
+        } else {
+            combo.addItems(titles);
+        }
+        benchmark::DoNotOptimize(combo.count());
+    }
+}
+BENCHMARK(ComboAddItem)
+    ->ArgNames({"titles", "atOnce"})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 } // namespace
 
