@@ -2,6 +2,8 @@
 // for a dialog font with a 6 x 12 pixel character cell and scale with the actual font.
 #include "settingsdialog/env_config_form.h"
 
+#include "settingsdialog/group_frame.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
@@ -97,7 +99,7 @@ public:
         return widget;
     }
     QGroupBox* Group(QWidget* page, const QString& title, int top, int height) const {
-        auto* group = new QGroupBox(title, page);
+        auto* group = CaptionOnFrame(new QGroupBox(title, page));
         group->setFocusPolicy(Qt::NoFocus);
         return At(group, GroupX, top, GroupWidth, height);
     }

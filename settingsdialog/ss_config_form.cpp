@@ -1,5 +1,7 @@
 #include "settingsdialog/ss_config_form.h"
 
+#include "settingsdialog/group_frame.h"
+
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -92,13 +94,14 @@ SSConfigForm::SSConfigForm(QWidget* owner) : QDialog(owner) {
     setFixedSize(p.S(DesignWidth), p.S(DesignHeight));
 
     // Created in tab order; the PNG and JPEG buttons are raised over the frames they caption.
-    auto* format = Named(p.At(new QGroupBox(QStringLiteral("画像形式"), this), 12, 12, 260, 201),
-                         "ImageFormatGroupBox");
+    auto* format = Named(
+        p.At(CaptionOnFrame(new QGroupBox(QStringLiteral("画像形式"), this)), 12, 12, 260, 201),
+        "ImageFormatGroupBox");
     BmpRadioButton =
         Named(p.At(new QRadioButton(QStringLiteral("BMP"), format), 19, 27), "BmpRadioButton");
     PngRadioButton =
         Named(p.At(new QRadioButton(QStringLiteral("PNG"), format), 19, 49), "PngRadioButton");
-    auto* png = Named(p.At(new QGroupBox(format), 19, 50, 222, 62), "PngGroupBox");
+    auto* png = Named(p.At(CaptionOnFrame(new QGroupBox(format)), 19, 50, 222, 62), "PngGroupBox");
     Named(p.At(new QLabel(QStringLiteral("圧縮レベル"), png), 25, 26), "PngCmpLvLabel");
     PngCmpLvTrackBar =
         Named(p.At(TrackBar(png, PngLevelMax, 1, 1), 89, 22, 80, 20), "PngCmpLvTrackBar");
@@ -106,7 +109,8 @@ SSConfigForm::SSConfigForm(QWidget* owner) : QDialog(owner) {
         Named(p.At(ValueLabel(png, QStringLiteral("0")), 170, 26, 23, 12), "PngCmpLvValLabel");
     JpegRadioButton =
         Named(p.At(new QRadioButton(QStringLiteral("JPEG"), format), 19, 119), "JpegRadioButton");
-    auto* jpeg = Named(p.At(new QGroupBox(format), 19, 120, 222, 62), "JpegGroupBox");
+    auto* jpeg =
+        Named(p.At(CaptionOnFrame(new QGroupBox(format)), 19, 120, 222, 62), "JpegGroupBox");
     Named(p.At(new QLabel(QStringLiteral("画像品質"), jpeg), 30, 26), "JpegQuoLabel");
     JpegQuoTrackBar =
         Named(p.At(TrackBar(jpeg, JpegQualityMax, JpegStep, JpegStep), 89, 22, 80, 20),

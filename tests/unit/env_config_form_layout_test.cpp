@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -238,6 +240,34 @@ TEST_F(LayoutTest, AssignmentControlsTakeTheirPlaceholdersPlaces) {
     EXPECT_EQ(form.ScreenCaptureHotkey->geometry(), form.ScreenCaptureShortcutButton->geometry());
     EXPECT_EQ(form.ScreenCaptureHotkey->parentWidget(), form.ScreenCaptureGroup);
     EXPECT_TRUE(form.ScreenCaptureShortcutButton->isHidden());
+}
+
+// Every group's caption sits on its frame's top line, and what the group holds lies inside the
+// frame, below that line.
+TEST_F(LayoutTest, GroupCaptionsSitOnTheirFrames) {
+    EnvConfigForm& form = Open();
+    const QList<QGroupBox*> groups = form.findChildren<QGroupBox*>();
+    ASSERT_FALSE(groups.isEmpty());
+    for (QGroupBox* group : groups) {
+        if (group->title().isEmpty())
+            continue;
+        SCOPED_TRACE(group->title().toStdString());
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect frame = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                           QStyle::SC_GroupBoxFrame, group);
+        const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                           QStyle::SC_GroupBoxLabel, group);
+        EXPECT_LE(label.top(), frame.top());
+        EXPECT_GE(label.bottom(), frame.top());
+        for (QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child->isHidden() || qobject_cast<QStyle*>(child) != nullptr)
+                continue;
+            EXPECT_GT(child->y(), frame.top()) << child->objectName().toStdString();
+        }
+    }
 }
 
 // Face buttons move to the middle of the pad picture when the pad has few of them.
