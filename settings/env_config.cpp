@@ -5,7 +5,7 @@
 namespace kroui {
 namespace {
 
-constexpr int QualityLimit = 4;       // values from here on are ignored
+constexpr int QualityLimit = 4; // values from here on are ignored
 constexpr EnvConfig::Option PngLimit = 9;
 constexpr EnvConfig::Option JpegLimit = 100;
 
@@ -21,15 +21,21 @@ void SetList(EnvConfig::List& list, const char* const* entries) {
 }
 
 // Names and folders are never stored empty.
+void SetNonEmpty(EnvConfig::Text& text, const QString& value) {
+    if (!value.isEmpty())
+        text = value;
+}
+
 void SetNonEmpty(EnvConfig::Text& text, const char* value) {
-    if (value == nullptr || *value == '\0')
-        return;
-    text = platform::DecodeNarrow(value);
+    if (value != nullptr)
+        SetNonEmpty(text, platform::DecodeNarrow(value));
 }
 
 } // namespace
 
-EnvConfig::EnvConfig() { Init(); }
+EnvConfig::EnvConfig() {
+    Init();
+}
 
 void EnvConfig::Init() {
     Sound.Quality = 3;
@@ -65,6 +71,10 @@ void EnvConfig::SoundSourceMidiDeviceName(const char* name) {
     SetNonEmpty(Sound.Source.MidiDeviceName, name);
 }
 
+void EnvConfig::SoundSourceMidiDeviceName(const QString& name) {
+    SetNonEmpty(Sound.Source.MidiDeviceName, name);
+}
+
 void EnvConfig::Tenkey(int keyNum, KeyCode keyCode) {
     if (keyNum >= 0 && keyNum < TenkeyCount)
         _Tenkey[static_cast<std::size_t>(keyNum)] = keyCode;
@@ -78,7 +88,8 @@ EnvConfig::_JoypadAssign* EnvConfig::Assign(int joypadNum, int buttonNum) {
     if (joypadNum < 0 || joypadNum >= JoypadCount || buttonNum < 0 ||
         buttonNum >= JoypadButtonCount)
         return nullptr;
-    return &_Joypad.Assign[static_cast<std::size_t>(joypadNum)][static_cast<std::size_t>(buttonNum)];
+    return &_Joypad
+                .Assign[static_cast<std::size_t>(joypadNum)][static_cast<std::size_t>(buttonNum)];
 }
 
 const EnvConfig::_JoypadAssign* EnvConfig::Assign(int joypadNum, int buttonNum) const {
@@ -123,8 +134,16 @@ void EnvConfig::ScreenCaptureJpegOption(Option option) {
     Misc.ScreenCapture.File.JpegOption = option >= JpegLimit ? JpegLimit : option;
 }
 
-void EnvConfig::ScreenCapturePath(const char* path) { SetNonEmpty(Misc.ScreenCapture.Path, path); }
+void EnvConfig::ScreenCapturePath(const char* path) {
+    SetNonEmpty(Misc.ScreenCapture.Path, path);
+}
 
-void EnvConfig::MovieCapturePath(const char* path) { SetNonEmpty(Misc.MovieCapture.Path, path); }
+void EnvConfig::ScreenCapturePath(const QString& path) {
+    SetNonEmpty(Misc.ScreenCapture.Path, path);
+}
+
+void EnvConfig::MovieCapturePath(const char* path) {
+    SetNonEmpty(Misc.MovieCapture.Path, path);
+}
 
 } // namespace kroui

@@ -13,7 +13,7 @@ class EnvConfig {
 public:
     using KeyCode = std::uint32_t;
     using Option = std::uint32_t;
-    using Text = std::optional<QString>;    // none until the host supplies one
+    using Text = std::optional<QString>;     // none until the host supplies one
     using List = std::optional<QStringList>; // none, or never empty
 
     struct _JoypadAssign {
@@ -58,6 +58,9 @@ public:
     void SoundSourceMidiDeviceNameList(const char* const* list);
     const List& SoundSourceMidiDeviceNameList() const { return Sound.Source.MidiDeviceNameList; }
     void SoundSourceMidiDeviceName(const char* name);
+    // The dialog's own text, kept as the player saw it even where the host's codeset lacks a
+    // character, so that the next Apply finds nothing changed.
+    void SoundSourceMidiDeviceName(const QString& name);
     const Text& SoundSourceMidiDeviceName() const { return Sound.Source.MidiDeviceName; }
     void SoundFddSeek(bool enable) { Sound.FddSeek = enable; }
     bool SoundFddSeek() const { return Sound.FddSeek; }
@@ -92,6 +95,7 @@ public:
     void ScreenCaptureJpegOption(Option option);
     Option ScreenCaptureJpegOption() const { return Misc.ScreenCapture.File.JpegOption; }
     void ScreenCapturePath(const char* path);
+    void ScreenCapturePath(const QString& path);
     const Text& ScreenCapturePath() const { return Misc.ScreenCapture.Path; }
 
     void MovieCaptureResize(bool enable) { Misc.MovieCapture.Resize = enable; }

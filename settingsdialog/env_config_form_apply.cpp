@@ -303,9 +303,8 @@ void EnvConfigForm::ApplySound() {
         const QString device = SoundSourceMidiDeviceComboBox->currentText();
         if (config.SoundSourceMidiDeviceName() != device) {
             mask |= MidiChanged;
-            const QByteArray narrow = platform::EncodeNarrow(device);
-            config.SoundSourceMidiDeviceName(narrow.constData());
-            events::MidiDeviceChanged(narrow);
+            config.SoundSourceMidiDeviceName(device);
+            events::MidiDeviceChanged(platform::EncodeNarrow(device));
         }
     }
     if (FDDSeekSoundCheckBox->isChecked() != config.SoundFddSeek()) {
@@ -374,9 +373,8 @@ void EnvConfigForm::ApplyMisc() {
     // path, so an emptied box is reported again at every Apply.
     const QString path = ScreenCapturePathTextBox->text();
     if (config.ScreenCapturePath() != path) {
-        const QByteArray narrow = platform::EncodeNarrow(path);
-        config.ScreenCapturePath(narrow.constData());
-        events::ScreenCapturePathChanged(narrow);
+        config.ScreenCapturePath(path);
+        events::ScreenCapturePathChanged(platform::EncodeNarrow(path));
     }
 }
 

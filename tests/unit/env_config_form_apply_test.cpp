@@ -406,6 +406,29 @@ TEST_F(ApplyTest, NarrowStringsFollowTheHostsCodeset) {
     EXPECT_EQ(Store().ScreenCapturePath(), QStringLiteral("/ホーム/画像"));
 }
 
+// Text the host's codeset cannot hold reaches the host with "?" once; the store keeps the text
+// as shown, so the next Apply reports nothing.
+TEST_F(ApplyTest, TextOutsideTheHostsCodesetIsReportedOnce) {
+    locale_t ascii = newlocale(LC_CTYPE_MASK, "C", nullptr);
+    ASSERT_NE(ascii, locale_t(nullptr));
+    const locale_t previous = uselocale(ascii);
+    Settle(Store());
+    const char* const devices[] = {"Synth \xE9", nullptr};
+    Store().SoundSourceMidiDeviceNameList(devices);
+    EnvConfigForm& form = Open();
+    Take();
+    form.ScreenCapturePathTextBox->setText(QStringLiteral("/ホーム"));
+    form.Apply();
+    const std::vector<Event> first = Take();
+    form.Apply();
+    const std::vector<Event> second = Take();
+    uselocale(previous);
+    freelocale(ascii);
+    EXPECT_EQ(first,
+              (std::vector<Event>{MidiDevice("Synth ?"), SoundReinit(2), CapturePath("/???")}));
+    EXPECT_EQ(second, std::vector<Event>{});
+}
+
 // Opening and closing tell the host there are no capture keys, then the stored ones.
 struct CloseCase {
     const char* name;
