@@ -1,6 +1,7 @@
 // Confirmation boxes: a question with Yes and No, shown modally over its owner.
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 
 class QWidget;
@@ -9,7 +10,9 @@ namespace kroui::platform {
 
 enum class Reply { Yes, No };
 
-// Runs a nested event loop until the player answers; closing the box counts as No.
-Reply AskYesNo(QWidget* owner, const QString& text, const QString& caption);
+// Runs a nested event loop until the player answers; closing the box counts as No. The buttons
+// read in Japanese, as on the system the window was designed for.
+Reply AskYesNo(QWidget* owner, const QString& text, const QString& caption,
+               QMessageBox::Icon icon = QMessageBox::Question);
 
 } // namespace kroui::platform

@@ -3,6 +3,7 @@
 #include "api/events.h"
 #include "api/ui.h"
 #include "platform/folder_chooser.h"
+#include "platform/message_box.h"
 #include "platform/shell.h"
 #include "settings/env_config.h"
 #include "settingsdialog/env_config_form.h"
@@ -24,11 +25,9 @@ constexpr int DefaultGrpType = 1;                 // PNG
 constexpr int DefaultPngLevel = 6;
 constexpr int DefaultJpegQuality = 80;
 
-// Yes is the default button, as on the platform's own question boxes.
 bool AskYesNo(QWidget* owner, const QString& text) {
-    return QMessageBox::warning(owner, QStringLiteral("確認"), text,
-                                QMessageBox::Yes | QMessageBox::No,
-                                QMessageBox::Yes) == QMessageBox::Yes;
+    return platform::AskYesNo(owner, text, QStringLiteral("確認"), QMessageBox::Warning) ==
+           platform::Reply::Yes;
 }
 
 void SelectFirst(QComboBox* list) {

@@ -228,6 +228,8 @@ TEST_P(QuickSaveQuestion, AsksBeforeSwitchingOn) {
     EXPECT_EQ(seen.title, QStringLiteral("確認"));
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
     EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(seen.yesText, QStringLiteral("はい(&Y)"));
+    EXPECT_EQ(seen.noText, QStringLiteral("いいえ(&N)"));
     EXPECT_EQ(form.EnableQuickSaveCheckBox->isChecked(), c.checkedAfter);
     EXPECT_FALSE(Store().QuickSave()); // only Apply writes it
 }
@@ -295,6 +297,8 @@ TEST_P(EraseQuestion, ErasesOnlyOnYes) {
     EXPECT_EQ(seen.text, QStringLiteral("クイックセーブをすべて消去します。\nよろしいですか?"));
     EXPECT_EQ(seen.title, QStringLiteral("確認"));
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_EQ(seen.yesText, QStringLiteral("はい(&Y)"));
+    EXPECT_EQ(seen.noText, QStringLiteral("いいえ(&N)"));
     EXPECT_EQ(Take(), GetParam().expected);
     QTest::mouseClick(form.CancelButton, Qt::LeftButton);
     EXPECT_EQ(Take(), (std::vector<Event>{Config(7, 2, 0), Config(7, 7, 0)}));

@@ -148,6 +148,8 @@ struct SeenBox {
     QString title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
+    QString yesText; // the captions of the Yes and No buttons, when the box has them
+    QString noText;
     bool shown = false;
 };
 
@@ -160,8 +162,15 @@ inline QPointer<QTimer> AnswerNextBox(QMessageBox::StandardButton answer, SeenBo
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
             return;
-        if (seen)
-            *seen = {box->text(), box->windowTitle(), box->icon(), box->standardButtons(), true};
+        if (seen) {
+            const auto caption = [box](QMessageBox::StandardButton which) {
+                const QAbstractButton* button = box->button(which);
+                return button ? button->text() : QString();
+            };
+            *seen = {box->text(),          box->windowTitle(),       box->icon(),
+                     box->standardButtons(), caption(QMessageBox::Yes), caption(QMessageBox::No),
+                     true};
+        }
         poll->stop();
         poll->deleteLater();
         box->button(answer)->click();
