@@ -533,6 +533,8 @@ int main(int argc, char** argv) {
         usage(stderr);
         return 2;
     }
+    /* Timer-driven lines must show up at once when the log goes to a pipe or a file. */
+    setvbuf(stdout, NULL, _IOLBF, 0);
     use_utf8_strings();
     if (!kroui_load(&demo.ui))
         return 1;
