@@ -43,8 +43,10 @@ static struct Demo {
     int caps, kana;
     TestPicture* picture;
     uintptr_t parent; /* the main window's handle the picture lives in */
-    unsigned frame;
-} demo;
+    unsigned frame;   /* emulated time in half frames: x0.5 speed advances it by one per tick */
+    int paused;
+    unsigned speed_step;
+} demo = {.speed_step = 2};
 
 /* ---- answering events ------------------------------------------------------------------- */
 
@@ -107,7 +109,16 @@ static KROLIB_RESULT answer_command(intptr_t sub, intptr_t value) {
             return KROLIB_FAILED;
         }
         return KROLIB_OK;
+    case KROLIB_UI_MENU_GAMESPEED:
+        if (value < KROLIB_UI_GAMESPEED_X0_5 || value > KROLIB_UI_GAMESPEED_X4)
+            return KROLIB_FAILED;
+        demo.speed_step = 1u << value; /* x0.5, x1, x2, x4 */
+        return KROLIB_OK;
+    case KROLIB_UI_MENU_PAUSE:
+        demo.paused = value != 0; /* the picture stands still while paused */
+        return KROLIB_OK;
     case KROLIB_UI_MENU_RESET:
+        demo.frame = 0; /* the machine starts again */
         for (intptr_t drive = 0; drive < 2; ++drive) {
             demo.ui.SetConfig(KROLIB_UI_CONFIG_DRIVE, ARG(KROLIB_UI_DRIVE_LAMP), ARG(drive),
                               ARG(KROLIB_UI_DRIVE_READ));
@@ -117,7 +128,7 @@ static KROLIB_RESULT answer_command(intptr_t sub, intptr_t value) {
     case KROLIB_UI_MENU_QUIT:
         demo.quit = demo.player_quit = 1;
         return KROLIB_OK;
-    default: /* window size, frequency, speed, pause, mouse capture: the emulator just follows */
+    default: /* window size, frequency, mouse capture: the emulator just follows */
         return KROLIB_OK;
     }
 }
@@ -423,8 +434,10 @@ static gboolean next_frame(gpointer unused) {
             KROLIB_OK &&
         handle != demo.parent)
         follow_game_view(); /* replaced without a geometry change, so no event told us */
+    if (!demo.paused)
+        demo.frame += demo.speed_step;
     if (demo.picture)
-        test_picture_draw(demo.picture, demo.frame++);
+        test_picture_draw(demo.picture, demo.frame / 2);
     return G_SOURCE_CONTINUE;
 }
 
@@ -533,6 +546,8 @@ int main(int argc, char** argv) {
         usage(stderr);
         return 2;
     }
+    /* Timer-driven lines must show up at once when the log goes to a pipe or a file. */
+    setvbuf(stdout, NULL, _IOLBF, 0);
     use_utf8_strings();
     if (!kroui_load(&demo.ui))
         return 1;

@@ -79,7 +79,8 @@ void test_picture_draw(TestPicture* picture, unsigned frame) {
     const int count = (int)(sizeof bars / sizeof bars[0]);
     const int bar = picture->width / count + 1;
     const int shift = (int)(frame * 2u % (unsigned)(bar * count));
-    for (int i = -1; i < count; ++i) {
+    /* One full cycle left of the shift as well, so that every frame covers the whole width. */
+    for (int i = -count; i < count; ++i) {
         XSetForeground(picture->display, picture->gc, bars[(i + count) % count]);
         XFillRectangle(picture->display, picture->window, picture->gc, i * bar + shift, 0,
                        (unsigned)bar, (unsigned)(picture->height * 2 / 3));
