@@ -56,7 +56,8 @@ static gboolean turn_lamp_off(gpointer drive) {
     return G_SOURCE_REMOVE;
 }
 
-/* Qt may replace the native window (a change of frame does), taking our child with it. */
+/* The picture goes into the window whose handle the library gives; opened at the first
+ * geometry event, and again should the handle ever differ. */
 static void follow_window_handle(void) {
     uintptr_t handle = 0;
     if (demo.ui.GetConfig(KROLIB_UI_CONFIG_WINDOW, ARG(KROLIB_UI_WINDOW_HANDLE), &handle, NULL) !=
@@ -429,11 +430,6 @@ static void print_store(void) {
 
 static gboolean next_frame(gpointer unused) {
     (void)unused;
-    uintptr_t handle = 0;
-    if (demo.ui.GetConfig(KROLIB_UI_CONFIG_WINDOW, ARG(KROLIB_UI_WINDOW_HANDLE), &handle, NULL) ==
-            KROLIB_OK &&
-        handle != demo.parent)
-        follow_game_view(); /* replaced without a geometry change, so no event told us */
     if (!demo.paused)
         demo.frame += demo.speed_step;
     if (demo.picture)
