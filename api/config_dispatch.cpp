@@ -4,15 +4,15 @@
 #include "platform/text_codec.h"
 #include "settings/env_config.h"
 
-#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace kroui {
 namespace {
 
 constexpr KROLIB_RESULT Done = KROLIB_OK;
 constexpr KROLIB_RESULT Refused = KROLIB_FAILED;
-constexpr std::size_t MidiNameBytes = KROLIB_UI_MIDI_DEVICE_BUFFER - 1;
+constexpr qsizetype MidiNameBytes = KROLIB_UI_MIDI_DEVICE_BUFFER - 1;
 
 // Argument kinds: a number travels as a 32-bit integer, a truth value as any non-zero bits.
 std::int32_t Value(void* arg) {
@@ -54,15 +54,15 @@ KROLIB_RESULT WriteFolder(void* buffer, void* sizeArg, const EnvConfig::Text& fo
     return Done;
 }
 
-// The device name, cut to its first 256 bytes, and a zero.
+// The device name, cut to at most its first 256 bytes on a character boundary, and a zero.
 KROLIB_RESULT WriteMidiName(void* buffer, const EnvConfig::Text& name) {
     if (buffer == nullptr)
         return Refused;
-    const QByteArray text = name ? platform::EncodeNarrow(*name) : QByteArray();
-    const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(text.size()), MidiNameBytes);
+    const QByteArray text =
+        name ? platform::EncodeNarrowPrefix(*name, MidiNameBytes) : QByteArray();
     char* out = static_cast<char*>(buffer);
-    std::memcpy(out, text.constData(), length);
-    out[length] = '\0';
+    std::memcpy(out, text.constData(), static_cast<std::size_t>(text.size()));
+    out[text.size()] = '\0';
     return Done;
 }
 

@@ -168,7 +168,8 @@ typedef enum KROLIB_UI_SOUND_SOURCE_ITEM {
     KROLIB_UI_SOUND_SOURCE_ITEM_32BIT = KROLIB_ENUM_32BIT
 } KROLIB_UI_SOUND_SOURCE_ITEM;
 
-/** Size of the buffer that receives the MIDI device name: 256 bytes and a zero. */
+/** Size of the buffer that receives the MIDI device name: at most 256 bytes, cut between
+ * characters, and a zero. */
 #define KROLIB_UI_MIDI_DEVICE_BUFFER 257
 
 /** Category 6 items. */

@@ -2,12 +2,28 @@
 // calls them: any category, item and value; pointers only where an item reads or writes through
 // one, and then either null or a host buffer of exactly the documented size with canaries on both
 // sides. Callbacks check that each event arrives through its slot and call back into the library.
+// A player clicks, types and picks menu commands on the visible windows through the toolkit's
+// input path, so that the events are raised and every modal box or dialog is served and closed.
 //
 // Input: a sequence of operations, read front to back; an exhausted input reads zeros.
 #include "api/kroui.h"
 #include "fuzz/host_calls.h"
 
-#include <QCoreApplication>
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
 
 #include <clocale>
 
@@ -55,14 +71,26 @@ public:
             value |= std::uint32_t{Byte()} << (8 * i);
         return static_cast<std::int32_t>(value);
     }
-    // Mostly small numbers around the valid ranges, sometimes any bit pattern.
-    std::intptr_t Value() {
-        const std::uint8_t b = Byte();
+    // Mostly small numbers around the valid ranges, sometimes range edges or any bit pattern.
+    std::intptr_t Value() { return ValueFrom(Byte()); }
+    std::intptr_t ValueFrom(std::uint8_t b) {
+        // Edges of the 16- and 32-bit ranges, where sizes and packed addresses overflow.
+        static const std::int32_t edges[] = {INT32_MIN, INT32_MIN + 1,   -65536,        65535,
+                                             65536,     INT32_MAX - 100, INT32_MAX - 1, INT32_MAX};
+        if (b >= 0xD8 && b < 0xE0)
+            return edges[b - 0xD8];
         if (b < 0xE0)
             return static_cast<std::intptr_t>(b % 24) - 3;
         if (b < 0xF0)
             return static_cast<std::intptr_t>(Raw32());
         return static_cast<std::intptr_t>(Raw64());
+    }
+    // A packed pad address: mostly pads 0 to 2 with buttons 0 to 15, sometimes any value.
+    std::intptr_t PadAddress() {
+        const std::uint8_t b = Byte();
+        if (b < 0xC0)
+            return static_cast<std::intptr_t>(((b / 16) % 3) << 16 | (b % 16));
+        return ValueFrom(b);
     }
     std::vector<char> Text() {
         const std::uint8_t b = Byte();
@@ -105,8 +133,15 @@ public:
             if (storage_[i] != Canary || storage_[Guard + size_ + i] != Canary)
                 Fault("the library wrote outside a host buffer");
     }
-    bool HoldsTerminatedString() const {
-        return std::memchr(storage_.get() + Guard, 0, size_) != nullptr;
+    bool HoldsTerminatedString(std::size_t within) const {
+        return std::memchr(storage_.get() + Guard, 0, within) != nullptr;
+    }
+    // Bytes from `from` on still hold the fill: the library wrote nothing there.
+    bool UntouchedFrom(std::size_t from) const {
+        for (std::size_t i = from; i < size_; ++i)
+            if (storage_[Guard + i] != Fill)
+                return false;
+        return true;
     }
 
 private:
@@ -115,7 +150,19 @@ private:
 };
 
 // What an item reads or writes through Arg2 and Arg3.
-enum class Kind { Value, OutInt, OutHandle, OutRect, OutMidi, OutFolder, Size, String, List, Time };
+enum class Kind {
+    Value,
+    Pad,
+    OutInt,
+    OutHandle,
+    OutRect,
+    OutMidi,
+    OutFolder,
+    Size,
+    String,
+    List,
+    Time
+};
 
 struct Shape {
     Kind arg2 = Kind::Value;
@@ -152,7 +199,7 @@ Shape GetShape(std::intptr_t category, std::intptr_t item, std::intptr_t sub) {
     case KROLIB_UI_CONFIG_JOYPAD:
         if (In(item, {0, 4, 5}))
             return {Kind::OutInt};
-        return In(item, {1, 2, 3}) ? Shape{Kind::Value, Kind::OutInt} : Shape{};
+        return In(item, {1, 2, 3}) ? Shape{Kind::Pad, Kind::OutInt} : Shape{};
     case KROLIB_UI_CONFIG_MISC:
         if (In(item, {0, 2, 3, 4, 5, 7, 10, 11, 12}))
             return {Kind::OutInt};
@@ -188,6 +235,8 @@ Shape SetShape(std::intptr_t category, std::intptr_t item, std::intptr_t sub) {
         return {};
     case KROLIB_UI_CONFIG_MISC:
         return In(item, {6, 8}) ? Shape{Kind::String} : Shape{};
+    case KROLIB_UI_CONFIG_JOYPAD:
+        return In(item, {1, 2, 3}) ? Shape{Kind::Pad} : Shape{};
     case KROLIB_UI_CONFIG_GRAPHICS:
         return item == 0 ? Shape{Kind::List} : Shape{};
     default:
@@ -200,13 +249,16 @@ class Argument {
 public:
     Argument(Kind kind, Input& in) : kind_(kind) {
         // A pointer argument is null now and then.
-        if (kind != Kind::Value && kind != Kind::Size && in.Byte() % 8 == 0) {
+        if (!IsNumber(kind) && in.Byte() % 8 == 0) {
             value_ = 0;
             return;
         }
         switch (kind) {
         case Kind::Value:
             value_ = in.Value();
+            return;
+        case Kind::Pad:
+            value_ = in.PadAddress();
             return;
         case Kind::Size:
             return; // set from the folder buffer
@@ -222,9 +274,16 @@ public:
         case Kind::OutMidi:
             Out(KROLIB_UI_MIDI_DEVICE_BUFFER);
             return;
-        case Kind::OutFolder:
-            Out(in.Byte() % 40 == 0 ? in.Byte() + 256u : in.Byte() % 24);
+        case Kind::OutFolder: {
+            const std::uint8_t shape = in.Byte();
+            Out(shape % 40 == 0 ? in.Byte() + 256u : in.Byte() % 24);
+            // Now and then the host declares fewer bytes than it has, none, or a negative size.
+            const std::size_t size = OutSize();
+            const std::intptr_t declared[] = {static_cast<std::intptr_t>(size),
+                                              static_cast<std::intptr_t>(size / 2), 0, -1};
+            declared_ = shape % 40 == 0 ? declared[0] : declared[(shape / 40) % 4];
             return;
+        }
         case Kind::String:
             value_ = AddString(in);
             return;
@@ -251,9 +310,9 @@ public:
     }
 
     void* Pass() const { return reinterpret_cast<void*>(value_); }
-    bool IsNull() const { return kind_ != Kind::Value && kind_ != Kind::Size && value_ == 0; }
+    bool IsNull() const { return !IsNumber(kind_) && value_ == 0; }
     std::size_t OutSize() const { return buffers_.empty() ? 0 : buffers_.back()->Size(); }
-    void SizeFrom(const Argument& folder) { value_ = static_cast<std::intptr_t>(folder.OutSize()); }
+    void SizeFrom(const Argument& folder) { value_ = folder.declared_; }
 
     // After the call: nothing written outside the buffers, no input changed, strings terminated.
     void Check(bool succeeded) const {
@@ -262,12 +321,22 @@ public:
         for (std::size_t i = 0; i < sealed_.size(); ++i)
             if (std::memcmp(buffers_[i]->Payload(), sealed_[i].data(), sealed_[i].size()) != 0)
                 Fault("the library changed a string or list the host passed in");
-        if (succeeded && (kind_ == Kind::OutMidi || (kind_ == Kind::OutFolder && OutSize() > 0)) &&
-            !buffers_.back()->HoldsTerminatedString())
+        if (succeeded && kind_ == Kind::OutMidi &&
+            !buffers_.back()->HoldsTerminatedString(OutSize()))
             Fault("an out-buffer was left without its terminating zero");
+        if (kind_ == Kind::OutFolder && !IsNull()) {
+            const std::size_t writable = declared_ > 0 ? static_cast<std::size_t>(declared_) : 0;
+            if (succeeded && writable > 0 && !buffers_.back()->HoldsTerminatedString(writable))
+                Fault("a folder buffer was left without its terminating zero");
+            if (!buffers_.back()->UntouchedFrom(writable))
+                Fault("the library wrote past the size the host declared");
+        }
     }
 
 private:
+    static bool IsNumber(Kind kind) {
+        return kind == Kind::Value || kind == Kind::Pad || kind == Kind::Size;
+    }
     void Out(std::size_t size) {
         buffers_.push_back(std::make_unique<HostBuffer>(size));
         value_ = reinterpret_cast<std::intptr_t>(buffers_.back()->Payload());
@@ -290,6 +359,7 @@ private:
 
     Kind kind_;
     std::intptr_t value_ = 0;
+    std::intptr_t declared_ = 0; // a folder buffer's size as the host declares it
     std::vector<std::unique_ptr<HostBuffer>> buffers_;
     std::vector<std::vector<std::uint8_t>> sealed_;
 };
@@ -339,8 +409,7 @@ void ConfigCall(Input& in, bool get) {
         Expect(result != KROLIB_OK, "a configuration call worked before KROUI_Init");
     if (category < 0 || category > KROLIB_UI_CONFIG_DIPSWITCH)
         Expect(result != KROLIB_OK, "a category without an entry was accepted");
-    const bool nullOut = get && ((shape.arg2 != Kind::Value && arg2.IsNull()) ||
-                                 (shape.arg3 != Kind::Value && arg3.IsNull()));
+    const bool nullOut = get && (arg2.IsNull() || arg3.IsNull());
     if (nullOut)
         Expect(result != KROLIB_OK, "a read through a null output pointer was reported done");
     if (!get && category == KROLIB_UI_CONFIG_WINDOW && item == KROLIB_UI_WINDOW_TITLE &&
@@ -458,8 +527,237 @@ void SwitchLocale(std::uint8_t pick) {
         uselocale(locales[i]);
 }
 
+// ---- The player. Input goes through the toolkit's own delivery (QTest), so modality, focus and
+// shortcuts apply as for a real player; a modal box or dialog that a step opens is served from
+// its own event loop and closed again.
+
+int modalSessions = 0; // modal windows being served
+QSet<QWidget*> servedModals;
+
+bool OwnedBy(const QWidget* window, const QWidget* owner) {
+    for (const QWidget* w = window; w != nullptr; w = w->parentWidget())
+        if (w == owner)
+            return true;
+    return false;
+}
+
+// What a player can reach now: the innermost modal window and the windows it owns, or, with no
+// modal window, every visible window.
+QList<QWidget*> ReachableWindows() {
+    QWidget* modal = QApplication::activeModalWidget();
+    QList<QWidget*> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && (modal == nullptr || OwnedBy(w, modal)))
+            windows.append(w);
+    return windows;
+}
+
+template <typename T> T* PickVisible(Input& in, const QList<QWidget*>& windows) {
+    QList<T*> found;
+    for (QWidget* w : windows) {
+        if (auto* t = qobject_cast<T*>(w))
+            found.append(t);
+        for (T* child : w->findChildren<T*>())
+            if (child->isVisible())
+                found.append(child);
+    }
+    return found.isEmpty() ? nullptr : found[in.Byte() % found.size()];
+}
+
+// The system volume mixer must not really start from the fuzzer: an empty search path makes
+// every start fail, which is the error-box path.
+class NoPrograms {
+public:
+    NoPrograms() : saved_(qgetenv("PATH")) { qputenv("PATH", "/nonexistent-kroui-fuzz"); }
+    ~NoPrograms() { qputenv("PATH", saved_); }
+    NoPrograms(const NoPrograms&) = delete;
+    NoPrograms& operator=(const NoPrograms&) = delete;
+
+private:
+    QByteArray saved_;
+};
+
+void ServeModal();
+// Whatever modal window the next step opens is served from inside its own loop.
+void ExpectModal() {
+    QTimer::singleShot(0, qApp, ServeModal);
+}
+
+// Any widget, a button, or a drop-down list and then one of its entries.
+QWidget* PickTarget(Input& in) {
+    const QList<QWidget*> windows = ReachableWindows();
+    switch (in.Byte() % 3) {
+    case 1:
+        return PickVisible<QAbstractButton>(in, windows);
+    case 2:
+        return PickVisible<QComboBox>(in, windows);
+    default:
+        return PickVisible<QWidget>(in, windows);
+    }
+}
+
+void PickListEntry(QComboBox* list, Input& in) {
+    QAbstractItemView* view = list->view();
+    if (view == nullptr || !view->isVisible() || list->count() == 0)
+        return;
+    const QModelIndex entry = view->model()->index(in.Byte() % list->count(), 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(entry).center());
+}
+
+void ClickWidget(Input& in) {
+    QPointer<QWidget> widget = PickTarget(in);
+    if (widget == nullptr)
+        return;
+    const std::uint8_t how = in.Byte();
+    const Qt::MouseButton button = how % 5 == 0 ? Qt::RightButton : Qt::LeftButton;
+    const QPoint at(widget->width() * (how % 4 + 1) / 5, widget->height() / 2);
+    const bool mixer = widget->objectName() == QLatin1String("SoundVolumeButton");
+    std::unique_ptr<NoPrograms> noPrograms = mixer ? std::make_unique<NoPrograms>() : nullptr;
+    ExpectModal();
+    if (how / 5 % 4 == 0)
+        QTest::mouseDClick(widget, button, {}, at);
+    else
+        QTest::mouseClick(widget, button, {}, at);
+    if (auto* list = qobject_cast<QComboBox*>(widget.data()))
+        PickListEntry(list, in);
+}
+
+void PressKey(Input& in) {
+    static const Qt::Key keys[] = {
+        Qt::Key_Return, Qt::Key_Enter,  Qt::Key_Escape,    Qt::Key_Tab,   Qt::Key_Space,
+        Qt::Key_F4,     Qt::Key_Print,  Qt::Key_0,         Qt::Key_5,     Qt::Key_9,
+        Qt::Key_A,      Qt::Key_F,      Qt::Key_Q,         Qt::Key_Up,    Qt::Key_Down,
+        Qt::Key_Left,   Qt::Key_Right,  Qt::Key_Alt,       Qt::Key_Shift, Qt::Key_Control,
+        Qt::Key_F1,     Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Home};
+    static const Qt::KeyboardModifiers modifiers[] = {
+        Qt::NoModifier,     Qt::AltModifier,
+        Qt::ShiftModifier,  Qt::ControlModifier,
+        Qt::KeypadModifier, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier};
+    const QList<QWidget*> windows = ReachableWindows();
+    if (windows.isEmpty())
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* target =
+        focus != nullptr && windows.contains(focus->window()) ? focus : windows.front();
+    const Qt::Key key = keys[in.Byte() % std::size(keys)];
+    const Qt::KeyboardModifiers mods = modifiers[in.Byte() % std::size(modifiers)];
+    ExpectModal();
+    QTest::keyClick(target, key, mods);
+}
+
+// A menu command as a player gives it: click the menu bar, then the items down to a command.
+void ChooseMenu(Input& in) {
+    QMenuBar* bar = PickVisible<QMenuBar>(in, ReachableWindows());
+    if (bar == nullptr || bar->actions().isEmpty())
+        return;
+    QAction* top = bar->actions()[in.Byte() % bar->actions().size()];
+    if (top->isSeparator() || !top->isVisible())
+        return;
+    ExpectModal();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+    QPointer<QMenu> menu = top->menu();
+    for (int level = 0; level < 3 && menu && menu->isVisible(); ++level) {
+        QList<QAction*> items;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && a->isVisible())
+                items.append(a);
+        if (items.isEmpty())
+            break;
+        QAction* item = items[in.Byte() % items.size()];
+        const QRect geometry = menu->actionGeometry(item);
+        QPointer<QMenu> sub = item->menu();
+        ExpectModal();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, geometry.center());
+        if (sub && !sub->isVisible() && menu)
+            sub->popup(menu->mapToGlobal(geometry.topRight()));
+        menu = sub;
+    }
+}
+
+// The folder chooser the capture-folder button opened: confirm its folder or cancel it.
+void AnswerFolderChooser(Input& in) {
+    QFileDialog* chooser = PickVisible<QFileDialog>(in, QApplication::topLevelWidgets());
+    if (chooser == nullptr)
+        return;
+    if (QPushButton* button = PickVisible<QPushButton>(in, {chooser}))
+        QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void CloseStrayPopups() {
+    for (int i = 0; i < 8 && QApplication::activePopupWidget() != nullptr; ++i)
+        QApplication::activePopupWidget()->close();
+}
+
+// Closes a modal window by one of its buttons or, failing that, as its close box does.
+void CloseModal(QPointer<QWidget> modal, Input& in) {
+    if (!modal)
+        return;
+    QList<QPushButton*> buttons;
+    for (QPushButton* b : modal->findChildren<QPushButton*>())
+        if (b->isVisible() && b->isEnabled() && b->window() == modal)
+            buttons.append(b);
+    if (!buttons.isEmpty()) {
+        QPushButton* button = buttons[in.Byte() % buttons.size()];
+        ExpectModal();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    if (modal && modal->isVisible()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal.data()))
+            dialog->reject();
+        else
+            modal->close();
+    }
+}
+
+void ServeModal() {
+    static Input exhausted(nullptr, 0);
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || servedModals.contains(modal))
+        return;
+    Input& in = current != nullptr ? *current : exhausted;
+    QPointer<QWidget> guard(modal);
+    servedModals.insert(modal);
+    ++modalSessions;
+    if (modalSessions <= 3)
+        RunOperations(in, 1 + in.Byte() % 16);
+    CloseStrayPopups();
+    CloseModal(guard, in);
+    servedModals.remove(modal);
+    --modalSessions;
+}
+
+// A window's handle is readable exactly while the library is Ready.
+bool LibraryReady() {
+    std::uintptr_t handle = 0;
+    ++exportedCalls;
+    return HostGetConfig(KROLIB_UI_CONFIG_WINDOW, reinterpret_cast<void*>(KROLIB_UI_WINDOW_HANDLE),
+                         &handle, nullptr) == KROLIB_OK;
+}
+
+void PlayerStep(Input& in) {
+    switch (in.Byte() % 4) {
+    case 0:
+        ClickWidget(in);
+        break;
+    case 1:
+        PressKey(in);
+        break;
+    case 2:
+        ChooseMenu(in);
+        break;
+    case 3:
+        AnswerFolderChooser(in);
+        break;
+    }
+    CloseStrayPopups();
+    // Only the player's confirmed quit moves the library from Ready to Detached.
+    if (modalSessions == 0)
+        model.initialized = LibraryReady();
+}
+
 void RunOperations(Input& in, int budget) {
-    const bool nested = model.depth > 0;
+    // Inside a callback or a modal loop the host neither starts nor ends the library.
+    const bool nested = model.depth > 0 || modalSessions > 0;
     for (int i = 0; i < budget && !in.Empty(); ++i) {
         const std::uint8_t op = in.Byte();
         switch (op % 10) {
@@ -496,9 +794,15 @@ void RunOperations(Input& in, int budget) {
             ConfigCall(in, false);
             break;
         case 8:
+            if (op >= 0x80) {
+                // The player acts only while no callback runs.
+                if (model.depth == 0)
+                    PlayerStep(in);
+                break;
+            }
             ++exportedCalls;
             Expect(KROUI_GetVersion() == KROUI_INTERFACE_VERSION, "wrong interface version");
-            if (!nested)
+            if (model.depth == 0)
                 QCoreApplication::processEvents();
             break;
         case 9:

@@ -4,6 +4,8 @@ import os
 import struct
 
 INIT, TERM, ATTACH, DETACH, GET, SET, PUMP = 0, 1, 2, 3, 4, 6, 8
+PLAYER = 0x8A        # op 8 from 0x80 on: a player step, the next byte picks its kind
+CLICK, KEY, MENU, CHOOSER = 0, 1, 2, 3
 THREAD = 49          # op 9 with op % 7 == 0
 LOCALE = 9           # op 9 otherwise: the next byte picks C, C.UTF-8, ja_JP.SJIS, ja_JP.UTF-8
 POINTER = 1          # a pointer argument that is not null
@@ -47,6 +49,26 @@ def strings(*items):
     return bytes([POINTER, len(items)]) + b''.join(text(s) for s in items)
 
 
+# A callback's share of the input: one harmless call, then the answer 0.
+ANSWER = bytes([0, PUMP, 0])
+
+
+ANY, BUTTON, LIST = 0, 1, 2  # what a click picks
+
+
+def click(pick, how=6, what=ANY, entry=0):
+    return bytes([PLAYER, CLICK, what, pick, how]) + (bytes([entry]) if what == LIST else b'')
+
+
+def key(pick, modifier=0):
+    return bytes([PLAYER, KEY, pick, modifier])
+
+
+def menu(top, *items):
+    # the menu bar, its item, then an item per menu level; a modal window it opens is served
+    return bytes([PLAYER, MENU, 0, top]) + bytes(items)
+
+
 def stamp(seconds):
     return bytes([POINTER]) + struct.pack('<q', seconds)
 
@@ -79,6 +101,22 @@ SEEDS = {
     bytes([GET, 0xF0]) + struct.pack('<i', -5) + value(0) + bytes([0]) + call(SET, 0, 3, 0, value(20), value(0)),
     'nested': ALL_SLOTS + bytes([INIT]) + call(SET, 0, 2) + call(GET, 4, 0, 0, out()) +
     call(SET, 0, 3, 0, value(19), value(11)) + bytes([PUMP]) + call(SET, 0, 1) + bytes([THREAD]),
+    # the environment settings dialog: opened from the menu, clicked through, applied, closed;
+    # the configuration callback answers each event with one call (ANSWER)
+    'settings': bytes([INIT]) + call(SET, 4, 1, 3, value(0), strings('MIDI 1', 'MIDI 2')) +
+    call(SET, 9, 0, 0, strings('640x400', '1280x800'), value(0)) + call(SET, 10, 0, 0, value(1), value(0)) +
+    call(SET, 0, 2, 0, value(0), value(0)) + attach(4) + bytes([PUMP]) + menu(1, 2) + ANSWER * 2 + bytes([15]) +
+    b''.join(click(p, what=BUTTON) for p in (2, 5, 7, 12, 17, 23, 30, 38)) +
+    click(1, what=LIST, entry=1) + click(30, what=BUTTON) + ANSWER * 6 + key(6) +
+    call(GET, 7, 6, 0, folder(200)) + click(5) + bytes([2]) + ANSWER * 12,
+    # menu commands, indicators and keys on the shown main window, then a confirmed quit; each
+    # step is followed by more answers than it raises events, the rest are harmless calls
+    'player': bytes([INIT]) + call(SET, 2, 1, 0, value(0), strings('Disk A', 'Disk B')) +
+    call(SET, 0, 2, 0, value(0), value(0)) + attach(0) + attach(1) + bytes([PUMP]) +
+    b''.join(step + ANSWER * 4 for step in (
+        menu(1, 1, 2), menu(1, 0, 3), menu(0, 1, 2), menu(6), menu(2, 4), menu(3, 4), click(40),
+        click(0, what=LIST, entry=1), click(45), key(0, 1), key(0, 1), menu(7, 0) + bytes([0, 0]), menu(7, 1) + bytes([0, 0]))) +
+    call(GET, 4, 0, 0, out(), value(0)) + bytes([INIT, PUMP]),
 }
 
 here = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'corpus')

@@ -13,6 +13,8 @@
 #include <QToolBar>
 #include <QWindow>
 
+#include <climits>
+
 namespace kroui {
 namespace {
 
@@ -146,7 +148,8 @@ void MainForm::Size(int width, int height) {
     {
         const QScopedValueRollback<bool> quiet(Sizing, true);
         for (int pass = 0; pass < 3; ++pass) {
-            const QSize wanted(width, height + MenuHeight() + DriveToolHeight() + StatusHeight());
+            const int bars = MenuHeight() + DriveToolHeight() + StatusHeight();
+            const QSize wanted(width, height > INT_MAX - bars ? INT_MAX : height + bars);
             if (size() == wanted)
                 break;
             SetClientSize(wanted);

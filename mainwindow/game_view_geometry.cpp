@@ -1,13 +1,17 @@
 #include "mainwindow/game_view_geometry.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
 namespace kroui::geometry {
 
 int Magnified(int size, float ratio) {
-    return static_cast<int>(
-        std::trunc(static_cast<double>(ratio) * static_cast<double>(static_cast<float>(size))));
+    const double product =
+        std::trunc(static_cast<double>(ratio) * static_cast<double>(static_cast<float>(size)));
+    // A product beyond the 32-bit range saturates: converting it would be undefined.
+    return static_cast<int>(std::clamp(product, double{INT_MIN}, double{INT_MAX}));
 }
 
 ViewRect LetterBoxed(QSize client, QSize game) {

@@ -125,4 +125,26 @@ QByteArray EncodeNarrow(const QString& text) {
     return result;
 }
 
+QByteArray EncodeNarrowPrefix(const QString& text, qsizetype maxBytes) {
+    QByteArray whole = EncodeNarrow(text);
+    if (whole.size() <= maxBytes)
+        return whole;
+    // Encoded length grows with the number of characters: search the longest prefix that fits.
+    const QList<uint> wide = text.toUcs4();
+    const auto prefix = [&](qsizetype count) {
+        return EncodeNarrow(
+            QString::fromUcs4(reinterpret_cast<const char32_t*>(wide.constData()), count));
+    };
+    qsizetype fits = 0;
+    qsizetype tooLong = wide.size();
+    while (tooLong - fits > 1) {
+        const qsizetype middle = fits + (tooLong - fits) / 2;
+        if (prefix(middle).size() <= maxBytes)
+            fits = middle;
+        else
+            tooLong = middle;
+    }
+    return prefix(fits);
+}
+
 } // namespace kroui::platform

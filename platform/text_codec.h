@@ -12,4 +12,8 @@ QString DecodeNarrow(const char* text);
 // Characters the codeset cannot hold become "?". The result is zero-terminated.
 QByteArray EncodeNarrow(const QString& text);
 
+// The longest run of whole leading characters whose encoding fits into maxBytes: a cut never
+// leaves half of a multibyte character (or an open shift state) at the end.
+QByteArray EncodeNarrowPrefix(const QString& text, qsizetype maxBytes);
+
 } // namespace kroui::platform

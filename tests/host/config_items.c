@@ -178,6 +178,40 @@ static void check_midi_device_name(void) {
     ui.Term();
 }
 
+/* A cut never splits a character: the name ends with the last whole one within 256 bytes. */
+static void check_midi_name_cut_between_characters(void) {
+    static const struct {
+        const char* locale;
+        const char* tail; /* after 255 ASCII bytes; its first character does not fit */
+        size_t expected;
+    } cases[] = {
+        {"ja_JP.SJIS", "\x83\x66\x83\x42", 255},          /* ディ, two bytes each */
+        {"ja_JP.UTF-8", "\xE3\x83\x87\xE3\x82\xA3", 255}, /* ディ, three bytes each */
+        {"ja_JP.SJIS", "A\x83\x66", 256},                 /* one byte fits, then デ does not */
+    };
+    char name[300];
+    Guarded g;
+    ui.Init();
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        if (!use_thread_locale(cases[i].locale)) {
+            check(0, "%s missing: run scripts/install-deps.sh", cases[i].locale);
+            continue;
+        }
+        memset(name, 'M', 255);
+        strcpy(name + 255, cases[i].tail);
+        set_midi(name);
+        guard(&g);
+        check_int(get_midi(&g), 0, "get cut midi name under %s", cases[i].locale);
+        check_int((long long)strnlen(g.text, sizeof g.text), (long long)cases[i].expected,
+                  "midi name cut under %s (case %zu) is long", cases[i].locale, i);
+        check(memcmp(g.text, name, cases[i].expected) == 0, "midi name cut under %s: wrong bytes",
+              cases[i].locale);
+        check_guard(&g, cases[i].expected + 1, "cut midi name");
+    }
+    use_thread_locale("ja_JP.UTF-8");
+    ui.Term();
+}
+
 static KROLIB_RESULT get_folder(int item, Guarded* g, intptr_t size) {
     return ui.GetConfig(KROLIB_UI_CONFIG_MISC, ARG(item), g->text, ARG(size));
 }
@@ -282,6 +316,7 @@ int main(void) {
     check_flags_ignore_their_argument();
     check_window_handle();
     check_midi_device_name();
+    check_midi_name_cut_between_characters();
     check_folders();
     check_host_codeset();
     check_lists();

@@ -92,6 +92,17 @@ static void check_game_view_sizes(const char* when) {
     }
 }
 
+/* Sizes no window can take are still accepted; the next ordinary size works as before. */
+static void check_huge_game_view_sizes(void) {
+    static const struct {
+        intptr_t width, height;
+    } huge[] = {{640, INT32_MAX}, {INT32_MAX, 400}, {INT32_MAX, INT32_MAX}, {INT32_MAX - 1, 400}};
+    for (size_t i = 0; i < sizeof huge / sizeof huge[0]; ++i)
+        check_int(set_game_size(huge[i].width, huge[i].height), 0, "size %ldx%ld",
+                  (long)huge[i].width, (long)huge[i].height);
+    check_game_view_sizes("after huge sizes");
+}
+
 static void check_game_view_refusals(void) {
     static const struct { intptr_t width, height; } zero[] = {{640, 0}, {0, 400}, {0, 0}};
     check_int(set_game_size(640, 400), 0, "size 640x400");
@@ -252,6 +263,7 @@ int main(void) {
     check_geometry_notifications("shown");
     check_game_view_sizes("shown");
     check_game_view_refusals();
+    check_huge_game_view_sizes();
     check_letter_box_inside_a_window();
     check_int(ui.SetConfig(KROLIB_UI_CONFIG_WINDOW, ARG(1), NULL, NULL), 0, "hide");
     check_int(ui.Term(), 0, "term");

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <algorithm>
+#include <climits>
 
 namespace kroui::test {
 namespace {
@@ -47,6 +48,13 @@ TEST(GameViewGeometry, MagnificationTruncates) {
         {641, geometry::RatioX1_6, 1025}, {401, geometry::RatioX1_6, 641},
     };
     for (const Case& c : cases)
+        EXPECT_EQ(geometry::Magnified(c.size, c.ratio), c.expected) << c.size << " x " << c.ratio;
+    // Beyond the 32-bit range the size saturates instead of wrapping around.
+    const Case huge[] = {{INT_MAX, geometry::RatioX1, INT_MAX},
+                         {INT_MAX, geometry::RatioX1_6, INT_MAX},
+                         {INT_MIN, geometry::RatioX1_6, INT_MIN},
+                         {-640, geometry::RatioX1_6, -1024}};
+    for (const Case& c : huge)
         EXPECT_EQ(geometry::Magnified(c.size, c.ratio), c.expected) << c.size << " x " << c.ratio;
 }
 
