@@ -1,10 +1,9 @@
 #!/bin/sh
 # Builds the interface fuzzer (clang, ASan + UBSan) in its own build directory and runs it for a
 # bounded time over a scratch copy of the seed corpus; prints the number of calls executed.
-# usage: fuzz/run_fuzz.sh [seconds] [jobs]
+# usage: fuzz/run_fuzz.sh [seconds]
 set -eu
 seconds=${1:-120}
-jobs=${2:-1}
 here=$(cd "$(dirname "$0")" && pwd)
 source=$(dirname "$here")
 build=${KROUI_FUZZ_BUILD:-$source/build-fuzz}
