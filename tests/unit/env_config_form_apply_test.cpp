@@ -4,6 +4,7 @@
 
 #include "settingsdialog/hotkey_button.h"
 #include "settingsdialog/ss_config_form.h"
+#include "unit/support/thread_locale.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,8 +12,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
-
-#include <clocale>
 
 namespace kroui::testing {
 namespace {
@@ -389,9 +388,8 @@ TEST_F(ApplyTest, WithoutACallbackTheStoreStillChanges) {
 }
 
 TEST_F(ApplyTest, NarrowStringsFollowTheHostsCodeset) {
-    locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
-    ASSERT_NE(utf8, locale_t(nullptr));
-    const locale_t previous = uselocale(utf8);
+    const ThreadLocale utf8("C.UTF-8");
+    ASSERT_TRUE(utf8.ok());
     Settle(Store());
     const char* const devices[] = {"音源モジュール", nullptr};
     Store().SoundSourceMidiDeviceNameList(devices);
@@ -399,8 +397,6 @@ TEST_F(ApplyTest, NarrowStringsFollowTheHostsCodeset) {
     Take();
     form.ScreenCapturePathTextBox->setText(QStringLiteral("/ホーム/画像"));
     form.Apply();
-    uselocale(previous);
-    freelocale(utf8);
     EXPECT_EQ(Take(), (std::vector<Event>{MidiDevice("音源モジュール"), SoundReinit(2),
                                           CapturePath("/ホーム/画像")}));
     EXPECT_EQ(Store().ScreenCapturePath(), QStringLiteral("/ホーム/画像"));
@@ -409,9 +405,8 @@ TEST_F(ApplyTest, NarrowStringsFollowTheHostsCodeset) {
 // Text the host's codeset cannot hold reaches the host with "?" once; the store keeps the text
 // as shown, so the next Apply reports nothing.
 TEST_F(ApplyTest, TextOutsideTheHostsCodesetIsReportedOnce) {
-    locale_t ascii = newlocale(LC_CTYPE_MASK, "C", nullptr);
-    ASSERT_NE(ascii, locale_t(nullptr));
-    const locale_t previous = uselocale(ascii);
+    const ThreadLocale ascii("C");
+    ASSERT_TRUE(ascii.ok());
     Settle(Store());
     const char* const devices[] = {"Synth \xE9", nullptr};
     Store().SoundSourceMidiDeviceNameList(devices);
@@ -422,8 +417,6 @@ TEST_F(ApplyTest, TextOutsideTheHostsCodesetIsReportedOnce) {
     const std::vector<Event> first = Take();
     form.Apply();
     const std::vector<Event> second = Take();
-    uselocale(previous);
-    freelocale(ascii);
     EXPECT_EQ(first,
               (std::vector<Event>{MidiDevice("Synth ?"), SoundReinit(2), CapturePath("/???")}));
     EXPECT_EQ(second, std::vector<Event>{});

@@ -1,11 +1,10 @@
 // Narrow strings follow the calling thread's locale: UTF-8 and Shift-JIS hosts, bad bytes and
 // characters the codeset cannot hold.
 #include "platform/text_codec.h"
+#include "unit/support/thread_locale.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <locale.h>
 #include <thread>
 
 namespace kroui::platform {
@@ -15,28 +14,7 @@ constexpr const char* Utf8 = "ja_JP.UTF-8";
 constexpr const char* Sjis = "ja_JP.SJIS";
 constexpr const char* Ascii = "C";
 
-// Switches the calling thread's locale for as long as it lives.
-class ThreadLocale {
-public:
-    explicit ThreadLocale(const char* name)
-        : locale_(newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr))) {
-        if (locale_ != static_cast<locale_t>(nullptr))
-            previous_ = uselocale(locale_);
-    }
-    ~ThreadLocale() {
-        if (locale_ != static_cast<locale_t>(nullptr)) {
-            uselocale(previous_);
-            freelocale(locale_);
-        }
-    }
-    ThreadLocale(const ThreadLocale&) = delete;
-    ThreadLocale& operator=(const ThreadLocale&) = delete;
-    bool ok() const { return locale_ != static_cast<locale_t>(nullptr); }
-
-private:
-    locale_t locale_;
-    locale_t previous_ = LC_GLOBAL_LOCALE;
-};
+using kroui::testing::ThreadLocale;
 
 // Japanese sample texts as Unicode and in Shift-JIS.
 const QString Disk = QString::fromUtf8("ディスク");
