@@ -4,46 +4,46 @@
 
 namespace kroui {
 
-namespace {
-constexpr std::int32_t Code(vk::Code code) {
-    return static_cast<std::int32_t>(code);
-}
-} // namespace
-
 const std::array<KeyLabel, 16> assign_tkeys = {{
-    {Code(vk::OemMinus), "-"},
-    {Code(vk::Oem7), "^"},
-    {Code(vk::Oem5), "\\"},
-    {Code(vk::Oem3), "@"},
-    {Code(vk::Oem4), "["},
-    {Code(vk::OemPlus), ";"},
-    {Code(vk::Oem1), ":"},
-    {Code(vk::Oem6), "]"},
-    {Code(vk::OemComma), ","},
-    {Code(vk::OemPeriod), "."},
-    {Code(vk::Oem2), "/"},
-    {Code(vk::Oem102), "\\"},
-    {Code(vk::Up), "↑"},
-    {Code(vk::Left), "←"},
-    {Code(vk::Right), "→"},
-    {Code(vk::Down), "↓"},
+    {vk::Signed(vk::OemMinus), "-"},
+    {vk::Signed(vk::Oem7), "^"},
+    {vk::Signed(vk::Oem5), "\\"},
+    {vk::Signed(vk::Oem3), "@"},
+    {vk::Signed(vk::Oem4), "["},
+    {vk::Signed(vk::OemPlus), ";"},
+    {vk::Signed(vk::Oem1), ":"},
+    {vk::Signed(vk::Oem6), "]"},
+    {vk::Signed(vk::OemComma), ","},
+    {vk::Signed(vk::OemPeriod), "."},
+    {vk::Signed(vk::Oem2), "/"},
+    {vk::Signed(vk::Oem102), "\\"},
+    {vk::Signed(vk::Up), "↑"},
+    {vk::Signed(vk::Left), "←"},
+    {vk::Signed(vk::Right), "→"},
+    {vk::Signed(vk::Down), "↓"},
 }};
 
 const std::array<KeyLabel, 40> assign_jkeys = {{
-    {Code(vk::OemMinus), "-"},  {Code(vk::Oem7), "^"},       {Code(vk::Oem5), "\\"},
-    {Code(vk::Oem3), "@"},      {Code(vk::Oem4), "["},       {Code(vk::OemPlus), ";"},
-    {Code(vk::Oem1), ":"},      {Code(vk::Oem6), "]"},       {Code(vk::OemComma), ","},
-    {Code(vk::OemPeriod), "."}, {Code(vk::Oem2), "/"},       {Code(vk::Oem102), "\\"},
-    {Code(vk::Escape), "Esc"},  {Code(vk::Tab), "Tab"},      {Code(vk::OemAttn), "Caps"},
-    {Code(vk::Shift), "Shift"}, {Code(vk::Control), "Ctrl"}, {Code(vk::NonConvert), "無変換"},
-    {Code(vk::Space), "Space"}, {Code(vk::Convert), "変換"}, {Code(vk::OemCopy), "カナ"},
-    {Code(vk::Back), "BS"},     {Code(vk::Return), "Enter"}, {Code(vk::Scroll), "Scrl"},
-    {Code(vk::Pause), "Pause"}, {Code(vk::Insert), "Ins"},   {Code(vk::Home), "Home"},
-    {Code(vk::Prior), "PgUp"},  {Code(vk::Delete), "Del"},   {Code(vk::End), "End"},
-    {Code(vk::Next), "PgDn"},   {Code(vk::Up), "↑"},         {Code(vk::Left), "←"},
-    {Code(vk::Right), "→"},     {Code(vk::Down), "↓"},       {Code(vk::Divide), "&/"},
-    {Code(vk::Multiply), "&*"}, {Code(vk::Subtract), "&-"},  {Code(vk::Add), "&+"},
-    {Code(vk::Decimal), "&."},
+    {vk::Signed(vk::OemMinus), "-"},   {vk::Signed(vk::Oem7), "^"},
+    {vk::Signed(vk::Oem5), "\\"},      {vk::Signed(vk::Oem3), "@"},
+    {vk::Signed(vk::Oem4), "["},       {vk::Signed(vk::OemPlus), ";"},
+    {vk::Signed(vk::Oem1), ":"},       {vk::Signed(vk::Oem6), "]"},
+    {vk::Signed(vk::OemComma), ","},   {vk::Signed(vk::OemPeriod), "."},
+    {vk::Signed(vk::Oem2), "/"},       {vk::Signed(vk::Oem102), "\\"},
+    {vk::Signed(vk::Escape), "Esc"},   {vk::Signed(vk::Tab), "Tab"},
+    {vk::Signed(vk::OemAttn), "Caps"}, {vk::Signed(vk::Shift), "Shift"},
+    {vk::Signed(vk::Control), "Ctrl"}, {vk::Signed(vk::NonConvert), "無変換"},
+    {vk::Signed(vk::Space), "Space"},  {vk::Signed(vk::Convert), "変換"},
+    {vk::Signed(vk::OemCopy), "カナ"}, {vk::Signed(vk::Back), "BS"},
+    {vk::Signed(vk::Return), "Enter"}, {vk::Signed(vk::Scroll), "Scrl"},
+    {vk::Signed(vk::Pause), "Pause"},  {vk::Signed(vk::Insert), "Ins"},
+    {vk::Signed(vk::Home), "Home"},    {vk::Signed(vk::Prior), "PgUp"},
+    {vk::Signed(vk::Delete), "Del"},   {vk::Signed(vk::End), "End"},
+    {vk::Signed(vk::Next), "PgDn"},    {vk::Signed(vk::Up), "↑"},
+    {vk::Signed(vk::Left), "←"},       {vk::Signed(vk::Right), "→"},
+    {vk::Signed(vk::Down), "↓"},       {vk::Signed(vk::Divide), "&/"},
+    {vk::Signed(vk::Multiply), "&*"},  {vk::Signed(vk::Subtract), "&-"},
+    {vk::Signed(vk::Add), "&+"},       {vk::Signed(vk::Decimal), "&."},
 }};
 
 const std::array<const char*, 16> assign_jbtns = {
@@ -56,7 +56,7 @@ const std::array<std::int32_t, 10> assign_jdef = {2, 3, 0, 1, 16, 17, 18, 19, 20
 namespace {
 
 bool InRange(std::int32_t code, vk::Code first, vk::Code last) {
-    return code >= Code(first) && code <= Code(last);
+    return code >= vk::Signed(first) && code <= vk::Signed(last);
 }
 
 template <std::size_t N>
@@ -73,7 +73,7 @@ std::optional<QString> CharacterLabel(std::int32_t code) {
         InRange(code, vk::Letter('A'), vk::Letter('Z')))
         return QString(QChar(code));
     if (InRange(code, vk::NumpadDigit(0), vk::NumpadDigit(9)))
-        return QStringLiteral("&%1").arg(code - Code(vk::Numpad0));
+        return QStringLiteral("&%1").arg(code - vk::Signed(vk::Numpad0));
     return std::nullopt;
 }
 
@@ -94,7 +94,7 @@ std::optional<QString> JoypadLabel(std::uint32_t type, std::int32_t option1, std
         if (auto label = CharacterLabel(option1))
             return label;
         if (InRange(option1, vk::Function(1), vk::Function(12)))
-            return QStringLiteral("F%1").arg(option1 - Code(vk::F1) + 1);
+            return QStringLiteral("F%1").arg(option1 - vk::Signed(vk::F1) + 1);
         return FindLabel(assign_jkeys, option1);
     case 1:
         if (option2 < 0)

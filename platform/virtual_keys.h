@@ -7,6 +7,11 @@ namespace kroui::vk {
 
 using Code = std::uint32_t;
 
+// A code as the signed 32-bit number the label tables and the store hold.
+constexpr std::int32_t Signed(Code code) {
+    return static_cast<std::int32_t>(code);
+}
+
 constexpr Code None = 0x00;
 constexpr Code Back = 0x08;
 constexpr Code Tab = 0x09;
@@ -57,26 +62,34 @@ constexpr Code LControl = 0xA2;
 constexpr Code RControl = 0xA3;
 constexpr Code LMenu = 0xA4;
 constexpr Code RMenu = 0xA5;
-constexpr Code Oem1 = 0xBA;      // ':' on the Japanese layout
-constexpr Code OemPlus = 0xBB;   // ';'
-constexpr Code OemComma = 0xBC;  // ','
-constexpr Code OemMinus = 0xBD;  // '-'
-constexpr Code OemPeriod = 0xBE; // '.'
-constexpr Code Oem2 = 0xBF;      // '/'
-constexpr Code Oem3 = 0xC0;      // '@'
-constexpr Code Oem4 = 0xDB;      // '['
-constexpr Code Oem5 = 0xDC;      // yen
-constexpr Code Oem6 = 0xDD;      // ']'
-constexpr Code Oem7 = 0xDE;      // '^'
-constexpr Code Oem102 = 0xE2;    // ro
+constexpr Code Oem1 = 0xBA;       // ':' on the Japanese layout
+constexpr Code OemPlus = 0xBB;    // ';'
+constexpr Code OemComma = 0xBC;   // ','
+constexpr Code OemMinus = 0xBD;   // '-'
+constexpr Code OemPeriod = 0xBE;  // '.'
+constexpr Code Oem2 = 0xBF;       // '/'
+constexpr Code Oem3 = 0xC0;       // '@'
+constexpr Code Oem4 = 0xDB;       // '['
+constexpr Code Oem5 = 0xDC;       // yen
+constexpr Code Oem6 = 0xDD;       // ']'
+constexpr Code Oem7 = 0xDE;       // '^'
+constexpr Code Oem102 = 0xE2;     // ro
 constexpr Code ProcessKey = 0xE5; // what an input method reports for keys it takes
-constexpr Code OemAttn = 0xF0;   // 英数
-constexpr Code OemCopy = 0xF2;   // カタカナひらがな
-constexpr Code OemAuto = 0xF3;   // 半角/全角
+constexpr Code OemAttn = 0xF0;    // 英数
+constexpr Code OemCopy = 0xF2;    // カタカナひらがな
+constexpr Code OemAuto = 0xF3;    // 半角/全角
 
-constexpr Code Digit(int d) { return Key0 + static_cast<Code>(d); }
-constexpr Code Letter(char c) { return KeyA + static_cast<Code>(c - 'A'); }
-constexpr Code NumpadDigit(int d) { return Numpad0 + static_cast<Code>(d); }
-constexpr Code Function(int n) { return F1 + static_cast<Code>(n - 1); }
+constexpr Code Digit(int d) {
+    return Key0 + static_cast<Code>(d);
+}
+constexpr Code Letter(char c) {
+    return KeyA + static_cast<Code>(c - 'A');
+}
+constexpr Code NumpadDigit(int d) {
+    return Numpad0 + static_cast<Code>(d);
+}
+constexpr Code Function(int n) {
+    return F1 + static_cast<Code>(n - 1);
+}
 
 } // namespace kroui::vk
