@@ -1,6 +1,7 @@
 // One polling tick while a gamepad button is armed and four SDL virtual joysticks show no
 // input: the cost the dialog pays every 16 ms. Also the tick with nothing armed.
 #include "input/joypad_polling.h"
+#include "bench/support/offscreen_main.h"
 #include "input/sdl_joystick_source.h"
 
 #include <QApplication>
@@ -78,11 +79,5 @@ BENCHMARK(BM_TickNothingArmed)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kroui::bench::RunOffscreen(argc, argv);
 }

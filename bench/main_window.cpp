@@ -1,5 +1,6 @@
 // Costs of the main-window items a host calls every frame, through the exported functions.
 #include "api/kroui.h"
+#include "bench/support/offscreen_main.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -141,11 +142,5 @@ BENCHMARK(ComboAddItem)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kroui::bench::RunOffscreen(argc, argv);
 }
