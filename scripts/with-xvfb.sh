@@ -7,12 +7,6 @@ for tool in Xvfb openbox setxkbmap xdpyinfo; do
     command -v "$tool" >/dev/null || { echo "with-xvfb: missing $tool (run scripts/install-deps.sh)" >&2; exit 1; }
 done
 
-display=""
-for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "with-xvfb: no free display number" >&2; exit 1; }
-
 workdir=$(mktemp -d)
 pids=()
 cleanup() {
@@ -22,9 +16,14 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-# -noreset: Xvfb would drop the keymap when its last client disconnects.
-Xvfb "$display" -noreset -screen 0 1280x1024x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
+# -displayfd: the server picks a free display number itself and writes it, so parallel runs
+# never race for one. -noreset: Xvfb would drop the keymap when its last client disconnects.
+mkfifo "$workdir/displayfd"
+Xvfb -displayfd 3 -noreset -screen 0 "${KROUI_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp \
+    3>"$workdir/displayfd" >"$workdir/xvfb.log" 2>&1 &
 pids+=($!)
+read -r -t 10 number <"$workdir/displayfd" || { echo "with-xvfb: Xvfb did not start" >&2; cat "$workdir/xvfb.log" >&2; exit 1; }
+display=":$number"
 export DISPLAY="$display"
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 xdpyinfo >/dev/null 2>&1 || { echo "with-xvfb: Xvfb did not start" >&2; cat "$workdir/xvfb.log" >&2; exit 1; }
