@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 build="${KROUI_BUILD_DIR:-build}"
 cmake -S . -B "$build" -G Ninja
-ninja -C "$build" -j"$(nproc)" kroui-demo
+ninja -C "$build" -j"${KROUI_JOBS:-$(nproc)}" kroui-demo
 demo=("$PWD/$build/host/kroui-demo")
 export LD_LIBRARY_PATH="$PWD/$build${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 export QT_QPA_PLATFORM=xcb

@@ -6,6 +6,6 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 build="${KROUI_BUILD_DIR:-build}"
 cmake -S . -B "$build" -G Ninja
-ninja -C "$build" -j"$(nproc)"
+ninja -C "$build" -j"${KROUI_JOBS:-$(nproc)}"
 cd "$build"
 ctest --output-on-failure -j"$(nproc)" "$@"
