@@ -97,11 +97,10 @@ void MainForm::SwapDrive() {
     const std::initializer_list<QWidget*> order{Drive2Label,    Drive2Status, Drive2List,
                                                 DriveSeparator, Drive1Label,  Drive1Status,
                                                 Drive1List};
+    // The layout items move, so each keeps the margins it was placed with.
     int position = 0;
-    for (QWidget* item : order) {
-        DriveItems->removeWidget(item);
-        DriveItems->insertWidget(position++, item);
-    }
+    for (QWidget* item : order)
+        DriveItems->insertItem(position++, DriveItems->takeAt(DriveItems->indexOf(item)));
 }
 
 void MainForm::SetStatus(int type, int status) {

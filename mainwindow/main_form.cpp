@@ -232,7 +232,6 @@ void MainForm::BuildDriveTool() {
     Drive1Label = TextLabel("Drive1Label", QStringLiteral("ドライブ1"), row);
     Drive1Status = Lamp("Drive1Status", resources::DriveStatusImageList(), row);
     Drive1List = DriveList("Drive1List", row);
-    Drive1List->setContentsMargins(5, 2, 3, 3);
     auto* separator = new QFrame(row);
     separator->setFrameShape(QFrame::VLine);
     separator->setFrameShadow(QFrame::Sunken);
@@ -242,13 +241,17 @@ void MainForm::BuildDriveTool() {
     Drive2Label = TextLabel("Drive2Label", QStringLiteral("ドライブ2"), row);
     Drive2Status = Lamp("Drive2Status", resources::DriveStatusImageList(), row);
     Drive2List = DriveList("Drive2List", row);
-    Drive2List->setContentsMargins(5, 2, 1, 3);
     for (QLabel* label : {Drive1Label, Drive2Label})
         label->setMinimumSize(46, 25);
-    for (QWidget* item :
-         std::initializer_list<QWidget*>{Drive1Label, Drive1Status, Drive1List, DriveSeparator,
-                                         Drive2Label, Drive2Status, Drive2List})
-        DriveItems->addWidget(item);
+    struct Placed {
+        QWidget* item;
+        QMargins outer;
+    };
+    for (const Placed& placed :
+         {Placed{Drive1Label, {}}, Placed{Drive1Status, {}}, Placed{Drive1List, {5, 2, 3, 3}},
+          Placed{DriveSeparator, {0, 1, 0, 4}}, Placed{Drive2Label, {}}, Placed{Drive2Status, {}},
+          Placed{Drive2List, {5, 2, 1, 3}}})
+        DriveItems->addItem(new MarginItem(placed.item, placed.outer));
     DriveItems->addStretch(1);
     DriveTool->addWidget(row);
     Drives = {Drive{Drive1Label, Drive1Status, Drive1List, &Tool.Drive1Select},

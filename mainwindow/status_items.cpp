@@ -19,6 +19,30 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
         Q_EMIT clicked();
 }
 
+MarginItem::MarginItem(QWidget* widget, const QMargins& margins)
+    : QWidgetItem(widget), _Margins(margins) {}
+
+QSize MarginItem::sizeHint() const {
+    return QWidgetItem::sizeHint().grownBy(_Margins);
+}
+
+QSize MarginItem::minimumSize() const {
+    return QWidgetItem::minimumSize().grownBy(_Margins);
+}
+
+QSize MarginItem::maximumSize() const {
+    const QSize grown = QWidgetItem::maximumSize().grownBy(_Margins);
+    return grown.boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
+void MarginItem::setGeometry(const QRect& rect) {
+    QWidgetItem::setGeometry(rect.marginsRemoved(_Margins));
+}
+
+QRect MarginItem::geometry() const {
+    return QWidgetItem::geometry().marginsAdded(_Margins);
+}
+
 LampView::LampView(const resources::ImageList& images, QWidget* parent)
     : QWidget(parent), _Images(images) {}
 
@@ -30,13 +54,15 @@ void LampView::ShowImage(int index) {
 }
 
 QSize LampView::sizeHint() const {
-    return {resources::LampCell, resources::LampCell};
+    return QSize(resources::LampCell, resources::LampCell).grownBy(contentsMargins());
 }
 
 void LampView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QImage& image = _Images.Images[static_cast<std::size_t>(_Index)];
-    painter.drawImage((width() - image.width()) / 2, (height() - image.height()) / 2, image);
+    const QRect inside = contentsRect();
+    painter.drawImage(inside.x() + (inside.width() - image.width()) / 2,
+                      inside.y() + (inside.height() - image.height()) / 2, image);
 }
 
 void LampView::mouseReleaseEvent(QMouseEvent* event) {

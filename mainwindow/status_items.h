@@ -4,6 +4,8 @@
 #include "resources/lamp_pictures.h"
 
 #include <QLabel>
+#include <QLayoutItem>
+#include <QMargins>
 #include <QWidget>
 
 namespace kroui {
@@ -22,8 +24,25 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-// A lamp: one picture of an image list. Hosts set lamps every frame, so showing the picture
-// already shown touches nothing, and a change only schedules a repaint.
+// A bar item with space kept around it: the outer margins the toolkit's layouts have no setting
+// for. The widget's own contents margins stay what it draws inside.
+class MarginItem : public QWidgetItem {
+public:
+    MarginItem(QWidget* widget, const QMargins& margins);
+
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    QSize maximumSize() const override;
+    void setGeometry(const QRect& rect) override;
+    QRect geometry() const override;
+
+private:
+    QMargins _Margins;
+};
+
+// A lamp: one picture of an image list, inside the lamp's padding (contents margins). Hosts set
+// lamps every frame, so showing the picture already shown touches nothing, and a change only
+// schedules a repaint.
 class LampView : public QWidget {
     Q_OBJECT
 

@@ -374,12 +374,10 @@ void EnvConfigForm::InitializeComponent() {
         auto* group = p.Group(DipSwitchPage, dipTitles[bank], 48 + bank * 71, 65);
         group->setObjectName(QStringLiteral("DipSwitch%1Group").arg(bank + 1));
         DipSwitchGroup[bank] = group;
-        // The toolkit draws the caption above the frame, not on it: keep the row inside.
-        const int boxY = std::max(p.S(DipBoxY[bank]), group->contentsRect().top() + 2);
         for (int i = 0; i < 8; ++i) {
             auto* box = new QCheckBox(group);
             box->setObjectName(QStringLiteral("Dip%1CheckBox%2").arg(bank + 1).arg(i));
-            box->setGeometry(p.S(DipBoxX[i]), boxY, p.S(15), p.S(14));
+            p.At(box, DipBoxX[i], DipBoxY[bank], 15, 14);
             DipCheckBox[bank][i] = box;
             auto* label = p.Label(group, QString::number(i + 1), DipLabelX[i], DipLabelY);
             label->setObjectName(QStringLiteral("Dip%1Label%2").arg(bank + 1).arg(i + 1));

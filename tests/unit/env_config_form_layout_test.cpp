@@ -203,6 +203,19 @@ constexpr int TenkeyY[10] = {246, 196, 196, 196, 146, 146, 146, 96, 96, 96};
 constexpr int PadX[10] = {77, 77, 38, 116, 208, 254, 300, 208, 254, 300};
 constexpr int PadY[10] = {20, 98, 59, 59, 98, 98, 98, 52, 52, 52};
 
+constexpr int DipX[8] = {34, 55, 76, 97, 118, 139, 160, 180};
+constexpr int DipY[2] = {18, 24};
+
+TEST_F(LayoutTest, DipBoxesSitInTheirBanksRows) {
+    Store().DipEnableSet(1);
+    EnvConfigForm& form = Open();
+    for (int bank = 0; bank < 2; ++bank)
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(form.DipCheckBox[bank][i]->geometry(),
+                      QRect(S(DipX[i]), S(DipY[bank]), S(15), S(14)))
+                << "bank " << bank + 1 << " box " << i;
+}
+
 TEST_F(LayoutTest, AssignmentControlsTakeTheirPlaceholdersPlaces) {
     Store().Tenkey(7, 'Q');
     Store().JoypadButtons(6);

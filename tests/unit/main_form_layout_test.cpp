@@ -118,6 +118,44 @@ TEST_F(MainFormLayout, DriveBarItemsAndStates) {
     EXPECT_EQ(form.Tool.Drive2Select, 0);
 }
 
+// Space between neighbours: left of `right` minus the end of `left`.
+int Gap(const QWidget* left, const QWidget* right) {
+    return right->x() - (left->x() + left->width());
+}
+
+TEST_F(MainFormLayout, DriveListsKeepTheirOuterMargins) {
+    MainForm& form = Form();
+    form.ShowForm();
+    EXPECT_EQ(Gap(form.Drive1Status, form.Drive1List), 5);
+    EXPECT_EQ(form.Drive1List->y(), 2);
+    EXPECT_EQ(Gap(form.Drive1List, form.DriveSeparator), 3);
+    EXPECT_EQ(form.DriveSeparator->y(), 1);
+    EXPECT_EQ(Gap(form.Drive2Status, form.Drive2List), 5);
+    EXPECT_EQ(form.Drive2List->y(), 2);
+    EXPECT_EQ(form.Drive1Label->parentWidget()->height(), 2 + 23 + 3);
+    // Swapped, every item takes its margins along.
+    form.SwapDrive();
+    form.Drive1Label->parentWidget()->layout()->activate();
+    EXPECT_EQ(Gap(form.Drive2Status, form.Drive2List), 5);
+    EXPECT_EQ(Gap(form.Drive2List, form.DriveSeparator), 1);
+    EXPECT_EQ(Gap(form.Drive1Status, form.Drive1List), 5);
+}
+
+TEST_F(MainFormLayout, KanaLampKeepsItsRightPadding) {
+    MainForm& form = Form();
+    form.ShowForm();
+    QWidget* block = form.KanaStatus->parentWidget();
+    EXPECT_EQ(form.KanaStatus->x() + form.KanaStatus->width(), block->width());
+    const QImage shot = block->grab().toImage();
+    const int row = form.KanaStatus->y() + form.KanaStatus->height() / 2;
+    int lastBlack = -1;
+    for (int x = 0; x < shot.width(); ++x)
+        if (shot.pixel(x, row) == 0xFF000000u)
+            lastBlack = x;
+    // The bar ends one transparent column and the 6 of padding before the block's edge.
+    EXPECT_EQ(lastBlack, block->width() - 1 - 1 - 6);
+}
+
 TEST_F(MainFormLayout, IndicatorBlockAndBlackLamps) {
     MainForm& form = Form();
     EXPECT_EQ(form.PauseLabel->text(), "PAUSE");
