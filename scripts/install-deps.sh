@@ -10,6 +10,7 @@ packages=(
     xvfb xdotool openbox x11-xkb-utils x11-utils imagemagick
     fonts-noto-cjk locales
     clang libclang-rt-14-dev binutils
+    devscripts debhelper dpkg-dev fakeroot lintian git
 )
 
 # Root runs apt and localedef directly; anyone else through sudo.
