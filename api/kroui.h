@@ -94,77 +94,119 @@ typedef enum KROLIB_UI_SOUND_REINIT {
     KROLIB_UI_SOUND_REINIT_32BIT = KROLIB_ENUM_32BIT
 } KROLIB_UI_SOUND_REINIT;
 
+/*
+ * Configuration items. Arg1 is the item; each item's line says what KROUI_GetConfig ("get") and
+ * KROUI_SetConfig ("set") do with Arg2 and Arg3. A direction an item does not name, and an item
+ * or sub-item without a line, is refused with KROLIB_FAILED and changes nothing. Kinds:
+ *   value      the number itself travels in the pointer-sized argument, taken as its low 32
+ *              bits; a truth value is true when any bit is set
+ *   int32_t*   receives the value (truth values as 1 or 0); a NULL pointer is refused
+ *   string     const char*, a narrow string, copied during the call
+ *   list       const char* const*, narrow strings ended by NULL (settings lists also stop at an
+ *              empty string, and a missing or empty first entry keeps the stored list)
+ *   pad        a packed pad address, KROLIB_UI_PAD_ADDRESS(pad, button)
+ * Values the library ignores (a quality of 7, a ten-key digit of 12, a pad address outside the
+ * table, a quick-save slot of 10) still return KROLIB_OK. The configuration event
+ * (KROLIB_UI_EVENT_CONFIG) reports a player's change with the same (category, item, Arg2, Arg3)
+ * that would set it, except the DIP states (category 10).
+ * In the library's source every line below is one row of api/config_catalogue.h.
+ */
+
 /** Configuration categories of KROUI_GetConfig, KROUI_SetConfig and the configuration event. */
 typedef enum KROLIB_UI_CONFIG {
-    KROLIB_UI_CONFIG_WINDOW = 0,
-    KROLIB_UI_CONFIG_MENU = 1,
-    KROLIB_UI_CONFIG_DRIVE = 2,
-    KROLIB_UI_CONFIG_STATUS = 3,
-    KROLIB_UI_CONFIG_SOUND = 4,
-    KROLIB_UI_CONFIG_TENKEY = 5,
-    KROLIB_UI_CONFIG_JOYPAD = 6,
-    KROLIB_UI_CONFIG_MISC = 7,
-    KROLIB_UI_CONFIG_SYSTEM = 8,
-    KROLIB_UI_CONFIG_GRAPHICS = 9,
-    KROLIB_UI_CONFIG_DIPSWITCH = 10,
+    KROLIB_UI_CONFIG_WINDOW = 0,    /* the main window: KROLIB_UI_WINDOW_ITEM */
+    KROLIB_UI_CONFIG_MENU = 1,      /* menu marks and contents: KROLIB_UI_MENU */
+    KROLIB_UI_CONFIG_DRIVE = 2,     /* disk lists and lamps: KROLIB_UI_DRIVE_ITEM */
+    KROLIB_UI_CONFIG_STATUS = 3,    /* set: Arg1 indicator KROLIB_UI_STATUS_TYPE, Arg2 value
+                                       KROLIB_UI_STATUS; any numbers, always KROLIB_OK. get:
+                                       refused */
+    KROLIB_UI_CONFIG_SOUND = 4,     /* KROLIB_UI_SOUND_ITEM */
+    KROLIB_UI_CONFIG_TENKEY = 5,    /* Arg1 the digit 0 to 9, not an item. get: Arg2 int32_t*
+                                       <- its virtual-key code (0 for another digit). set: Arg2
+                                       value, the virtual-key code (another digit: ignored) */
+    KROLIB_UI_CONFIG_JOYPAD = 6,    /* KROLIB_UI_JOYPAD_ITEM */
+    KROLIB_UI_CONFIG_MISC = 7,      /* KROLIB_UI_MISC_ITEM */
+    KROLIB_UI_CONFIG_SYSTEM = 8,    /* KROLIB_UI_SYSTEM_ITEM */
+    KROLIB_UI_CONFIG_GRAPHICS = 9,  /* KROLIB_UI_GRAPHICS_ITEM */
+    KROLIB_UI_CONFIG_DIPSWITCH = 10, /* KROLIB_UI_DIP_ITEM */
     KROLIB_UI_CONFIG_32BIT = KROLIB_ENUM_32BIT,
     KROLIB_UI_CONFIG_32BIT_MIN = KROLIB_ENUM_32BIT_MIN
 } KROLIB_UI_CONFIG;
 
-/** Category 0 items. */
+/** Category 0 items, the main window. */
 typedef enum KROLIB_UI_WINDOW_ITEM {
-    KROLIB_UI_WINDOW_HANDLE = 0,        /* get: Arg2 -> native handle slot (pointer-sized) */
-    KROLIB_UI_WINDOW_HIDE = 1,          /* set */
-    KROLIB_UI_WINDOW_SHOW = 2,          /* set */
-    KROLIB_UI_WINDOW_GAMEVIEW_SIZE = 3, /* set: Arg2 width, Arg3 height; 0 refused */
-    KROLIB_UI_WINDOW_GAMEVIEW_RECT = 4, /* get: Arg2 -> KROLIB_UI_RECT */
-    KROLIB_UI_WINDOW_TITLE = 5,         /* set: Arg2 narrow string */
+    KROLIB_UI_WINDOW_HANDLE = 0,        /* get: Arg2 uintptr_t* <- the native window handle (an
+                                           X window id on X11) */
+    KROLIB_UI_WINDOW_HIDE = 1,          /* set: hides the window; Arg2, Arg3 not read */
+    KROLIB_UI_WINDOW_SHOW = 2,          /* set: shows the window; Arg2, Arg3 not read */
+    KROLIB_UI_WINDOW_GAMEVIEW_SIZE = 3, /* set: Arg2 value width, Arg3 value height of the game
+                                           picture in pixels; a 0 is refused */
+    KROLIB_UI_WINDOW_GAMEVIEW_RECT = 4, /* get: Arg2 KROLIB_UI_RECT* <- the game view in client
+                                           coordinates, device pixels */
+    KROLIB_UI_WINDOW_TITLE = 5,         /* set: Arg2 string, the title and caption; NULL refused */
     KROLIB_UI_WINDOW_ITEM_32BIT = KROLIB_ENUM_32BIT
 } KROLIB_UI_WINDOW_ITEM;
 
-/** Category 1 items, which are also the sub-codes of KROLIB_UI_EVENT_COMMAND. */
+/** Category 1 items, which are also the sub-codes of KROLIB_UI_EVENT_COMMAND. Setting a mark
+ * neither resizes the window nor raises an event. */
 typedef enum KROLIB_UI_MENU {
-    KROLIB_UI_MENU_FULLSCREEN = 0,
-    KROLIB_UI_MENU_WINDOW = 1,
-    KROLIB_UI_MENU_FRAME = 2,
-    KROLIB_UI_MENU_GAMESPEED = 3,
-    KROLIB_UI_MENU_SAVEFILEMANAGER = 5,
-    KROLIB_UI_MENU_QUICKSAVE = 6,
-    KROLIB_UI_MENU_QUICKLOAD = 7,
-    KROLIB_UI_MENU_MOUSE = 8,
+    KROLIB_UI_MENU_FULLSCREEN = 0,      /* get: Arg2 int32_t* <- 1 when the full-screen item is
+                                           checked. set: checks it, unchecks the window sizes;
+                                           Arg2 not read */
+    KROLIB_UI_MENU_WINDOW = 1,          /* get: Arg2 int32_t* <- KROLIB_UI_MENU_WINDOW_TYPE. set:
+                                           Arg2 value 0 to 2 checks that size, unchecks the others
+                                           and full screen; other values refused */
+    KROLIB_UI_MENU_FRAME = 2,           /* get: Arg2 int32_t* <- KROLIB_UI_MENU_FRAME_TYPE. set:
+                                           Arg2 value 0 to 3 moves the mark; others refused */
+    KROLIB_UI_MENU_GAMESPEED = 3,       /* get: Arg2 int32_t* <- KROLIB_UI_MENU_GAMESPEED_TYPE.
+                                           set: Arg2 value 0 to 3 moves the mark; others refused */
+    KROLIB_UI_MENU_SAVEFILEMANAGER = 5, /* command only */
+    KROLIB_UI_MENU_QUICKSAVE = 6,       /* set: Arg2 value, the slot 0 to 9 (others ignored);
+                                           Arg3 const int64_t* seconds since 1970-01-01 00:00 UTC,
+                                           or NULL for an empty slot: the slot's time stamp in
+                                           both the quick-save and the quick-load menu */
+    KROLIB_UI_MENU_QUICKLOAD = 7,       /* set: exactly as KROLIB_UI_MENU_QUICKSAVE */
+    KROLIB_UI_MENU_MOUSE = 8,           /* set: Arg2 truth: the mouse item shown and enabled, or
+                                           hidden */
     KROLIB_UI_MENU_PAUSE = 9,           /* command only */
     KROLIB_UI_MENU_RESET = 10,          /* command only */
     KROLIB_UI_MENU_QUIT = 11,           /* command only */
     KROLIB_UI_MENU_32BIT = KROLIB_ENUM_32BIT
 } KROLIB_UI_MENU;
 
-/** Category 2 items; Arg2 is the drive, 0 or 1. */
+/** Category 2 items, all set only; Arg2 is the drive as a value, 0 or 1 (others ignored). */
 typedef enum KROLIB_UI_DRIVE_ITEM {
-    KROLIB_UI_DRIVE_SELECT = 0,         /* Arg3 list position */
-    KROLIB_UI_DRIVE_LIST = 1,           /* Arg3 null-terminated array of narrow strings, appended */
-    KROLIB_UI_DRIVE_ADD = 2,            /* Arg3 narrow string */
-    KROLIB_UI_DRIVE_LAMP = 3,           /* Arg3 KROLIB_UI_DRIVESTATUS */
-    KROLIB_UI_DRIVE_LABEL = 4,          /* Arg3 narrow string */
-    KROLIB_UI_DRIVE_SWAP = 5,           /* puts the second drive first */
+    KROLIB_UI_DRIVE_SELECT = 0,         /* set: Arg3 value, the list position to select (raises
+                                           no disk event) */
+    KROLIB_UI_DRIVE_LIST = 1,           /* set: Arg3 list of disk titles, appended */
+    KROLIB_UI_DRIVE_ADD = 2,            /* set: Arg3 string, one title appended */
+    KROLIB_UI_DRIVE_LAMP = 3,           /* set: Arg3 value KROLIB_UI_DRIVESTATUS */
+    KROLIB_UI_DRIVE_LABEL = 4,          /* set: Arg3 string, the drive's label */
+    KROLIB_UI_DRIVE_SWAP = 5,           /* set: puts the second drive first; Arg2, Arg3 not read */
     KROLIB_UI_DRIVE_ITEM_32BIT = KROLIB_ENUM_32BIT
 } KROLIB_UI_DRIVE_ITEM;
 
 /** Category 4 items. */
 typedef enum KROLIB_UI_SOUND_ITEM {
-    KROLIB_UI_SOUND_QUALITY = 0,
-    KROLIB_UI_SOUND_SOURCE = 1,         /* Arg2 KROLIB_UI_SOUND_SOURCE_ITEM, Arg3 value or out */
-    KROLIB_UI_SOUND_FDDSEEK = 2,
+    KROLIB_UI_SOUND_QUALITY = 0,        /* get: Arg2 int32_t* <- KROLIB_UI_SOUND_QUALITY_VALUE.
+                                           set: Arg2 value; 4 and above ignored */
+    KROLIB_UI_SOUND_SOURCE = 1,         /* Arg2 value, the sub-item KROLIB_UI_SOUND_SOURCE_ITEM;
+                                           Arg3 as the sub-item says */
+    KROLIB_UI_SOUND_FDDSEEK = 2,        /* floppy seek noise. get: Arg2 int32_t*. set: Arg2 truth */
     KROLIB_UI_SOUND_ITEM_32BIT = KROLIB_ENUM_32BIT
 } KROLIB_UI_SOUND_ITEM;
 
-/** Sub-items of category 4 item 1. */
+/** Sub-items of category 4 item 1, in Arg2. */
 typedef enum KROLIB_UI_SOUND_SOURCE_ITEM {
-    KROLIB_UI_SOUND_SOURCE_BEEP = 0,
-    KROLIB_UI_SOUND_SOURCE_FM = 1,
-    KROLIB_UI_SOUND_SOURCE_MIDI = 2,
-    KROLIB_UI_SOUND_SOURCE_MIDI_DEVICE_LIST = 3, /* set only: string list */
-    KROLIB_UI_SOUND_SOURCE_MIDI_DEVICE = 4,      /* get: buffer of at least 257 bytes */
-    KROLIB_UI_SOUND_SOURCE_BEEP_UNAVAILABLE = 5, /* set only */
+    KROLIB_UI_SOUND_SOURCE_BEEP = 0,    /* get: Arg3 int32_t*. set: Arg3 truth */
+    KROLIB_UI_SOUND_SOURCE_FM = 1,      /* get: Arg3 int32_t*. set: Arg3 truth */
+    KROLIB_UI_SOUND_SOURCE_MIDI = 2,    /* get: Arg3 int32_t*. set: Arg3 truth */
+    KROLIB_UI_SOUND_SOURCE_MIDI_DEVICE_LIST = 3, /* set: Arg3 list of device names */
+    KROLIB_UI_SOUND_SOURCE_MIDI_DEVICE = 4,      /* get: Arg3 char* buffer of at least
+                                                    KROLIB_UI_MIDI_DEVICE_BUFFER bytes <- the
+                                                    name ("" when none). set: Arg3 string */
+    KROLIB_UI_SOUND_SOURCE_BEEP_UNAVAILABLE = 5, /* set: the beep source is not offered; Arg3 not
+                                                    read, nothing clears it */
     KROLIB_UI_SOUND_SOURCE_ITEM_32BIT = KROLIB_ENUM_32BIT
 } KROLIB_UI_SOUND_SOURCE_ITEM;
 
@@ -172,57 +214,81 @@ typedef enum KROLIB_UI_SOUND_SOURCE_ITEM {
  * characters, and a zero. */
 #define KROLIB_UI_MIDI_DEVICE_BUFFER 257
 
-/** Category 6 items. */
+/** Category 6 items. A pad address outside the table (pad above 1, button above 9) reads 0 and
+ * writes nothing. */
 typedef enum KROLIB_UI_JOYPAD_ITEM {
-    KROLIB_UI_JOYPAD_ENABLE = 0,
-    KROLIB_UI_JOYPAD_ASSIGN_TYPE = 1,   /* Arg2 packed pad address */
-    KROLIB_UI_JOYPAD_ASSIGN_OPTION1 = 2,
-    KROLIB_UI_JOYPAD_ASSIGN_OPTION2 = 3,
-    KROLIB_UI_JOYPAD_NUM = 4,
-    KROLIB_UI_JOYPAD_BUTTONS = 5,
+    KROLIB_UI_JOYPAD_ENABLE = 0,        /* gamepads in use. get: Arg2 int32_t*. set: Arg2 truth */
+    KROLIB_UI_JOYPAD_ASSIGN_TYPE = 1,   /* Arg2 pad. get: Arg3 int32_t* <-
+                                           KROLIB_UI_ASSIGN_TYPE_VALUE. set: Arg3 value */
+    KROLIB_UI_JOYPAD_ASSIGN_OPTION1 = 2, /* Arg2 pad. get: Arg3 int32_t* <- option 1 (virtual-key
+                                            code or joystick id). set: Arg3 value */
+    KROLIB_UI_JOYPAD_ASSIGN_OPTION2 = 3, /* Arg2 pad. get: Arg3 int32_t* <- option 2 (0 or input
+                                            index). set: Arg3 value */
+    KROLIB_UI_JOYPAD_NUM = 4,           /* number of gamepads. get: Arg2 int32_t*. set: Arg2 value */
+    KROLIB_UI_JOYPAD_BUTTONS = 5,       /* fire buttons per gamepad. get: Arg2 int32_t*. set: Arg2
+                                           value */
     KROLIB_UI_JOYPAD_ITEM_32BIT = KROLIB_ENUM_32BIT
 } KROLIB_UI_JOYPAD_ITEM;
 
 /** Category 7 items. */
 typedef enum KROLIB_UI_MISC_ITEM {
-    KROLIB_UI_MISC_QUICKSAVE = 0,
-    KROLIB_UI_MISC_QUICKSAVE_ERASE = 1, /* event only */
-    KROLIB_UI_MISC_SCREENCAPTURE_KEY = 2,
-    KROLIB_UI_MISC_SCREENCAPTURE_TYPE = 3,
-    KROLIB_UI_MISC_SCREENCAPTURE_PNG = 4,
-    KROLIB_UI_MISC_SCREENCAPTURE_JPEG = 5,
-    KROLIB_UI_MISC_SCREENCAPTURE_PATH = 6, /* get: Arg2 buffer, Arg3 its size */
-    KROLIB_UI_MISC_MOVIECAPTURE_KEY = 7,
-    KROLIB_UI_MISC_MOVIECAPTURE_PATH = 8,  /* get: Arg2 buffer, Arg3 its size */
-    KROLIB_UI_MISC_PRINTSCREEN = 9,        /* set: relays a Print Screen press */
-    KROLIB_UI_MISC_MOVIECAPTURE_RESIZE = 10,
-    KROLIB_UI_MISC_MOVIECAPTURE_WIDTH = 11,
-    KROLIB_UI_MISC_MOVIECAPTURE_HEIGHT = 12,
-    KROLIB_UI_MISC_QUICKSAVE_UNAVAILABLE = 13,
+    KROLIB_UI_MISC_QUICKSAVE = 0,       /* get: Arg2 int32_t*. set: Arg2 truth; the quick-save
+                                           and quick-load menus follow */
+    KROLIB_UI_MISC_QUICKSAVE_ERASE = 1, /* event only: the player erased every quick save */
+    KROLIB_UI_MISC_SCREENCAPTURE_KEY = 2,  /* get: Arg2 int32_t* <- packed hotkey. set: Arg2
+                                              value */
+    KROLIB_UI_MISC_SCREENCAPTURE_TYPE = 3, /* get: Arg2 int32_t* <- KROLIB_UI_GRP_TYPE. set:
+                                              Arg2 value */
+    KROLIB_UI_MISC_SCREENCAPTURE_PNG = 4,  /* get: Arg2 int32_t*. set: Arg2 value, kept at most
+                                              KROLIB_UI_PNG_LEVEL_MAX */
+    KROLIB_UI_MISC_SCREENCAPTURE_JPEG = 5, /* get: Arg2 int32_t*. set: Arg2 value, kept at most
+                                              KROLIB_UI_JPEG_QUALITY_MAX */
+    KROLIB_UI_MISC_SCREENCAPTURE_PATH = 6, /* get: Arg2 char* buffer, Arg3 value its size <- the
+                                              folder with its zero when it fits, else "". set:
+                                              Arg2 string */
+    KROLIB_UI_MISC_MOVIECAPTURE_KEY = 7,   /* get: Arg2 int32_t* <- packed hotkey. set: Arg2
+                                              value */
+    KROLIB_UI_MISC_MOVIECAPTURE_PATH = 8,  /* as KROLIB_UI_MISC_SCREENCAPTURE_PATH */
+    KROLIB_UI_MISC_PRINTSCREEN = 9,        /* set: relays a Print Screen press to the settings
+                                              dialog's capture-hotkey box when it has the focus;
+                                              Arg2, Arg3 not read */
+    KROLIB_UI_MISC_MOVIECAPTURE_RESIZE = 10, /* get: Arg2 int32_t*. set: Arg2 truth */
+    KROLIB_UI_MISC_MOVIECAPTURE_WIDTH = 11,  /* get: Arg2 int32_t*. set: Arg2 value */
+    KROLIB_UI_MISC_MOVIECAPTURE_HEIGHT = 12, /* get: Arg2 int32_t*. set: Arg2 value */
+    KROLIB_UI_MISC_QUICKSAVE_UNAVAILABLE = 13, /* set: quick save is not offered; Arg2 not read,
+                                                  nothing clears it */
     KROLIB_UI_MISC_ITEM_32BIT = KROLIB_ENUM_32BIT
 } KROLIB_UI_MISC_ITEM;
 
+/** Largest PNG compression level and JPEG quality the store keeps. */
+#define KROLIB_UI_PNG_LEVEL_MAX 9
+#define KROLIB_UI_JPEG_QUALITY_MAX 100
+
 /** Category 8 items. */
 typedef enum KROLIB_UI_SYSTEM_ITEM {
-    KROLIB_UI_SYSTEM_BACKGROUND_RUN = 0,
-    KROLIB_UI_SYSTEM_RESET_FD_SELECT = 1,
-    KROLIB_UI_SYSTEM_FD_ENABLE = 2,
+    KROLIB_UI_SYSTEM_BACKGROUND_RUN = 0,  /* get: Arg2 int32_t*. set: Arg2 truth */
+    KROLIB_UI_SYSTEM_RESET_FD_SELECT = 1, /* get: Arg2 int32_t*. set: Arg2 truth */
+    KROLIB_UI_SYSTEM_FD_ENABLE = 2,       /* set: Arg2 truth, the floppy-disk feature */
     KROLIB_UI_SYSTEM_ITEM_32BIT = KROLIB_ENUM_32BIT
 } KROLIB_UI_SYSTEM_ITEM;
 
 /** Category 9 items. */
 typedef enum KROLIB_UI_GRAPHICS_ITEM {
-    KROLIB_UI_GRAPHICS_FULLSCREEN_MODE_LIST = 0,
-    KROLIB_UI_GRAPHICS_FULLSCREEN_MODE = 1,
+    KROLIB_UI_GRAPHICS_FULLSCREEN_MODE_LIST = 0, /* set: Arg2 list of mode names */
+    KROLIB_UI_GRAPHICS_FULLSCREEN_MODE = 1,      /* get: Arg2 int32_t* <- list index. set: Arg2
+                                                    value */
     KROLIB_UI_GRAPHICS_ITEM_32BIT = KROLIB_ENUM_32BIT
 } KROLIB_UI_GRAPHICS_ITEM;
 
-/** Category 10 items; for masks and states Arg2 is the bank, 0 the first, any other value the
- * second. */
+/** Category 10 items. A bank is a value in Arg2: 0 the first bank, any other the second. */
 typedef enum KROLIB_UI_DIP_ITEM {
-    KROLIB_UI_DIP_ENABLE = 0,
-    KROLIB_UI_DIP_MASK = 1,
-    KROLIB_UI_DIP_STATE = 2,
+    KROLIB_UI_DIP_ENABLE = 0,           /* DIP switches offered. get: Arg2 int32_t*. set: Arg2
+                                           value */
+    KROLIB_UI_DIP_MASK = 1,             /* Arg2 bank. get: Arg3 int32_t* <- the switches shown.
+                                           set: Arg3 value */
+    KROLIB_UI_DIP_STATE = 2,            /* Arg2 bank. get: Arg3 int32_t* <- the switch bits (bit n
+                                           = switch n+1 on). set: Arg3 value. The event reports
+                                           (10, bank, bits, 0) */
     KROLIB_UI_DIP_ITEM_32BIT = KROLIB_ENUM_32BIT
 } KROLIB_UI_DIP_ITEM;
 
@@ -392,8 +458,10 @@ KROUI_API KROLIB_RESULT KROUI_CALL KROUI_DetachEventFunc(KROLIB_UI_EVENT Event);
  *
  * \param Config the category (KROLIB_UI_CONFIG).
  * \param Arg1 the item (for KROLIB_UI_CONFIG_TENKEY the digit 0 to 9).
- * \param Arg2 \param Arg3 as the item says: usually Arg2 points to an int32_t that receives the
- *        value. Out-buffers are the host's; the library writes at most their stated size.
+ * \param Arg2 as the item's line says: usually an int32_t* that receives the value; a sub-item,
+ *        pad address or DIP bank for the items that have one.
+ * \param Arg3 as the item's line says: then the int32_t* or the out-buffer. Out-buffers are the
+ *        host's; the library writes at most their stated size.
  * \returns KROLIB_OK when the item was read; KROLIB_FAILED before KROUI_Init, after the player
  *          quit, off the GUI thread, for an item without an entry or a NULL output pointer.
  */
@@ -406,8 +474,10 @@ KROUI_API KROLIB_RESULT KROUI_CALL KROUI_GetConfig(KROLIB_UI_CONFIG Config, void
  * \param Config the category (KROLIB_UI_CONFIG).
  * \param Arg1 the item (for KROLIB_UI_CONFIG_TENKEY the digit, for KROLIB_UI_CONFIG_STATUS the
  *        indicator KROLIB_UI_STATUS_TYPE).
- * \param Arg2 \param Arg3 values or pointers, as the item says. Strings are copied during the
- *        call; the library keeps no host pointer.
+ * \param Arg2 the value, or a pointer to it, as the item's line says; a sub-item, pad address,
+ *        DIP bank, drive or quick-save slot for the items that have one.
+ * \param Arg3 as the item's line says: then the value, or the game-view height. Strings, lists
+ *        and time stamps are copied during the call; the library keeps no host pointer.
  * \returns KROLIB_OK when the item was carried out (values the library ignores count as carried
  *          out); KROLIB_FAILED before KROUI_Init, after the player quit, off the GUI thread, for
  *          an item without an entry, a menu mark outside its values, a NULL title or a refused

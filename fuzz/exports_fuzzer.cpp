@@ -6,6 +6,7 @@
 // input path, so that the events are raised and every modal box or dialog is served and closed.
 //
 // Input: a sequence of operations, read front to back; an exhausted input reads zeros.
+#include "api/config_catalogue.h"
 #include "api/kroui.h"
 #include "fuzz/host_calls.h"
 
@@ -27,6 +28,7 @@
 
 #include <clocale>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -149,132 +151,73 @@ private:
     std::unique_ptr<std::uint8_t[]> storage_;
 };
 
-// What an item reads or writes through Arg2 and Arg3.
-enum class Kind {
-    Value,
-    Pad,
-    OutInt,
-    OutHandle,
-    OutRect,
-    OutMidi,
-    OutFolder,
-    Size,
-    String,
-    List,
-    Time
+// What an item reads or writes through Arg2 and Arg3 comes from the library's own catalogue,
+// so a new item is fuzzed with the right pointers as soon as it has its row.
+namespace catalogue = kroui::catalogue;
+using catalogue::Arg;
+using catalogue::Shape;
+
+struct ItemShapes {
+    catalogue::Key key;
+    Shape get;
+    Shape set;
 };
 
-struct Shape {
-    Kind arg2 = Kind::Value;
-    Kind arg3 = Kind::Value;
-};
+// Taken from the catalogue while compiling: the fuzzer reads only the shapes, never a handler.
+constexpr auto Shapes = [] {
+    std::array<ItemShapes, std::size(catalogue::Items)> rows{};
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = {catalogue::Items[i].key, catalogue::GetShape(catalogue::Items[i]),
+                   catalogue::SetShape(catalogue::Items[i])};
+    return rows;
+}();
 
-bool In(std::intptr_t item, std::initializer_list<int> items) {
-    for (int i : items)
-        if (item == i)
-            return true;
-    return false;
-}
-
-Shape GetShape(std::intptr_t category, std::intptr_t item, std::intptr_t sub) {
-    switch (category) {
-    case KROLIB_UI_CONFIG_WINDOW:
-        if (item == KROLIB_UI_WINDOW_HANDLE)
-            return {Kind::OutHandle};
-        if (item == KROLIB_UI_WINDOW_GAMEVIEW_RECT)
-            return {Kind::OutRect};
+// An item without a row takes plain values.
+Shape ShapeOf(std::intptr_t category, std::int32_t item, std::int32_t sub, bool get) {
+    if (category < INT32_MIN || category > INT32_MAX)
         return {};
-    case KROLIB_UI_CONFIG_MENU:
-        return In(item, {0, 1, 2, 3}) ? Shape{Kind::OutInt} : Shape{};
-    case KROLIB_UI_CONFIG_SOUND:
-        if (In(item, {KROLIB_UI_SOUND_QUALITY, KROLIB_UI_SOUND_FDDSEEK}))
-            return {Kind::OutInt};
-        if (item == KROLIB_UI_SOUND_SOURCE && In(sub, {0, 1, 2}))
-            return {Kind::Value, Kind::OutInt};
-        if (item == KROLIB_UI_SOUND_SOURCE && sub == KROLIB_UI_SOUND_SOURCE_MIDI_DEVICE)
-            return {Kind::Value, Kind::OutMidi};
-        return {};
-    case KROLIB_UI_CONFIG_TENKEY:
-        return {Kind::OutInt};
-    case KROLIB_UI_CONFIG_JOYPAD:
-        if (In(item, {0, 4, 5}))
-            return {Kind::OutInt};
-        return In(item, {1, 2, 3}) ? Shape{Kind::Pad, Kind::OutInt} : Shape{};
-    case KROLIB_UI_CONFIG_MISC:
-        if (In(item, {0, 2, 3, 4, 5, 7, 10, 11, 12}))
-            return {Kind::OutInt};
-        return In(item, {6, 8}) ? Shape{Kind::OutFolder, Kind::Size} : Shape{};
-    case KROLIB_UI_CONFIG_SYSTEM:
-        return In(item, {0, 1}) ? Shape{Kind::OutInt} : Shape{};
-    case KROLIB_UI_CONFIG_GRAPHICS:
-        return item == 1 ? Shape{Kind::OutInt} : Shape{};
-    case KROLIB_UI_CONFIG_DIPSWITCH:
-        if (item == 0)
-            return {Kind::OutInt};
-        return In(item, {1, 2}) ? Shape{Kind::Value, Kind::OutInt} : Shape{};
-    default:
-        return {};
-    }
-}
-
-Shape SetShape(std::intptr_t category, std::intptr_t item, std::intptr_t sub) {
-    switch (category) {
-    case KROLIB_UI_CONFIG_WINDOW:
-        return item == KROLIB_UI_WINDOW_TITLE ? Shape{Kind::String} : Shape{};
-    case KROLIB_UI_CONFIG_MENU:
-        return In(item, {6, 7}) ? Shape{Kind::Value, Kind::Time} : Shape{};
-    case KROLIB_UI_CONFIG_DRIVE:
-        if (item == KROLIB_UI_DRIVE_LIST)
-            return {Kind::Value, Kind::List};
-        return In(item, {2, 4}) ? Shape{Kind::Value, Kind::String} : Shape{};
-    case KROLIB_UI_CONFIG_SOUND:
-        if (item == KROLIB_UI_SOUND_SOURCE && sub == KROLIB_UI_SOUND_SOURCE_MIDI_DEVICE_LIST)
-            return {Kind::Value, Kind::List};
-        if (item == KROLIB_UI_SOUND_SOURCE && sub == KROLIB_UI_SOUND_SOURCE_MIDI_DEVICE)
-            return {Kind::Value, Kind::String};
-        return {};
-    case KROLIB_UI_CONFIG_MISC:
-        return In(item, {6, 8}) ? Shape{Kind::String} : Shape{};
-    case KROLIB_UI_CONFIG_JOYPAD:
-        return In(item, {1, 2, 3}) ? Shape{Kind::Pad} : Shape{};
-    case KROLIB_UI_CONFIG_GRAPHICS:
-        return item == 0 ? Shape{Kind::List} : Shape{};
-    default:
-        return {};
-    }
+    for (const ItemShapes& row : Shapes)
+        if (catalogue::Matches(row.key, static_cast<int>(category), item, sub))
+            return get ? row.get : row.set;
+    return {};
 }
 
 // One argument as the host would build it; the buffers live until the call is over.
 class Argument {
 public:
-    Argument(Kind kind, Input& in) : kind_(kind) {
+    Argument(Arg kind, Input& in) : kind_(kind) {
         // A pointer argument is null now and then.
         if (!IsNumber(kind) && in.Byte() % 8 == 0) {
             value_ = 0;
             return;
         }
         switch (kind) {
-        case Kind::Value:
+        case Arg::Unread:
+        case Arg::Value:
+        case Arg::Truth:
+        case Arg::Sub:
+        case Arg::Bank:
+        case Arg::Drive:
             value_ = in.Value();
             return;
-        case Kind::Pad:
+        case Arg::Pad:
             value_ = in.PadAddress();
             return;
-        case Kind::Size:
+        case Arg::Size:
             return; // set from the folder buffer
-        case Kind::OutInt:
+        case Arg::OutInt:
             Out(sizeof(std::int32_t));
             return;
-        case Kind::OutHandle:
+        case Arg::OutHandle:
             Out(sizeof(std::uintptr_t));
             return;
-        case Kind::OutRect:
+        case Arg::OutRect:
             Out(sizeof(KROLIB_UI_RECT));
             return;
-        case Kind::OutMidi:
+        case Arg::OutMidi:
             Out(KROLIB_UI_MIDI_DEVICE_BUFFER);
             return;
-        case Kind::OutFolder: {
+        case Arg::OutFolder: {
             const std::uint8_t shape = in.Byte();
             Out(shape % 40 == 0 ? in.Byte() + 256u : in.Byte() % 24);
             // Now and then the host declares fewer bytes than it has, none, or a negative size.
@@ -284,17 +227,17 @@ public:
             declared_ = shape % 40 == 0 ? declared[0] : declared[(shape / 40) % 4];
             return;
         }
-        case Kind::String:
+        case Arg::String:
             value_ = AddString(in);
             return;
-        case Kind::Time: {
+        case Arg::Time: {
             const std::uint64_t seconds = in.Raw64();
             Out(sizeof seconds);
             std::memcpy(buffers_.back()->Payload(), &seconds, sizeof seconds);
             Seal();
             return;
         }
-        case Kind::List: {
+        case Arg::List: {
             const std::size_t count = in.Byte() % 6;
             std::vector<std::intptr_t> pointers;
             for (std::size_t i = 0; i < count; ++i)
@@ -321,10 +264,10 @@ public:
         for (std::size_t i = 0; i < sealed_.size(); ++i)
             if (std::memcmp(buffers_[i]->Payload(), sealed_[i].data(), sealed_[i].size()) != 0)
                 Fault("the library changed a string or list the host passed in");
-        if (succeeded && kind_ == Kind::OutMidi &&
+        if (succeeded && kind_ == Arg::OutMidi &&
             !buffers_.back()->HoldsTerminatedString(OutSize()))
             Fault("an out-buffer was left without its terminating zero");
-        if (kind_ == Kind::OutFolder && !IsNull()) {
+        if (kind_ == Arg::OutFolder && !IsNull()) {
             const std::size_t writable = declared_ > 0 ? static_cast<std::size_t>(declared_) : 0;
             if (succeeded && writable > 0 && !buffers_.back()->HoldsTerminatedString(writable))
                 Fault("a folder buffer was left without its terminating zero");
@@ -334,8 +277,10 @@ public:
     }
 
 private:
-    static bool IsNumber(Kind kind) {
-        return kind == Kind::Value || kind == Kind::Pad || kind == Kind::Size;
+    static bool IsNumber(Arg kind) {
+        return kind == Arg::Unread || kind == Arg::Value || kind == Arg::Truth ||
+               kind == Arg::Sub || kind == Arg::Bank || kind == Arg::Drive || kind == Arg::Pad ||
+               kind == Arg::Size;
     }
     void Out(std::size_t size) {
         buffers_.push_back(std::make_unique<HostBuffer>(size));
@@ -345,7 +290,8 @@ private:
     void Seal() {
         const HostBuffer& buffer = *buffers_.back();
         sealed_.resize(buffers_.size());
-        sealed_.back().assign(buffers_.back()->Payload(), buffers_.back()->Payload() + buffer.Size());
+        sealed_.back().assign(buffers_.back()->Payload(),
+                              buffers_.back()->Payload() + buffer.Size());
     }
     std::intptr_t AddString(Input& in) {
         std::vector<char> text = in.Text();
@@ -357,7 +303,7 @@ private:
         return reinterpret_cast<std::intptr_t>(buffers_.back()->Payload());
     }
 
-    Kind kind_;
+    Arg kind_;
     std::intptr_t value_ = 0;
     std::intptr_t declared_ = 0; // a folder buffer's size as the host declares it
     std::vector<std::unique_ptr<HostBuffer>> buffers_;
@@ -385,16 +331,17 @@ void ConfigCall(Input& in, bool get) {
     // Items and sub-items are read as 32-bit numbers, whatever the upper bits hold.
     const std::int32_t item = static_cast<std::int32_t>(rawItem);
     const std::uint8_t subByte = in.Byte();
-    const std::intptr_t rawSub = subByte < 0xF0 ? subByte % 8 : static_cast<std::intptr_t>(in.Raw64());
+    const std::intptr_t rawSub =
+        subByte < 0xF0 ? subByte % 8 : static_cast<std::intptr_t>(in.Raw64());
     const std::int32_t sub = static_cast<std::int32_t>(rawSub);
-    const Shape shape = get ? GetShape(category, item, sub) : SetShape(category, item, sub);
+    const Shape shape = ShapeOf(category, item, sub, get);
 
     Argument arg2(shape.arg2, in);
     Argument arg3(shape.arg3, in);
     void* pass2 = arg2.Pass();
     if (category == KROLIB_UI_CONFIG_SOUND && item == KROLIB_UI_SOUND_SOURCE)
         pass2 = reinterpret_cast<void*>(rawSub);
-    if (shape.arg3 == Kind::Size)
+    if (shape.arg3 == Arg::Size)
         arg3.SizeFrom(arg2);
 
     const auto config = static_cast<std::int32_t>(category);

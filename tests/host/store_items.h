@@ -1,6 +1,8 @@
 /*
  * store_items.h - the store-backed configuration items that read back through an out-int, as
  * one table: where the output goes, the default, a value to write and what must read back.
+ * The items' contracts are the lines of kroui.h; the library runs them from one catalogue row
+ * each (api/config_catalogue.h), whose argument shapes the interface fuzzer uses too.
  */
 #ifndef KROUI_STORE_ITEMS_H
 #define KROUI_STORE_ITEMS_H
