@@ -103,7 +103,11 @@ KROUI_API KROLIB_RESULT KROUI_CALL KROUI_Init(void) {
         Dispose();
         try {
             UI::Config = new EnvConfig();
-            UI::Main = new MainForm();
+            UI::Main = new MainForm(*UI::Config);
+            QObject::connect(UI::Main, &MainForm::Closed, UI::Main, [form = UI::Main] {
+                if (UI::Main == form)
+                    DetachMainWindow();
+            });
         } catch (...) {
             Dispose();
             return KROLIB_FAILED;

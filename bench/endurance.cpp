@@ -72,7 +72,7 @@ BENCHMARK(BM_InitTermCycles)->Iterations(Cycles)->Unit(benchmark::kMicrosecond);
 
 // Opened and closed the way the main window does it, without a nested loop to answer.
 void DialogSession() {
-    kroui::EnvConfigForm form(kroui::UI::Main);
+    kroui::EnvConfigForm form(kroui::UI::Main, *kroui::UI::Config);
     form.open();
     Pump();
     form.reject();

@@ -19,7 +19,7 @@ using kroui::EnvConfigForm;
 
 class LayoutOnlyForm : public EnvConfigForm {
 public:
-    LayoutOnlyForm() : EnvConfigForm(nullptr, LayoutOnly{}) {}
+    LayoutOnlyForm() : EnvConfigForm(nullptr, *kroui::UI::Config, LayoutOnly{}) {}
 };
 
 // A store as a host fills it: lists, assignments, DIP switches on.
@@ -58,7 +58,7 @@ BENCHMARK(BM_LayoutAndPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_OpenDialog(benchmark::State& state) {
     for (auto _ : state) {
-        EnvConfigForm form(nullptr);
+        EnvConfigForm form(nullptr, *kroui::UI::Config);
         ShowAndPaint(form);
         benchmark::DoNotOptimize(&form);
     }
@@ -73,7 +73,7 @@ long ResidentKiB() {
 }
 
 void OpenAndClose() {
-    auto* form = new EnvConfigForm(nullptr);
+    auto* form = new EnvConfigForm(nullptr, *kroui::UI::Config);
     ShowAndPaint(*form);
     form->reject();
     delete form;

@@ -2,7 +2,6 @@
 #include "mainwindow/main_form.h"
 
 #include "api/events.h"
-#include "api/ui.h"
 #include "platform/key_mapping.h"
 #include "platform/key_state.h"
 #include "platform/message_box.h"
@@ -39,10 +38,6 @@ void ToggleFullScreen(MainForm& form) {
         form.WindowVGAMenuItem_Click();
     else
         form.FullScreenMenuItem_Click();
-}
-
-bool BackgroundRun() {
-    return UI::Config != nullptr && UI::Config->BackgroundRun();
 }
 
 } // namespace
@@ -201,7 +196,7 @@ void MainForm::MouseClick() {
 
 void MainForm::MainForm_Activated() {
     _Window.Active = true;
-    if (!BackgroundRun())
+    if (!_Store.BackgroundRun())
         AutomaticResume();
     HideMouseCursor();
 }
@@ -209,7 +204,7 @@ void MainForm::MainForm_Activated() {
 void MainForm::MainForm_Deactivate() {
     ShowMouseCursor();
     _Window.Active = false;
-    if (!BackgroundRun() && !_Window.Pause)
+    if (!_Store.BackgroundRun() && !_Window.Pause)
         AutomaticPause();
 }
 
@@ -233,8 +228,7 @@ void MainForm::MainForm_Closing() {
 }
 
 void MainForm::MainForm_Closed() {
-    if (UI::Main == this)
-        DetachMainWindow();
+    Q_EMIT Closed();
     platform::PostQuitMessage();
 }
 

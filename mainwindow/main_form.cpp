@@ -2,7 +2,6 @@
 #include "mainwindow/main_form.h"
 
 #include "api/events.h"
-#include "api/ui.h"
 #include "mainwindow/game_view_geometry.h"
 #include "mainwindow/menu_bar_watch.h"
 #include "mainwindow/quick_save_stamp.h"
@@ -77,7 +76,7 @@ void DarkBlock(QWidget* item, int leftPadding, int rightPadding = 0) {
 
 } // namespace
 
-MainForm::MainForm() {
+MainForm::MainForm(EnvConfig& store) : _Store(store) {
     InitializeComponent();
     Init();
 }

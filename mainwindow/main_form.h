@@ -22,6 +22,7 @@ class QToolBar;
 namespace kroui {
 
 class ClickLabel;
+class EnvConfig;
 class EnvConfigForm;
 class LampView;
 class MenuBarWatch;
@@ -30,7 +31,8 @@ class MainForm : public QMainWindow {
     Q_OBJECT
 
 public:
-    MainForm();
+    // The store outlives the window; the settings dialog edits it.
+    explicit MainForm(EnvConfig& store);
     ~MainForm() override;
 
     // Window (configuration category 0).
@@ -211,6 +213,10 @@ public:
     // The client area outside the bars, where the host draws and the pointer is watched.
     QWidget* GameView = nullptr;
 
+Q_SIGNALS:
+    // The player quit: the window is done with, though it stays until the library is torn down.
+    void Closed();
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -277,6 +283,7 @@ private:
     } KeptHeights;
     bool Sizing = false;
 
+    EnvConfig& _Store;
     MenuBarWatch* MenuWatch = nullptr;
     QHBoxLayout* DriveItems = nullptr;
     std::array<Drive, 2> Drives{};

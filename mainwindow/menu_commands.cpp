@@ -2,7 +2,6 @@
 #include "mainwindow/main_form.h"
 
 #include "api/events.h"
-#include "api/ui.h"
 #include "mainwindow/game_view_geometry.h"
 #include "mainwindow/menu_bar_watch.h"
 #include "mainwindow/quick_save_stamp.h"
@@ -125,7 +124,8 @@ void MainForm::GSpeedX4MenuItem_Click() {
 void MainForm::EnvConfigMenuItem_Click() {
     if (Config != nullptr)
         return;
-    Config = new EnvConfigForm(this);
+    Config = new EnvConfigForm(this, _Store);
+    connect(Config, &EnvConfigForm::QuickSaveChanged, this, &MainForm::EnableQuickMenu);
     // A dialog that was never resized opens at the size it asks for.
     const QSize dialog =
         Config->testAttribute(Qt::WA_Resized) ? Config->size() : Config->sizeHint();
@@ -173,8 +173,7 @@ void MainForm::InitQuickMenu() {
         item->setEnabled(false);
         QuickLoadItems[static_cast<std::size_t>(slot)] = item;
     }
-    const EnvConfig* store = UI::Config;
-    EnableQuickMenu(store != nullptr && !store->HideQuickSave() && store->QuickSave());
+    EnableQuickMenu(!_Store.HideQuickSave() && _Store.QuickSave());
 }
 
 void MainForm::SetQuickMenu(int index, const std::int64_t* time) {
@@ -228,7 +227,7 @@ void MainForm::MouseMenuItem_Click() {
 // While the window holds the game paused on its own, the command only records the player's
 // wish, so that the automatic resume leaves the game paused.
 void MainForm::PauseMenuItem_Click() {
-    const bool mayAsk = (UI::Config != nullptr && UI::Config->BackgroundRun()) || _Window.Active;
+    const bool mayAsk = _Store.BackgroundRun() || _Window.Active;
     if (mayAsk && _Window.Pause == Status.Pause && events::CommandAttached()) {
         const bool pause = !_Window.Pause;
         if (events::Pause(pause) == Answer::Accepted)

@@ -24,6 +24,7 @@ class QWidget;
 
 namespace kroui {
 
+class EnvConfig;
 class HotkeyButton;
 class SSConfigForm;
 
@@ -31,8 +32,9 @@ class EnvConfigForm : public QDialog {
     Q_OBJECT
 
 public:
-    // Builds the layout and loads it from UI::Config; owner is the main window.
-    explicit EnvConfigForm(QWidget* owner);
+    // Builds the layout and loads it from the store, which outlives the dialog; owner is the
+    // main window.
+    EnvConfigForm(QWidget* owner, EnvConfig& store);
     ~EnvConfigForm() override;
 
     // The host relayed Print Screen while the dialog is open.
@@ -47,6 +49,11 @@ public:
     // Closing by any way (OK, Cancel, the close box) ends here.
     void done(int result) override;
 
+Q_SIGNALS:
+    // Apply is about to store a changed quick-save switch; the window follows it in its menus.
+    void QuickSaveChanged(bool enable);
+
+public:
     // Controls, named as the player-facing layout names them.
     QScrollArea* Content;
     QWidget* Canvas;
@@ -139,7 +146,7 @@ public:
 protected:
     // The layout alone, nothing loaded: the toolkit's floor that opening is measured against.
     struct LayoutOnly {};
-    EnvConfigForm(QWidget* owner, LayoutOnly);
+    EnvConfigForm(QWidget* owner, EnvConfig& store, LayoutOnly);
 
     // Enter and Esc have no dialog-wide meaning.
     void keyPressEvent(QKeyEvent* event) override;
@@ -184,6 +191,7 @@ private:
     void ScreenCaptureConfigButton_Click();
     void ScreenCapturePathButton_Click();
 
+    EnvConfig& _Store;
     double _Scale = 1.0;
     bool _Closed = false;
     QStringList _VolumeMixerPrograms;

@@ -1,7 +1,6 @@
 // Page resets and the actions that reach outside the dialog: the volume mixer, quick-save
 // confirmation and erase, the still-image options, the capture folder, Print Screen.
 #include "api/events.h"
-#include "api/ui.h"
 #include "platform/folder_chooser.h"
 #include "platform/message_box.h"
 #include "platform/shell.h"
@@ -63,7 +62,7 @@ void EnvConfigForm::ResetMiscButton_Click() {
     ScreenCaptureOptCfg->PngCompLevel(DefaultPngLevel);
     ScreenCaptureOptCfg->JpegQuality(DefaultJpegQuality);
     ScreenCapturePathTextBox->setText(envconfig::DefaultCaptureFolder(
-        platform::DocumentsFolder(), UI::Config->Title().value_or(QString())));
+        platform::DocumentsFolder(), _Store.Title().value_or(QString())));
 }
 
 void EnvConfigForm::SoundVolumeButton_Click() {
@@ -78,7 +77,7 @@ void EnvConfigForm::SoundVolumeButton_Click() {
 void EnvConfigForm::EnableQuickSaveCheckBox_Click() {
     if (!EnableQuickSaveCheckBox->isChecked())
         return;
-    const bool midi = UI::Config->SoundSourceMidiDeviceNameList().has_value();
+    const bool midi = _Store.SoundSourceMidiDeviceNameList().has_value();
     const QString text =
         midi ? QStringLiteral("クイックセーブ機能を有効にした後に発生した問題は、\nサポート対象外と"
                               "なります。\nまた、MIDIを使用した場合音楽が一時的に正常に再生されま"

@@ -1,10 +1,8 @@
 // Loading the controls from the store, adapting the dialog to the host, and applying the
 // player's changes: store first, then the event, in a fixed order the host can rely on.
 #include "api/events.h"
-#include "api/ui.h"
 #include "input/joypad_polling.h"
 #include "input/sdl_joystick_source.h"
-#include "mainwindow/main_form.h"
 #include "platform/shell.h"
 #include "platform/text_codec.h"
 #include "settings/env_config.h"
@@ -31,10 +29,6 @@ constexpr int PollingIntervalMs = 16;
 constexpr std::uint32_t QualityChanged = 1;
 constexpr std::uint32_t MidiChanged = 2;
 
-EnvConfig& Store() {
-    return *UI::Config;
-}
-
 // Copies what the layout fixed for a placeholder onto the control that takes its place. The
 // placeholder goes away rather than hiding: thirty idle widgets would slow every opening.
 void TakePlace(QWidget* control, QPushButton*& placeholder) {
@@ -49,13 +43,14 @@ void TakePlace(QWidget* control, QPushButton*& placeholder) {
 
 } // namespace
 
-EnvConfigForm::EnvConfigForm(QWidget* owner)
-    : QDialog(owner), _VolumeMixerPrograms(platform::VolumeMixerPrograms()) {
+EnvConfigForm::EnvConfigForm(QWidget* owner, EnvConfig& store)
+    : QDialog(owner), _Store(store), _VolumeMixerPrograms(platform::VolumeMixerPrograms()) {
     InitializeComponent();
     Init();
 }
 
-EnvConfigForm::EnvConfigForm(QWidget* owner, LayoutOnly) : QDialog(owner) {
+EnvConfigForm::EnvConfigForm(QWidget* owner, EnvConfig& store, LayoutOnly)
+    : QDialog(owner), _Store(store) {
     InitializeComponent();
 }
 
@@ -67,7 +62,7 @@ std::array<QRadioButton*, 4> EnvConfigForm::SoundQualityButtons() const {
 }
 
 void EnvConfigForm::Init() {
-    EnvConfig& config = Store();
+    EnvConfig& config = _Store;
     connect(Tab, &QTabWidget::currentChanged, this, &EnvConfigForm::Tab_SelectedIndex);
 
     BackgroundRunCheckBox->setChecked(config.BackgroundRun());
@@ -118,7 +113,7 @@ void EnvConfigForm::Init() {
 }
 
 void EnvConfigForm::InitSoundPage() {
-    const EnvConfig& config = Store();
+    const EnvConfig& config = _Store;
     if (const auto button = envconfig::SoundQualityButton(config.SoundQuality()))
         SoundQualityButtons()[*button]->setChecked(true);
 
@@ -145,7 +140,7 @@ void EnvConfigForm::InitTenkeyButtons() {
         TakePlace(button, TenkeyPlaceholder[d]);
         connect(button, &AssignButton::MouseClick, this,
                 [this, button] { TenkeyButton_MouseClick(_TenkeyButton, button); });
-        button->KeyCode(std::int32_t(Store().Tenkey(d)));
+        button->KeyCode(std::int32_t(_Store.Tenkey(d)));
         _TenkeyButton[d] = button;
         button->show();
     }
@@ -156,7 +151,7 @@ void EnvConfigForm::InitTenkeyButtons() {
 }
 
 void EnvConfigForm::InitJoypadButtons() {
-    const EnvConfig& config = Store();
+    const EnvConfig& config = _Store;
     const int faceButtons = config.JoypadButtons();
     for (int pad = 0; pad < EnvConfig::JoypadCount; ++pad) {
         for (int b = 0; b < EnvConfig::JoypadButtonCount; ++b) {
@@ -190,7 +185,7 @@ void EnvConfigForm::InitCaptureHotkey() {
     ScreenCaptureHotkey = new HotkeyButton(ScreenCaptureGroup);
     ScreenCaptureHotkey->setObjectName(QStringLiteral("ScreenCaptureHotkey"));
     ScreenCaptureHotkey->setGeometry(ScreenCaptureShortcutButton->geometry());
-    ScreenCaptureHotkey->Hotkey(Store().ScreenCaptureKeyCode());
+    ScreenCaptureHotkey->Hotkey(_Store.ScreenCaptureKeyCode());
     setTabOrder(ScreenCaptureShortcutButton, ScreenCaptureHotkey);
     setTabOrder(ScreenCaptureHotkey, ScreenCaptureConfigButton);
     ScreenCaptureShortcutButton->hide();
@@ -198,7 +193,7 @@ void EnvConfigForm::InitCaptureHotkey() {
 }
 
 void EnvConfigForm::InitDipSwitches() {
-    const EnvConfig& config = Store();
+    const EnvConfig& config = _Store;
     if (config.DipEnableGet() == 0) {
         DipSwitchPage->setEnabled(false);
         Tab->removeTab(Tab->indexOf(DipSwitchPage));
@@ -217,7 +212,7 @@ void EnvConfigForm::InitDipSwitches() {
 void EnvConfigForm::CaptureHotkeysOff() {
     // The host must not capture while the player types keys into the dialog; the store keeps
     // the keys so that closing can announce them again.
-    EnvConfig& config = Store();
+    EnvConfig& config = _Store;
     const auto movieKey = config.MovieCaptureKeyCode();
     config.ScreenCaptureKeyCode(0);
     config.MovieCaptureKeyCode(0);
@@ -250,7 +245,7 @@ int EnvConfigForm::PendingSoundQuality() const {
 }
 
 void EnvConfigForm::Apply() {
-    EnvConfig& config = Store();
+    EnvConfig& config = _Store;
     if (BackgroundRunCheckBox->isChecked() != config.BackgroundRun()) {
         config.BackgroundRun(BackgroundRunCheckBox->isChecked());
         events::BackgroundRunChanged(config.BackgroundRun());
@@ -278,7 +273,7 @@ void EnvConfigForm::Apply() {
 }
 
 void EnvConfigForm::ApplySound() {
-    EnvConfig& config = Store();
+    EnvConfig& config = _Store;
     std::uint32_t mask = 0;
     const int quality = PendingSoundQuality();
     if (quality != config.SoundQuality()) {
@@ -316,7 +311,7 @@ void EnvConfigForm::ApplySound() {
 }
 
 void EnvConfigForm::ApplyJoypad() {
-    EnvConfig& config = Store();
+    EnvConfig& config = _Store;
     if (EnableJoypadCheckBox->isChecked() != config.Joypad()) {
         config.Joypad(EnableJoypadCheckBox->isChecked());
         events::JoypadEnableChanged(config.Joypad());
@@ -342,11 +337,10 @@ void EnvConfigForm::ApplyJoypad() {
 }
 
 void EnvConfigForm::ApplyMisc() {
-    EnvConfig& config = Store();
+    EnvConfig& config = _Store;
     const bool quickSave = EnableQuickSaveCheckBox->isChecked();
     if (quickSave != config.QuickSave()) {
-        if (UI::Main)
-            UI::Main->EnableQuickMenu(quickSave);
+        Q_EMIT QuickSaveChanged(quickSave);
         config.QuickSave(quickSave);
         events::QuickSaveChanged(quickSave);
     }
@@ -379,7 +373,7 @@ void EnvConfigForm::ApplyMisc() {
 }
 
 void EnvConfigForm::ApplyDipSwitches() {
-    EnvConfig& config = Store();
+    EnvConfig& config = _Store;
     if (config.DipEnableGet() == 0)
         return;
     for (int bank = 0; bank < 2; ++bank) {
@@ -428,7 +422,7 @@ void EnvConfigForm::EnvConfigForm_FormClosed() {
     // A folder chosen after the dialog closed must change nothing.
     for (QFileDialog* chooser : findChildren<QFileDialog*>())
         chooser->close();
-    const EnvConfig& config = Store();
+    const EnvConfig& config = _Store;
     events::ScreenCaptureKeyChanged(config.ScreenCaptureKeyCode());
     events::MovieCaptureKeyChanged(config.MovieCaptureKeyCode());
 }

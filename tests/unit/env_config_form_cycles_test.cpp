@@ -17,11 +17,11 @@ TEST_F(CyclesTest, TwoHundredOpenAndCloseCycles) {
     Store().DipEnableSet(1);
     const char* const devices[] = {"Synth A", "Synth B", nullptr};
     Store().SoundSourceMidiDeviceNameList(devices);
-    MainForm main;
+    MainForm main(Store());
     UI::Main = &main;
     const auto widgetsBefore = QApplication::allWidgets().size();
     for (int cycle = 0; cycle < 200; ++cycle) {
-        auto* form = new EnvConfigForm(&main);
+        auto* form = new EnvConfigForm(&main, Store());
         form->show();
         form->Tab->setCurrentIndex(cycle % form->Tab->count());
         QTest::mouseClick(form->ApplyButton, Qt::LeftButton);

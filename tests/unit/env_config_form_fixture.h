@@ -127,7 +127,7 @@ protected:
 
     // Builds the dialog over the store as it is now.
     EnvConfigForm& Open() {
-        _Form = std::make_unique<EnvConfigForm>(nullptr);
+        _Form = std::make_unique<EnvConfigForm>(nullptr, *_Config);
         return *_Form;
     }
     EnvConfigForm& Form() { return *_Form; }

@@ -4,12 +4,15 @@
 #include "mainwindow/quick_save_stamp.h"
 #include "mainwindow/status_items.h"
 #include "settings/env_config.h"
+#include "settingsdialog/env_config_form.h"
 #include "unit/support/host_recorder.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
 #include <ctime>
@@ -149,6 +152,22 @@ TEST_F(MenuCommands, SettingsDialogPausesWhileOpen) {
     EXPECT_EQ(Commands(), expected);
 }
 
+// The quick-save switch applied in the dialog reaches the window's slot menus, both ways.
+TEST_F(MenuCommands, QuickSaveSwitchAppliedInTheDialogReachesTheMenus) {
+    for (const bool enable : {true, false}) {
+        QTimer::singleShot(50, qApp, [&] {
+            if (Form().Config == nullptr)
+                return;
+            Form().Config->EnableQuickSaveCheckBox->setChecked(enable); // not a click: no question
+            Form().Config->OKButton->click();
+        });
+        Form().EnvConfigMenuItem_Click();
+        EXPECT_EQ(UI::Config->QuickSave(), enable);
+        EXPECT_EQ(Form().QuickSaveMenuItem->menuAction()->isEnabled(), enable);
+        EXPECT_EQ(Form().QuickLoadMenuItem->menuAction()->isEnabled(), enable);
+    }
+}
+
 TEST_F(MenuCommands, ResetByAnswer) {
     struct Case {
         QMessageBox::StandardButton button;
@@ -233,7 +252,7 @@ TEST_F(MenuCommands, QuickMenusFollowTheStore) {
         UI::Config->QuickSave(c.quick);
         // A fresh window reads the store as it is built.
         delete UI::Main;
-        UI::Main = new MainForm();
+        UI::Main = new MainForm(*UI::Config);
         EXPECT_EQ(Form().QuickSaveMenuItem->menuAction()->isEnabled(), c.enabled);
         EXPECT_EQ(Form().QuickLoadMenuItem->menuAction()->isEnabled(), c.enabled);
     }

@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         _Config = std::make_unique<EnvConfig>();
         UI::Config = _Config.get();
-        _Form = std::make_unique<EnvConfigForm>(nullptr);
+        _Form = std::make_unique<EnvConfigForm>(nullptr, *_Config);
         _Form->setWindowModality(Qt::ApplicationModal);
         _Form->show();
         _Form->activateWindow();

@@ -81,13 +81,13 @@ int main(int argc, char** argv) {
     kroui::UI::Config = config.get();
     bool ok = true;
     {
-        kroui::MainForm main;
+        kroui::MainForm main(*config);
         kroui::UI::Main = &main;
         main.SetTitle(QStringLiteral("KRO Sample"));
         main.show();
         ok &= Save(main, dir, QStringLiteral("main_window"));
 
-        kroui::EnvConfigForm dialog(&main);
+        kroui::EnvConfigForm dialog(&main, *config);
         dialog.show();
         static const char* const pages[] = {"system", "graphics",  "sound", "tenkey",
                                             "joypad", "dipswitch", "misc"};
