@@ -330,6 +330,37 @@ typedef enum KROLIB_UI_JOYPAD_BUTTON {
 /** Packed pad address: the gamepad (0 or 1) in bits 16 to 31, the logical button in bits 0 to 15. */
 #define KROLIB_UI_PAD_ADDRESS(pad, button) ((((uintptr_t)(pad)&0xFFFFu) << 16) | ((uintptr_t)(button)&0xFFFFu))
 
+/*
+ * Controller assignments (type KROLIB_UI_ASSIGN_JOYSTICK).
+ *
+ * Option 1, the controller id, names an SDL 2 joystick and is a non-negative 32-bit number:
+ *   0 to 255        the joystick at that SDL device index when it is read (the default
+ *                   assignments: 0 for pad 1, 1 for pad 2);
+ *   256 and above   a named controller, (tag << 8) | ordinal, where the tag (1 to 0x7FFFFF) is
+ *                   derived from the joystick's SDL GUID and the ordinal counts the joysticks
+ *                   with the same tag before it in SDL's device order. The same controller keeps
+ *                   its id after a re-plug and in the next run; two identical controllers are
+ *                   ordinal 0 and 1 in the order SDL lists them. The settings dialog stores
+ *                   named ids only.
+ * <kroui/kroui_sdl.h>, installed beside this header and compiled with the host's own SDL, applies
+ * the rule: KROUI_SdlJoystickIndex(id) gives the device index of the joystick an id names now
+ * (-1 when it is not attached), KROUI_SdlJoystickId(index) the id of a device.
+ *
+ * Option 2, the input index: 0 to 11 axis sides in the order X-, X+, Y-, Y+, Z-, Z+, R-, R+, U-,
+ * U+, V-, V+ (SDL axes 0 to 5; a side counts in the outer quarter of the axis's travel), 12 to 15
+ * the first hat up, right, down, left, 16 + b SDL button b.
+ * Trigger axes, which SDL reports at one end of their travel at rest (SDL_JOYSTICK_AXIS_MIN for a
+ * game controller's triggers), read centred at rest and move to the side they are pulled
+ * towards: the usual triggers on axes 4 and 5 are assigned as "U+" (index 9) and "V+" (index
+ * 11). A host that reads such an assignment itself tests the raw value against the trigger's
+ * rest: pulled past half its travel from the resting end.
+ *
+ * Polling leaves SDL as the host has it: the dialog holds SDL's joystick subsystem only while it
+ * is open, changes no event state, and sets SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS and
+ * SDL_HINT_NO_SIGNAL_HANDLERS only around its own SDL calls, unless the host or the environment
+ * set them.
+ */
+
 typedef enum KROLIB_UI_MENU_WINDOW_TYPE {
     KROLIB_UI_WINDOW_X1 = 0,
     KROLIB_UI_WINDOW_X1_25 = 1,

@@ -11,7 +11,9 @@ set(KROUI_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/kroui)
 install(TARGETS ui EXPORT krouiTargets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
     INCLUDES DESTINATION ${KROUI_INSTALL_INCLUDEDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/api/kroui.h DESTINATION ${KROUI_INSTALL_INCLUDEDIR})
+# kroui_sdl.h is the header-only lookup of the controller ids, built with the host's own SDL.
+install(FILES ${PROJECT_SOURCE_DIR}/api/kroui.h ${PROJECT_SOURCE_DIR}/api/kroui_sdl.h
+    DESTINATION ${KROUI_INSTALL_INCLUDEDIR})
 if(TARGET kroui-demo)
     install(TARGETS kroui-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()

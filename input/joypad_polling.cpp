@@ -68,15 +68,15 @@ std::optional<std::int32_t> FindInput(const JoystickCaps& caps, const JoystickRe
 
 std::optional<FoundInput> PollJoysticks(JoystickSource& source) {
     const std::uint32_t count = source.DeviceCount();
-    for (std::uint32_t id = 0; id < count; ++id) {
-        const std::optional<JoystickCaps> caps = source.Capabilities(id);
+    for (std::uint32_t slot = 0; slot < count; ++slot) {
+        const std::optional<JoystickCaps> caps = source.Capabilities(slot);
         if (!caps)
             continue;
-        const std::optional<JoystickReading> reading = source.Read(id);
+        const std::optional<JoystickReading> reading = source.Read(slot);
         if (!reading)
             continue;
         if (auto index = FindInput(*caps, *reading))
-            return FoundInput{id, *index};
+            return FoundInput{source.Id(slot), *index};
     }
     return std::nullopt;
 }
@@ -92,7 +92,7 @@ void CheckJoypad(const JoypadButtons& buttons, JoystickSource& source) {
     if (!armed)
         return;
     if (const std::optional<FoundInput> found = PollJoysticks(source)) {
-        armed->Assign(ControllerInput, static_cast<std::int32_t>(found->id), found->index);
+        armed->Assign(ControllerInput, found->id, found->index);
         armed->Pull();
     }
 }

@@ -15,11 +15,11 @@ namespace kroui {
 std::optional<std::int32_t> FindInput(const JoystickCaps& caps, const JoystickReading& reading);
 
 struct FoundInput {
-    std::uint32_t id;
+    std::int32_t id; // controller id
     std::int32_t index;
 };
 
-// The first input shown by any joystick, in id order; unreadable ids are skipped.
+// The first input shown by any joystick, in slot order; unreadable slots are skipped.
 std::optional<FoundInput> PollJoysticks(JoystickSource& source);
 
 // One polling tick: the first armed button takes the first input found and is pulled.

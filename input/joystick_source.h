@@ -1,5 +1,6 @@
-// JoystickSource: the game controllers as the polling sees them. Ids are small integers that
-// keep their meaning for the life of the process, because the settings store keeps them.
+// JoystickSource: the game controllers as the polling sees them, one slot per attached device.
+// Each slot carries the controller id the settings store keeps, which names the controller
+// rather than its slot, so it keeps its meaning across re-plugging and runs.
 #pragma once
 
 #include <array>
@@ -43,10 +44,12 @@ class JoystickSource {
 public:
     virtual ~JoystickSource() = default;
 
-    // Ids run from 0 to DeviceCount() - 1; some may be gone.
+    // Slots run from 0 to DeviceCount() - 1 in the order polling tries them; some may fail.
     virtual std::uint32_t DeviceCount() = 0;
-    virtual std::optional<JoystickCaps> Capabilities(std::uint32_t id) = 0;
-    virtual std::optional<JoystickReading> Read(std::uint32_t id) = 0;
+    // The controller id of a slot (non-negative), stored as option 1 of an assignment.
+    virtual std::int32_t Id(std::uint32_t slot) = 0;
+    virtual std::optional<JoystickCaps> Capabilities(std::uint32_t slot) = 0;
+    virtual std::optional<JoystickReading> Read(std::uint32_t slot) = 0;
 };
 
 } // namespace kroui

@@ -1,7 +1,11 @@
 #include "input/sdl_joystick_source.h"
 
+#include "api/kroui_sdl.h"
+
 #include <SDL.h>
 #include <algorithm>
+#include <optional>
+#include <string>
 
 namespace kroui {
 
@@ -66,9 +70,35 @@ std::uint32_t HatAngle(Uint8 bits) {
 
 // Joysticks are looked up by instance id at each use rather than kept as pointers: a host
 // that shuts SDL down under us then leaves nothing dangling.
-SDL_Joystick* OpenJoystick(std::int32_t instance) {
+SDL_Joystick* OpenedJoystick(std::int32_t instance) {
     return SDL_JoystickFromInstanceID(instance);
 }
+
+// Sets an SDL hint for one scope unless the host or the environment chose it, then puts back
+// what was there: hints are process-wide and the host's own.
+class ScopedHint {
+public:
+    ScopedHint(const char* name, const char* value) : _Name(name) {
+        if (const char* before = SDL_GetHint(name))
+            _Before = before;
+        _Changed = SDL_SetHintWithPriority(name, value, SDL_HINT_DEFAULT);
+    }
+    ~ScopedHint() {
+        if (!_Changed)
+            return;
+        if (_Before)
+            SDL_SetHintWithPriority(_Name, _Before->c_str(), SDL_HINT_DEFAULT);
+        else
+            SDL_ResetHint(_Name);
+    }
+    ScopedHint(const ScopedHint&) = delete;
+    ScopedHint& operator=(const ScopedHint&) = delete;
+
+private:
+    const char* _Name;
+    std::optional<std::string> _Before;
+    bool _Changed = false;
+};
 
 } // namespace
 
@@ -88,17 +118,11 @@ bool SdlJoystickSource::Start() {
     if (_Started && SDL_WasInit(SDL_INIT_JOYSTICK))
         return true;
     // Not started yet, or SDL was shut down under us and closed our devices with it.
-    for (Device& device : _Devices)
-        device.open = false;
-    // A host that sets these itself (or through the environment) keeps its choice; SDL must
-    // not take SIGINT and SIGTERM from the host.
-    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_DEFAULT);
-    SDL_SetHintWithPriority(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1", SDL_HINT_DEFAULT);
-    const bool hostRunsJoysticks = SDL_WasInit(SDL_INIT_JOYSTICK) != 0;
+    _Devices.clear();
+    // Starting joysticks starts SDL's events, which would take SIGINT and SIGTERM from a host
+    // that never asked SDL for them.
+    const ScopedHint noSignals(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     _Started = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
-    // Nobody drains SDL's event queue for us; we read states directly after an update.
-    if (_Started && !hostRunsJoysticks)
-        SDL_JoystickEventState(SDL_IGNORE);
     return _Started;
 }
 
@@ -106,76 +130,89 @@ SdlJoystickSource::~SdlJoystickSource() {
     if (!_Started || !SDL_WasInit(SDL_INIT_JOYSTICK))
         return;
     for (const Device& device : _Devices)
-        if (SDL_Joystick* joystick = device.open ? OpenJoystick(device.instance) : nullptr)
+        if (SDL_Joystick* joystick = OpenedJoystick(device.instance))
             SDL_JoystickClose(joystick);
+    // Only our own reference: SDL keeps running for a host that started it too.
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
 std::uint32_t SdlJoystickSource::DeviceCount() {
     if (!Start())
         return 0;
+    // The settings dialog has the focus, not the host's SDL window if it has one.
+    const ScopedHint background(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     SDL_JoystickUpdate();
     Rescan();
     return static_cast<std::uint32_t>(_Devices.size());
 }
 
-// A new device gets the next id; an unplugged one keeps its id, which then fails to read.
+// Slots follow the device order anew at each count; a device keeps what was learnt when it was
+// opened, and devices gone since the last count are closed.
 void SdlJoystickSource::Rescan() {
-    for (Device& device : _Devices) {
-        if (!device.open)
-            continue;
-        SDL_Joystick* joystick = OpenJoystick(device.instance);
-        if (joystick && SDL_JoystickGetAttached(joystick))
-            continue;
-        if (joystick)
-            SDL_JoystickClose(joystick);
-        device.open = false;
-    }
-    const std::size_t known = _Devices.size();
+    std::vector<Device> attached;
+    std::vector<bool> kept(_Devices.size(), false);
+    std::vector<std::size_t> opened; // slots of the devices opened now
     const int count = SDL_NumJoysticks();
     for (int index = 0; index < count; ++index) {
         const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(index);
-        if (instance < 0)
+        const std::int32_t id = KROUI_SdlJoystickId(index);
+        if (instance < 0 || id < 0)
             continue;
-        const bool seen =
-            std::any_of(_Devices.begin(), _Devices.end(),
-                        [instance](const Device& d) { return d.instance == instance; });
-        if (seen)
-            continue;
-        if (SDL_Joystick* joystick = SDL_JoystickOpen(index))
-            _Devices.push_back({instance, true, CapsOf(joystick), {}});
+        const auto known =
+            std::find_if(_Devices.begin(), _Devices.end(),
+                         [instance](const Device& d) { return d.instance == instance; });
+        if (known != _Devices.end()) {
+            kept[static_cast<std::size_t>(known - _Devices.begin())] = true;
+            attached.push_back(*known);
+            attached.back().id = id;
+        } else if (SDL_Joystick* joystick = SDL_JoystickOpen(index)) {
+            opened.push_back(attached.size());
+            attached.push_back({instance, id, CapsOf(joystick), {}});
+        }
     }
-    if (_Devices.size() == known)
+    for (std::size_t i = 0; i < _Devices.size(); ++i)
+        if (!kept[i])
+            if (SDL_Joystick* joystick = OpenedJoystick(_Devices[i].instance))
+                SDL_JoystickClose(joystick);
+    _Devices = std::move(attached);
+    if (opened.empty())
         return;
     // A device's first values arrive with the update after its opening.
     SDL_JoystickUpdate();
-    for (std::size_t id = known; id < _Devices.size(); ++id) {
-        SDL_Joystick* joystick = OpenJoystick(_Devices[id].instance);
+    for (const std::size_t slot : opened) {
+        Device& device = _Devices[slot];
+        SDL_Joystick* joystick = OpenedJoystick(device.instance);
         const int axes = joystick ? std::min(SDL_JoystickNumAxes(joystick), JoystickAxes) : 0;
         for (int axis = 0; axis < axes; ++axis)
-            _Devices[id].rest[axis] = RestOf(joystick, axis);
+            device.rest[axis] = RestOf(joystick, axis);
     }
 }
 
-std::optional<JoystickCaps> SdlJoystickSource::Capabilities(std::uint32_t id) {
-    if (id >= _Devices.size() || !_Devices[id].open)
-        return std::nullopt;
-    return _Devices[id].caps;
+std::int32_t SdlJoystickSource::Id(std::uint32_t slot) {
+    return slot < _Devices.size() ? _Devices[slot].id : -1;
 }
 
-std::optional<JoystickReading> SdlJoystickSource::Read(std::uint32_t id) {
-    SDL_Joystick* joystick =
-        id < _Devices.size() && _Devices[id].open ? OpenJoystick(_Devices[id].instance) : nullptr;
-    if (!joystick)
+std::optional<JoystickCaps> SdlJoystickSource::Capabilities(std::uint32_t slot) {
+    if (slot >= _Devices.size())
+        return std::nullopt;
+    return _Devices[slot].caps;
+}
+
+std::optional<JoystickReading> SdlJoystickSource::Read(std::uint32_t slot) {
+    if (slot >= _Devices.size())
+        return std::nullopt;
+    const Device& device = _Devices[slot];
+    SDL_Joystick* joystick = OpenedJoystick(device.instance);
+    if (!joystick || !SDL_JoystickGetAttached(joystick))
         return std::nullopt;
     JoystickReading reading;
     const int axes = std::min(SDL_JoystickNumAxes(joystick), JoystickAxes);
     for (int axis = 0; axis < axes; ++axis)
         reading.positions[axis] =
-            AxisPosition(SDL_JoystickGetAxis(joystick, axis), _Devices[id].rest[axis]);
+            AxisPosition(SDL_JoystickGetAxis(joystick, axis), device.rest[axis]);
     if (SDL_JoystickNumHats(joystick) > 0)
         reading.hat = HatAngle(SDL_JoystickGetHat(joystick, 0));
-    const int buttons = static_cast<int>(_Devices[id].caps.buttonCount);
+    const int buttons = static_cast<int>(device.caps.buttonCount);
     for (int button = 0; button < buttons; ++button) {
         if (SDL_JoystickGetButton(joystick, button)) {
             reading.buttons |= 1u << button;
@@ -183,11 +220,6 @@ std::optional<JoystickReading> SdlJoystickSource::Read(std::uint32_t id) {
         }
     }
     return reading;
-}
-
-SdlJoystickSource& SharedJoystickSource() {
-    static SdlJoystickSource source;
-    return source;
 }
 
 } // namespace kroui

@@ -17,10 +17,12 @@ enum class AxisRest : std::uint8_t { Centre, Minimum, Maximum };
 // calls report a pad's triggers, so that it takes an input only when it is pulled.
 std::uint32_t AxisPosition(std::int16_t value, AxisRest rest);
 
+// Slots follow SDL's device order; ids follow the rule of kroui_sdl.h, which the host applies
+// to find the joystick again. SDL is shared with the host: the source holds the joystick
+// subsystem from its first device count to its destruction and changes no event state and no
+// hint beyond its own calls.
 class SdlJoystickSource : public JoystickSource {
 public:
-    // SDL's joystick subsystem starts at the first device count, so a source that is never
-    // polled costs nothing.
     SdlJoystickSource() = default;
     ~SdlJoystickSource() override;
     SdlJoystickSource(const SdlJoystickSource&) = delete;
@@ -28,13 +30,14 @@ public:
 
     // Updates SDL's joysticks and picks up devices plugged in or out since the last call.
     std::uint32_t DeviceCount() override;
-    std::optional<JoystickCaps> Capabilities(std::uint32_t id) override;
-    std::optional<JoystickReading> Read(std::uint32_t id) override;
+    std::int32_t Id(std::uint32_t slot) override;
+    std::optional<JoystickCaps> Capabilities(std::uint32_t slot) override;
+    std::optional<JoystickReading> Read(std::uint32_t slot) override;
 
 private:
     struct Device {
         std::int32_t instance; // SDL instance id, never reused by SDL
-        bool open;             // false once unplugged
+        std::int32_t id;       // controller id
         JoystickCaps caps;
         std::array<AxisRest, JoystickAxes> rest;
     };
@@ -43,10 +46,7 @@ private:
     void Rescan();
 
     bool _Started = false;
-    std::vector<Device> _Devices; // index = our id
+    std::vector<Device> _Devices; // index = slot = SDL device index at the last count
 };
-
-// The process-wide source: ids stay stable across dialog sessions.
-SdlJoystickSource& SharedJoystickSource();
 
 } // namespace kroui

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "input/joypad_button.h"
+#include "input/sdl_joystick_source.h"
 #include "input/tenkey_button.h"
 
 #include <QDialog>
@@ -140,6 +141,9 @@ public:
     TenkeyButtons _TenkeyButton{};
     JoypadButtons _JoypadButton{};
     QTimer* JoypadTimer = nullptr;
+    // The dialog's own hold on SDL's joysticks, released when it goes: ids name controllers,
+    // so nothing about them has to outlive the dialog.
+    SdlJoystickSource _Joysticks;
     HotkeyButton* ScreenCaptureHotkey = nullptr;
     SSConfigForm* ScreenCaptureOptCfg = nullptr;
 

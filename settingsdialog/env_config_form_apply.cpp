@@ -86,7 +86,7 @@ void EnvConfigForm::Init() {
 
     JoypadTimer = new QTimer(this);
     connect(JoypadTimer, &QTimer::timeout, this,
-            [this] { CheckJoypad(_JoypadButton, SharedJoystickSource()); });
+            [this] { CheckJoypad(_JoypadButton, _Joysticks); });
     JoypadTimer->setInterval(PollingIntervalMs);
     JoypadTimer->start();
 

@@ -16,6 +16,7 @@ mkdir -p "$work"
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log"
 
 [ -f "$prefix/include/kroui/kroui.h" ] || fail "header not installed"
+[ -f "$prefix/include/kroui/kroui_sdl.h" ] || fail "controller id header not installed"
 [ -f "$lib/libui.so.$version" ] && [ ! -L "$lib/libui.so.$version" ] || fail "libui.so.$version missing"
 [ "$(readlink "$lib/libui.so.1")" = "libui.so.$version" ] || fail "libui.so.1 is not a link to libui.so.$version"
 [ "$(readlink "$lib/libui.so")" = "libui.so.1" ] || fail "libui.so is not a link to libui.so.1"
@@ -36,6 +37,10 @@ pkg-config --libs kroui | grep -q -- '-lui' || fail "pkg-config Libs lack -lui"
 "$cc" -std=c99 -Wall -Wextra -Werror $flags -o "$work/minimal_host" "$here/minimal_host.c" \
     $(pkg-config --cflags --libs kroui glib-2.0) $link
 
+# shellcheck disable=SC2046
+"$cc" -std=c99 -Wall -Wextra -Werror $flags -o "$work/sdl_id_check" "$here/sdl_id_check.c" \
+    $(pkg-config --cflags kroui sdl2) $(pkg-config --libs sdl2) $link
+
 "$cmake" -S "$here/consumer" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$prefix" \
     -DCMAKE_C_COMPILER="$cc" -DCMAKE_C_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="$link" >"$work/consumer.log"
@@ -47,6 +52,7 @@ for host in "$work/install_check" "$work/consumer/install_check"; do
     ldd "$host" | grep -q "libui.so.1 => $lib/libui.so.1" || fail "$host does not load the installed libui"
     "$host" || fail "$host failed"
 done
+"$work/sdl_id_check" || fail "the installed controller id lookup failed"
 # The minimal host runs until the player quits: alive in its loop after a few seconds is a pass.
 for host in "$work/minimal_host" "$work/consumer/minimal_host"; do
     status=0

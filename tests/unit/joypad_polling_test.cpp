@@ -165,7 +165,11 @@ TEST(FindInput, Readings) {
         EXPECT_EQ(FindInput(c.caps, c.reading), c.expected) << c.name;
 }
 
-// A scripted source that counts every call.
+// A scripted source that counts every call but the id of a slot, which names the controller.
+constexpr std::int32_t IdOfSlot(std::uint32_t slot) {
+    return 0x4200 + static_cast<std::int32_t>(slot);
+}
+
 class FakeSource : public JoystickSource {
 public:
     struct Pad {
@@ -179,13 +183,14 @@ public:
         ++calls;
         return static_cast<std::uint32_t>(pads.size());
     }
-    std::optional<JoystickCaps> Capabilities(std::uint32_t id) override {
+    std::int32_t Id(std::uint32_t slot) override { return IdOfSlot(slot); }
+    std::optional<JoystickCaps> Capabilities(std::uint32_t slot) override {
         ++calls;
-        return pads.at(id).caps;
+        return pads.at(slot).caps;
     }
-    std::optional<JoystickReading> Read(std::uint32_t id) override {
+    std::optional<JoystickReading> Read(std::uint32_t slot) override {
         ++calls;
-        return pads.at(id).reading;
+        return pads.at(slot).reading;
     }
 };
 
@@ -224,18 +229,18 @@ TEST_F(CheckJoypadTest, UnreadableIdsAreSkipped) {
     CheckJoypad(buttons, source);
     EXPECT_FALSE(buttons[13]->Pushed());
     EXPECT_EQ(buttons[13]->AssignType(), 1u);
-    EXPECT_EQ(buttons[13]->AssignOption1(), 2);
+    EXPECT_EQ(buttons[13]->AssignOption1(), IdOfSlot(2));
     EXPECT_EQ(buttons[13]->AssignOption2(), 17);
     EXPECT_EQ(buttons[13]->text(), QStringLiteral("ボタン2"));
 }
 
-TEST_F(CheckJoypadTest, FirstJoystickInIdOrderWinsAndScanStops) {
+TEST_F(CheckJoypadTest, FirstJoystickInSlotOrderWinsAndScanStops) {
     source.pads = {{FullCaps(), Resting()}, {FullCaps(), Hat(27000)}, {FullCaps(), Axis(1, 0)}};
     Arm(4);
     CheckJoypad(buttons, source);
-    EXPECT_EQ(buttons[4]->AssignOption1(), 1);
+    EXPECT_EQ(buttons[4]->AssignOption1(), IdOfSlot(1));
     EXPECT_EQ(buttons[4]->AssignOption2(), 15);
-    // Count, then caps and reading of ids 0 and 1; id 2 is never asked.
+    // Count, then caps and reading of slots 0 and 1; slot 2 is never asked.
     EXPECT_EQ(source.calls, 5);
 }
 
@@ -262,7 +267,7 @@ TEST_F(CheckJoypadTest, OnlyTheArmedButtonChanges) {
             EXPECT_EQ(buttons[i]->AssignOption2(), assign_jdef[i % 10]) << i;
         }
     }
-    EXPECT_EQ(buttons[19]->AssignOption1(), 0);
+    EXPECT_EQ(buttons[19]->AssignOption1(), IdOfSlot(0));
     EXPECT_EQ(buttons[19]->AssignOption2(), 0);
 }
 

@@ -1,21 +1,30 @@
 // The SDL joystick source and CheckJoypad over SDL virtual joysticks; no hardware needed.
+#include "api/kroui_sdl.h"
 #include "input/joypad_polling.h"
 #include "input/sdl_joystick_source.h"
 #include "tests/unit/input_support.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTest>
 #include <SDL.h>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace kroui {
 namespace {
 
-// One SDL virtual joystick, opened by the test to move its controls.
+// One SDL virtual joystick, opened by the test to move its controls. Pads of the same product
+// are identical controllers: they have the same SDL GUID.
 class VirtualPad {
 public:
     explicit VirtualPad(int axes = 6, int hats = 1, int buttons = 16,
-                        SDL_JoystickType type = SDL_JOYSTICK_TYPE_UNKNOWN) {
+                        SDL_JoystickType type = SDL_JOYSTICK_TYPE_UNKNOWN, Uint16 product = 0) {
         SDL_VirtualJoystickDesc desc;
         SDL_zero(desc);
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -23,6 +32,8 @@ public:
         desc.naxes = static_cast<Uint16>(axes);
         desc.nhats = static_cast<Uint16>(hats);
         desc.nbuttons = static_cast<Uint16>(buttons);
+        desc.vendor_id = product != 0 ? 0x4B52 : 0;
+        desc.product_id = product;
         const int index = SDL_JoystickAttachVirtualEx(&desc);
         EXPECT_GE(index, 0) << SDL_GetError();
         _Instance = SDL_JoystickGetDeviceInstanceID(index);
@@ -38,14 +49,22 @@ public:
     void Button(int button, bool down) { SDL_JoystickSetVirtualButton(_Handle, button, down); }
 
     // Device indexes shift as devices go; find ours by its instance id.
+    int Index() const {
+        for (int index = 0; index < SDL_NumJoysticks(); ++index)
+            if (SDL_JoystickGetDeviceInstanceID(index) == _Instance)
+                return index;
+        return -1;
+    }
+    SDL_JoystickID Instance() const { return _Instance; }
+    std::uint32_t Tag() const { return KROUI_SdlGuidTag(SDL_JoystickGetGUID(_Handle)); }
+
     void Detach() {
         if (!_Handle)
             return;
         SDL_JoystickClose(_Handle);
         _Handle = nullptr;
-        for (int index = 0; index < SDL_NumJoysticks(); ++index)
-            if (SDL_JoystickGetDeviceInstanceID(index) == _Instance)
-                SDL_JoystickDetachVirtual(index);
+        if (const int index = Index(); index >= 0)
+            SDL_JoystickDetachVirtual(index);
     }
 
 private:
@@ -170,7 +189,7 @@ TEST_F(SdlCheckJoypadTest, FirstInputOfFirstJoystickOnTheSameTick) {
     first.Button(3, true);
     first.Hat(SDL_HAT_LEFT);
     CheckJoypad(buttons, source);
-    ExpectAssigned(4, 0, 15);
+    ExpectAssigned(4, KROUI_SdlJoystickId(first.Index()), 15);
     EXPECT_EQ(buttons[4]->text(), QStringLiteral("Pov←"));
 }
 
@@ -180,31 +199,8 @@ TEST_F(SdlCheckJoypadTest, SecondPadButtonTakesJoystickZero) {
     Arm(15); // pad 2, button 2
     first.Button(9, true);
     CheckJoypad(buttons, source);
-    ExpectAssigned(15, 0, 25);
+    ExpectAssigned(15, KROUI_SdlJoystickId(first.Index()), 25);
     EXPECT_EQ(buttons[15]->text(), QStringLiteral("ボタン10"));
-}
-
-TEST_F(SdlCheckJoypadTest, IdsSurviveADetachAndAreNotReused) {
-    auto a = std::make_unique<VirtualPad>();
-    VirtualPad b;
-    SdlJoystickSource source;
-    ASSERT_EQ(source.DeviceCount(), 2u);
-
-    a->Detach();
-    VirtualPad c;
-    ASSERT_EQ(source.DeviceCount(), 3u);
-    EXPECT_FALSE(source.Capabilities(0)); // the unplugged device keeps id 0, unreadable
-
-    Arm(0);
-    b.Axis(1, 32767);
-    CheckJoypad(buttons, source);
-    ExpectAssigned(0, 1, 3);
-
-    b.Axis(1, 0);
-    Arm(1);
-    c.Axis(4, -32768);
-    CheckJoypad(buttons, source);
-    ExpectAssigned(1, 2, 8);
 }
 
 // SDL puts a game controller's triggers (axes 4 and 5 here) at their minimum at rest. Read as a
@@ -218,7 +214,7 @@ TEST_F(SdlCheckJoypadTest, TriggerTakesAnInputOnlyWhenPulled) {
 
     pad.Axis(4, 32767);
     CheckJoypad(buttons, source);
-    ExpectAssigned(2, 0, 9);
+    ExpectAssigned(2, KROUI_SdlJoystickId(0), 9);
     EXPECT_EQ(buttons[2]->text(), QStringLiteral("U+"));
 }
 
@@ -278,14 +274,156 @@ TEST(SdlJoystickLifetime, SurvivesTheHostShuttingSdlDown) {
     pad.reset();
     SDL_Quit(); // closes every joystick, ours too
 
+    const std::int32_t id = source.Id(0);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0);
     VirtualPad again;
-    // The old device stays gone under its id; the new one gets the next id.
-    EXPECT_EQ(source.DeviceCount(), 2u);
-    EXPECT_FALSE(source.Capabilities(0));
-    EXPECT_TRUE(source.Capabilities(1));
+    // The same kind of pad under a new SDL is the same controller.
+    EXPECT_EQ(source.DeviceCount(), 1u);
+    EXPECT_TRUE(source.Capabilities(0));
+    EXPECT_EQ(source.Id(0), id);
     again.Detach();
     SDL_Quit();
+}
+
+// The tag of a GUID is part of every id a host has saved: it must never change.
+TEST(SdlJoystickIdRule, TagOfAGuidIsFixed) {
+    SDL_JoystickGUID guid;
+    for (int i = 0; i < 16; ++i)
+        guid.data[i] = static_cast<Uint8>(i);
+    EXPECT_EQ(KROUI_SdlGuidTag(guid), 0x7FF3A7u);
+    SDL_zero(guid);
+    const std::uint32_t tag = KROUI_SdlGuidTag(guid);
+    EXPECT_GE(tag, 1u);
+    EXPECT_LE(tag, KROUI_SDL_TAG_LIMIT);
+}
+
+// Plug sequences over three pads: A and B of two products, A2 identical to A. After the last
+// step a button press on each attached pad is assigned through the dialog's polling; the id must
+// be the pad's tag with the expected ordinal, and the host's lookup must find that very pad.
+class PlugSequenceTest : public SdlCheckJoypadTest {
+protected:
+    static constexpr Uint16 ProductA = 1;
+    static constexpr Uint16 ProductB = 2;
+
+    struct Step {
+        char pad; // 'A', 'B' or '2' (A2)
+        bool plug;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::map<char, std::uint32_t> ordinals; // the attached pads at the end
+    };
+
+    // Plays the steps; returns each attached pad's id as the polling stored it.
+    std::map<char, std::int32_t> Play(const Case& c) {
+        std::map<char, std::unique_ptr<VirtualPad>> pads;
+        SdlJoystickSource source;
+        for (const Step& step : c.steps) {
+            if (step.plug)
+                pads[step.pad] = std::make_unique<VirtualPad>(
+                    6, 1, 16, SDL_JOYSTICK_TYPE_UNKNOWN, step.pad == 'B' ? ProductB : ProductA);
+            else
+                pads.erase(step.pad);
+            source.DeviceCount(); // the dialog polls in between
+        }
+        std::map<char, std::int32_t> ids;
+        for (auto& [name, pad] : pads) {
+            Arm(4);
+            pad->Button(0, true);
+            CheckJoypad(buttons, source);
+            pad->Button(0, false);
+            EXPECT_FALSE(buttons[4]->Pushed()) << c.name << ": pad " << name;
+            const std::int32_t id = buttons[4]->AssignOption1();
+            ids[name] = id;
+            EXPECT_EQ(static_cast<std::uint32_t>(id), pad->Tag() << 8 | c.ordinals.at(name))
+                << c.name << ": pad " << name;
+            EXPECT_EQ(KROUI_SdlJoystickIndex(id), pad->Index()) << c.name << ": pad " << name;
+        }
+        EXPECT_EQ(ids.size(), c.ordinals.size()) << c.name;
+        return ids;
+    }
+};
+
+TEST_F(PlugSequenceTest, IdsNameTheControllerAndTheLookupFindsIt) {
+    const Case cases[] = {
+        {"plug A", {{'A', true}}, {{'A', 0}}},
+        {"A, B", {{'A', true}, {'B', true}}, {{'A', 0}, {'B', 0}}},
+        {"unplug A, re-plug A",
+         {{'A', true}, {'B', true}, {'A', false}, {'A', true}},
+         {{'A', 0}, {'B', 0}}},
+        {"B before A", {{'B', true}, {'A', true}}, {{'A', 0}, {'B', 0}}},
+        {"two identical pads", {{'A', true}, {'2', true}}, {{'A', 0}, {'2', 1}}},
+        // Identical pads are told apart by SDL's order only: the one left takes the first place.
+        {"first of two identical pads re-plugged",
+         {{'A', true}, {'2', true}, {'A', false}, {'A', true}},
+         {{'2', 0}, {'A', 1}}},
+        {"unplug B", {{'A', true}, {'B', true}, {'B', false}}, {{'A', 0}}},
+    };
+    std::map<std::string, std::int32_t> byKindAndOrdinal;
+    for (const Case& c : cases) {
+        for (const auto& [name, id] : Play(c)) {
+            const std::string key = std::string(1, name == '2' ? 'A' : name) + ":" +
+                                    std::to_string(c.ordinals.at(name));
+            const auto [first, added] = byKindAndOrdinal.emplace(key, id);
+            EXPECT_EQ(id, first->second) << c.name << ": " << key;
+        }
+    }
+    EXPECT_NE(byKindAndOrdinal.at("A:0"), byKindAndOrdinal.at("B:0"));
+    EXPECT_NE(byKindAndOrdinal.at("A:0"), byKindAndOrdinal.at("A:1"));
+    for (const auto& [key, id] : byKindAndOrdinal)
+        EXPECT_GE(id, KROUI_SDL_POSITIONAL_IDS) << key;
+}
+
+// A fresh process is the next run of the host: SDL starts over with new instance ids and the
+// pads come in another order, yet each keeps its id.
+constexpr const char* ChildVariable = "KROUI_PLUG_SEQUENCE_CHILD";
+
+TEST_F(PlugSequenceTest, ChildProcessPlugsBThenA) {
+    if (!std::getenv(ChildVariable))
+        GTEST_SKIP() << "run by IdsStayInTheNextRun";
+    const std::map<char, std::int32_t> ids =
+        Play({"next run", {{'B', true}, {'A', true}}, {{'A', 0}, {'B', 0}}});
+    std::printf("ids A=%d B=%d\n", ids.at('A'), ids.at('B'));
+}
+
+TEST_F(PlugSequenceTest, IdsStayInTheNextRun) {
+    const std::map<char, std::int32_t> here =
+        Play({"this run", {{'A', true}, {'B', true}}, {{'A', 0}, {'B', 0}}});
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(ChildVariable, "1");
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=PlugSequenceTest.ChildProcessPlugsBThenA")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const std::string output = child.readAllStandardOutput().toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output;
+    const std::string expected =
+        "ids A=" + std::to_string(here.at('A')) + " B=" + std::to_string(here.at('B'));
+    EXPECT_NE(output.find(expected), std::string::npos) << output;
+}
+
+// Polling leaves SDL as the host has it: events on, no hint left behind, and the subsystem only
+// as long as the source lives. A host's own hint stays its choice.
+TEST(SdlJoystickLifetime, LeavesEventStateAndHintsAsTheyWere) {
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
+    SDL_ResetHint(SDL_HINT_NO_SIGNAL_HANDLERS); // the other tests set it as a host
+    for (const char* hostBackground : {static_cast<const char*>(nullptr), "0"}) {
+        if (hostBackground)
+            SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, hostBackground);
+        {
+            SdlJoystickSource source;
+            source.DeviceCount();
+            EXPECT_EQ(SDL_JoystickEventState(SDL_QUERY), SDL_ENABLE);
+            EXPECT_EQ(SDL_GetHint(SDL_HINT_NO_SIGNAL_HANDLERS), nullptr);
+            const char* background = SDL_GetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+            EXPECT_EQ(background ? std::string(background) : "unset",
+                      hostBackground ? hostBackground : "unset");
+        }
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK | SDL_INIT_EVENTS), 0u);
+    }
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
 }
 
 } // namespace

@@ -1,0 +1,82 @@
+/*
+ * kroui_sdl.h - which SDL 2 joystick a controller id of the gamepad assignments names.
+ *
+ * Option 1 of a controller assignment (category 6, item 2, with type 1) is a controller id:
+ *
+ *   0 to 255         the n-th joystick in SDL's device order (device index n) at the time it is
+ *                    read. The default assignments use 0 for pad 1 and 1 for pad 2.
+ *   256 and above    a named controller: (tag << 8) | ordinal, always below 2^31.
+ *                    tag (1 to 0x7FFFFF) comes from the joystick's SDL GUID (bus, vendor,
+ *                    product, version and driver), so it is the same for the same kind of
+ *                    controller in every run and after every re-plug;
+ *                    ordinal (0 to 255) counts the joysticks with the same tag that come before
+ *                    it in SDL's device order, so two identical controllers are 0 and 1 in the
+ *                    order SDL found them.
+ *
+ * The settings dialog stores named ids only. An id names no joystick while no joystick with
+ * its tag and ordinal is attached; it names it again once it is plugged back in.
+ *
+ * Header only, compiled against the host's own SDL; call it on the thread that runs SDL's
+ * joystick subsystem, after SDL_InitSubSystem(SDL_INIT_JOYSTICK). The library applies the same
+ * functions when it stores an id.
+ *
+ *   int index = KROUI_SdlJoystickIndex(option1);
+ *   SDL_Joystick* pad = index >= 0 ? SDL_JoystickOpen(index) : NULL;
+ */
+#ifndef KROUI_SDL_H
+#define KROUI_SDL_H
+
+#include <SDL.h>
+#include <stdint.h>
+
+/* Ids below this count joysticks by device index. */
+#define KROUI_SDL_POSITIONAL_IDS 256
+#define KROUI_SDL_ORDINAL_BITS 8
+#define KROUI_SDL_MAX_ORDINAL 255
+#define KROUI_SDL_TAG_LIMIT 0x7FFFFFu /* tags run from 1 to this */
+
+/* The tag of a joystick GUID: FNV-1a over its 16 bytes, folded into 1 .. KROUI_SDL_TAG_LIMIT. */
+static inline uint32_t KROUI_SdlGuidTag(SDL_JoystickGUID guid) {
+    uint32_t hash = 2166136261u;
+    for (int i = 0; i < 16; ++i) {
+        hash ^= guid.data[i];
+        hash *= 16777619u;
+    }
+    return hash % KROUI_SDL_TAG_LIMIT + 1u;
+}
+
+/* The named id of the joystick at `device_index`, or -1 when there is none (or more than 256
+ * joysticks share its tag). */
+static inline int32_t KROUI_SdlJoystickId(int device_index) {
+    if (device_index < 0 || device_index >= SDL_NumJoysticks())
+        return -1;
+    const uint32_t tag = KROUI_SdlGuidTag(SDL_JoystickGetDeviceGUID(device_index));
+    uint32_t ordinal = 0;
+    for (int before = 0; before < device_index; ++before)
+        if (KROUI_SdlGuidTag(SDL_JoystickGetDeviceGUID(before)) == tag)
+            ++ordinal;
+    if (ordinal > KROUI_SDL_MAX_ORDINAL)
+        return -1;
+    return (int32_t)(tag << KROUI_SDL_ORDINAL_BITS | ordinal);
+}
+
+/* The device index of the joystick that `id` names now, or -1 when none is attached. */
+static inline int KROUI_SdlJoystickIndex(int32_t id) {
+    const int count = SDL_NumJoysticks();
+    if (id < 0)
+        return -1;
+    if (id < KROUI_SDL_POSITIONAL_IDS)
+        return id < count ? (int)id : -1;
+    const uint32_t tag = (uint32_t)id >> KROUI_SDL_ORDINAL_BITS;
+    uint32_t ordinal = (uint32_t)id & KROUI_SDL_MAX_ORDINAL;
+    for (int index = 0; index < count; ++index) {
+        if (KROUI_SdlGuidTag(SDL_JoystickGetDeviceGUID(index)) != tag)
+            continue;
+        if (ordinal == 0)
+            return index;
+        --ordinal;
+    }
+    return -1;
+}
+
+#endif
