@@ -8,9 +8,11 @@
 #include "settings/env_config.h"
 
 #include "platform/display_probe.h"
+#include "platform/modal_loop.h"
 
 #include <QApplication>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdint>
 #include <cstring>
@@ -45,13 +47,53 @@ bool EnsureApplication() {
     return true;
 }
 
+// KROUI_Term asked for while one of our handlers is on the stack (inside a callback or a
+// nested dialog loop): the handler still uses its window when control comes back to it.
+bool teardownPending = false;
+
 void Dispose() {
+    // Destroying the windows must not call back into a host that is tearing us down.
+    MuteEvents(true);
     delete detachedMain;
     detachedMain = nullptr;
     delete UI::Main;
     UI::Main = nullptr;
     delete UI::Config;
     UI::Config = nullptr;
+    teardownPending = false;
+    MuteEvents(false);
+    platform::ReopenModalLoops();
+}
+
+bool InsideHandler() {
+    return CallbackDepth() > 0 || platform::ModalDepth() > 0;
+}
+
+// Runs from the event loop; disposes once every handler has returned.
+void FinishTeardown() {
+    if (!teardownPending)
+        return;
+    if (InsideHandler()) {
+        // A host callback may run a loop of its own; look again shortly.
+        QTimer::singleShot(10, QCoreApplication::instance(), FinishTeardown);
+        return;
+    }
+    Dispose();
+}
+
+// From now on the host sees the library as terminated: no callbacks, no configuration calls.
+// The dialogs' loops end, so the handlers unwind and the event loop gets to the disposal.
+void DeferTeardown() {
+    if (teardownPending)
+        return;
+    teardownPending = true;
+    MuteEvents(true);
+    platform::CloseModalLoops();
+    QTimer::singleShot(0, QCoreApplication::instance(), FinishTeardown);
+}
+
+bool Usable() {
+    return UI::Config != nullptr && UI::Main != nullptr && !teardownPending && OnGuiThread();
 }
 
 // A C host may pass any 32-bit number as an enumeration, while in C++ a value outside the
@@ -95,11 +137,14 @@ KROUI_API uint32_t KROUI_CALL KROUI_GetVersion(void) {
 
 KROUI_API KROLIB_RESULT KROUI_CALL KROUI_Init(void) {
     return Guarded([] {
-        if (UI::Main != nullptr)
+        // A handler on the stack would find its window replaced.
+        if (InsideHandler())
+            return KROLIB_FAILED;
+        if (UI::Main != nullptr && !teardownPending)
             return KROLIB_FAILED;
         if (!EnsureApplication())
             return KROLIB_FAILED;
-        // Drops the window the player quit and the store kept with it.
+        // Drops the window the player quit (or a teardown still pending) and the store.
         Dispose();
         try {
             UI::Config = new EnvConfig();
@@ -122,7 +167,10 @@ KROUI_API KROLIB_RESULT KROUI_CALL KROUI_Term(void) {
         if (UI::Main != nullptr || UI::Config != nullptr || detachedMain != nullptr) {
             if (!OnGuiThread())
                 return KROLIB_OK;
-            Dispose();
+            if (InsideHandler())
+                DeferTeardown();
+            else
+                Dispose();
         }
         return KROLIB_OK;
     });
@@ -149,7 +197,7 @@ KROUI_API KROLIB_RESULT KROUI_CALL KROUI_DetachEventFunc(KROLIB_UI_EVENT Event) 
 KROUI_API KROLIB_RESULT KROUI_CALL KROUI_GetConfig(KROLIB_UI_CONFIG Config, void* Arg1, void* Arg2,
                                                    void* Arg3) {
     return Guarded([&] {
-        if (UI::Config == nullptr || UI::Main == nullptr || !OnGuiThread())
+        if (!Usable())
             return KROLIB_FAILED;
         return GetConfig(*UI::Config, *UI::Main, Number(Config), Arg1, Arg2, Arg3);
     });
@@ -158,7 +206,7 @@ KROUI_API KROLIB_RESULT KROUI_CALL KROUI_GetConfig(KROLIB_UI_CONFIG Config, void
 KROUI_API KROLIB_RESULT KROUI_CALL KROUI_SetConfig(KROLIB_UI_CONFIG Config, void* Arg1, void* Arg2,
                                                    void* Arg3) {
     return Guarded([&] {
-        if (UI::Config == nullptr || UI::Main == nullptr || !OnGuiThread())
+        if (!Usable())
             return KROLIB_FAILED;
         return SetConfig(*UI::Config, *UI::Main, Number(Config), Arg1, Arg2, Arg3);
     });

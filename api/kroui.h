@@ -426,8 +426,10 @@ typedef struct KROLIB_UI_RECT {
  *          of display that the event stands for.
  *
  * Called synchronously on the GUI thread from inside the library's message handling. It may call
- * KROUI_GetConfig and KROUI_SetConfig before it returns; it must not call KROUI_Init or
- * KROUI_Term. Strings it receives are valid only until it returns.
+ * KROUI_GetConfig and KROUI_SetConfig before it returns. KROUI_Init from a callback returns
+ * KROLIB_FAILED and changes nothing; KROUI_Term from a callback is deferred (see KROUI_Term).
+ * Detaching the slot being called is safe: the running call completes, later events skip it.
+ * Strings it receives are valid only until it returns.
  */
 typedef KROLIB_RESULT(KROUI_CALL* KROLIB_UI_EVENT_FUNC)(KROLIB_UI_EVENT code, void* a1, void* a2,
                                                          void* a3, void* a4);
@@ -443,7 +445,8 @@ KROUI_API uint32_t KROUI_CALL KROUI_GetVersion(void);
  * Create the settings store with its defaults and the hidden main window.
  *
  * \returns KROLIB_OK, or KROLIB_FAILED when the library is already initialised (nothing
- *          changes), when the store or the window cannot be built, when the process's Qt
+ *          changes), when called from inside a callback or while one of the library's dialogs
+ *          is open, when the store or the window cannot be built, when the process's Qt
  *          application lives on another thread or is not a QApplication, or when no display
  *          can be reached.
  *
@@ -461,6 +464,14 @@ KROUI_API KROLIB_RESULT KROUI_CALL KROUI_Init(void);
  *
  * Call it on the GUI thread after the message loop has ended. Called from another thread it
  * does nothing.
+ *
+ * Called from inside a callback, or while one of the library's dialogs runs its nested loop
+ * (a confirmation box, the settings dialog; e.g. from a timer or signal source of the host),
+ * the window is still in use by the handler that is running. The teardown is then deferred:
+ * from the call on, no callback is raised and KROUI_GetConfig/KROUI_SetConfig fail; every open
+ * dialog of the library closes as if cancelled; the window and the store are disposed from the
+ * event loop once the outermost handler has returned. A KROUI_Term or KROUI_Init made later
+ * outside every handler completes the disposal at once.
  */
 KROUI_API KROLIB_RESULT KROUI_CALL KROUI_Term(void);
 

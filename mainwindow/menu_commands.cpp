@@ -6,6 +6,7 @@
 #include "mainwindow/menu_bar_watch.h"
 #include "mainwindow/quick_save_stamp.h"
 #include "platform/message_box.h"
+#include "platform/modal_loop.h"
 #include "platform/screen.h"
 #include "settings/env_config.h"
 #include "settingsdialog/env_config_form.h"
@@ -136,7 +137,7 @@ void MainForm::EnvConfigMenuItem_Click() {
         Config->move(placement.geometry.topLeft());
     }
     AutomaticPause();
-    Config->exec();
+    platform::RunModal(*Config);
     delete Config;
     Config = nullptr;
     AutomaticResume();

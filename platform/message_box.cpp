@@ -1,5 +1,7 @@
 #include "platform/message_box.h"
 
+#include "platform/modal_loop.h"
+
 #include <QPushButton>
 
 namespace kroui::platform {
@@ -11,7 +13,12 @@ Reply AskYesNo(QWidget* owner, const QString& text, const QString& caption,
     box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes ? Reply::Yes : Reply::No;
+    return RunModal(box) == QMessageBox::Yes ? Reply::Yes : Reply::No;
+}
+
+void ShowError(QWidget* owner, const QString& text, const QString& caption) {
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
+    RunModal(box);
 }
 
 } // namespace kroui::platform

@@ -1,4 +1,4 @@
-// Confirmation boxes: a question with Yes and No, shown modally over its owner.
+// Message boxes shown modally over their owner: a question with Yes and No, and an error.
 #pragma once
 
 #include <QMessageBox>
@@ -14,5 +14,8 @@ enum class Reply { Yes, No };
 // read in Japanese, as on the system the window was designed for.
 Reply AskYesNo(QWidget* owner, const QString& text, const QString& caption,
                QMessageBox::Icon icon = QMessageBox::Question);
+
+// An error with a single OK button.
+void ShowError(QWidget* owner, const QString& text, const QString& caption);
 
 } // namespace kroui::platform

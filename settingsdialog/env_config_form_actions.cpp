@@ -3,6 +3,7 @@
 #include "api/events.h"
 #include "platform/folder_chooser.h"
 #include "platform/message_box.h"
+#include "platform/modal_loop.h"
 #include "platform/shell.h"
 #include "settings/env_config.h"
 #include "settingsdialog/env_config_form.h"
@@ -68,10 +69,9 @@ void EnvConfigForm::ResetMiscButton_Click() {
 void EnvConfigForm::SoundVolumeButton_Click() {
     if (platform::StartFirstProgram(_VolumeMixerPrograms))
         return;
-    QMessageBox::critical(
-        this, QStringLiteral("エラー"),
-        QStringLiteral("ボリュームコントロール(音量ミキサ)を起動できませんでした"),
-        QMessageBox::Ok);
+    platform::ShowError(this,
+                        QStringLiteral("ボリュームコントロール(音量ミキサ)を起動できませんでした"),
+                        QStringLiteral("エラー"));
 }
 
 void EnvConfigForm::EnableQuickSaveCheckBox_Click() {
@@ -94,7 +94,7 @@ void EnvConfigForm::ResetQuickSaveButton_Click() {
 }
 
 void EnvConfigForm::ScreenCaptureConfigButton_Click() {
-    ScreenCaptureOptCfg->exec();
+    platform::RunModal(*ScreenCaptureOptCfg);
 }
 
 void EnvConfigForm::ScreenCapturePathButton_Click() {
