@@ -190,10 +190,10 @@ void MainForm::Window() {
 bool MainForm::GetGameViewRect(KROLIB_UI_RECT* rect) {
     if (rect == nullptr)
         return false;
-    const geometry::ViewRect view =
-        IsFullScreen()
-            ? geometry::LetterBoxed(size(), QSize(Game.Width, Game.Height))
-            : geometry::BetweenBars(size(), MenuHeight() + DriveToolHeight(), StatusHeight());
+    // The host draws into the native window, in its device pixels.
+    const geometry::ViewRect view = geometry::DeviceGameView(
+        IsFullScreen(), size(), MenuHeight() + DriveToolHeight(), StatusHeight(),
+        QSize(Game.Width, Game.Height), devicePixelRatioF());
     *rect = {view.left, view.top, view.right, view.bottom};
     return true;
 }

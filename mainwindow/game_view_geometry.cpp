@@ -38,6 +38,24 @@ ViewRect BetweenBars(QSize client, int topBarsHeight, int statusBarHeight) {
     return {0, topBarsHeight, client.width(), client.height() - statusBarHeight};
 }
 
+int ToDevice(int logical, qreal ratio) {
+    const double device = std::round(static_cast<double>(logical) * ratio);
+    return static_cast<int>(std::clamp(device, double{INT_MIN}, double{INT_MAX}));
+}
+
+QSize ToDevice(QSize logical, qreal ratio) {
+    return {ToDevice(logical.width(), ratio), ToDevice(logical.height(), ratio)};
+}
+
+ViewRect DeviceGameView(bool fullScreen, QSize logicalClient, int topBarsHeight,
+                        int statusBarHeight, QSize game, qreal ratio) {
+    const QSize client = ToDevice(logicalClient, ratio);
+    if (fullScreen)
+        return LetterBoxed(client, game);
+    const int bottomEdge = ToDevice(logicalClient.height() - statusBarHeight, ratio);
+    return BetweenBars(client, ToDevice(topBarsHeight, ratio), client.height() - bottomEdge);
+}
+
 Placement FitToScreen(QSize dialog, QSize screen) {
     Placement placement{false, QRect(QPoint(0, 0), dialog)};
     QRect& g = placement.geometry;

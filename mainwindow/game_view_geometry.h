@@ -30,6 +30,17 @@ ViewRect LetterBoxed(QSize client, QSize game);
 // Window modes: the client area between the top bars and the status bar, stretched.
 ViewRect BetweenBars(QSize client, int topBarsHeight, int statusBarHeight);
 
+// Logical pixels to the device pixels of a window at `ratio`, rounded as the toolkit rounds
+// when it sizes and places native windows.
+int ToDevice(int logical, qreal ratio);
+QSize ToDevice(QSize logical, qreal ratio);
+
+// The game view in the device pixels the host draws in. Window modes: the logical layout's
+// edges scaled. Full screen: letter-boxed on the device pixels themselves, so the integer rule
+// holds for the pixels the host has, not for a rounded copy of the logical ones.
+ViewRect DeviceGameView(bool fullScreen, QSize logicalClient, int topBarsHeight,
+                        int statusBarHeight, QSize game, qreal ratio);
+
 // Where a dialog larger than the screen goes: clipped to it and centred by the same formulas,
 // width first, then height. Unchanged when the dialog fits and keeps its own placement.
 struct Placement {

@@ -116,7 +116,7 @@ void MainForm::InitializeComponent() {
     setCentralWidget(GameView);
     // The window is sized for the game picture, which may be narrower than the drive bar.
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
-    LastReported = {pos(), size()};
+    LastReported = {pos(), DeviceClientSize()};
 }
 
 QMenu* MainForm::AddMenu(QMenu* parent, const char* name, const QString& text) {
@@ -361,8 +361,13 @@ QVariant MainForm::inputMethodQuery(Qt::InputMethodQuery query) const {
     return QMainWindow::inputMethodQuery(query);
 }
 
+// The host sizes its drawing in device pixels: a change of ratio alone is a change of size.
+QSize MainForm::DeviceClientSize() const {
+    return geometry::ToDevice(size(), devicePixelRatioF());
+}
+
 void MainForm::ReportGeometry() {
-    const Reported now{pos(), size()};
+    const Reported now{pos(), DeviceClientSize()};
     const bool moved = now.Position != LastReported.Position;
     const bool resized = now.Client != LastReported.Client;
     // Recorded first: a host that changes the window again from inside the callback gets its

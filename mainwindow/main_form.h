@@ -249,6 +249,7 @@ private:
     // One notification per change of position and per change of client size, whatever caused
     // it; the toolkit defers these events while the window is hidden, so operations call this.
     void ReportGeometry();
+    QSize DeviceClientSize() const;
     void SetClientSize(QSize size);
     void SetFrame(bool frameless, bool topmost);
     void SetBarsVisible(bool menuAndDrive, bool status);

@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev libsdl2-dev libglib2.0-dev libx11-dev libxtst-dev libxcb1-dev
     libgtest-dev googletest libgmock-dev libbenchmark-dev
-    xvfb xdotool openbox x11-xkb-utils x11-utils imagemagick
+    xvfb xdotool openbox x11-xkb-utils x11-utils x11-xserver-utils imagemagick
     fonts-noto-cjk locales
     clang libclang-rt-14-dev binutils
     devscripts debhelper dpkg-dev fakeroot lintian git

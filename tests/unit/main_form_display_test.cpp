@@ -35,6 +35,35 @@ TEST(GameViewGeometry, LetterBoxKeepsTheGameAspect) {
             << c.client.width() << "x" << c.client.height();
 }
 
+// The host draws in device pixels: windowed, the logical layout's edges scaled; full screen,
+// the integer letter-box rule on the device client itself (1280 x 720 logical at 1.5 is the
+// 1920 x 1080 of the first letter-box case, not 1.5 times a box rounded on logical pixels;
+// 1092 x 614 at 1.25 is the 1365 x 768 case with its odd spare width).
+TEST(GameViewGeometry, DevicePixelsAtEveryRatio) {
+    struct Case {
+        bool fullScreen;
+        QSize client;
+        int top, status;
+        qreal ratio;
+        ViewRect expected;
+    };
+    const Case cases[] = {
+        {false, {640, 478}, 56, 22, 1.0, {0, 56, 640, 456}},
+        {false, {640, 478}, 56, 22, 2.0, {0, 112, 1280, 912}},
+        {false, {640, 479}, 57, 22, 1.25, {0, 71, 800, 571}},
+        {false, {640, 479}, 57, 22, 1.5, {0, 86, 960, 686}},
+        {true, {1280, 720}, 0, 0, 1.5, {96, 0, 1824, 1080}},
+        {true, {1092, 614}, 0, 0, 1.25, {68, 0, 1297, 768}},
+        {true, {960, 540}, 0, 0, 2.0, {96, 0, 1824, 1080}},
+        {true, {640, 512}, 56, 22, 2.0, {0, 112, 1280, 912}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            geometry::DeviceGameView(c.fullScreen, c.client, c.top, c.status, {640, 400}, c.ratio),
+            c.expected)
+            << c.client.width() << "x" << c.client.height() << " at " << c.ratio;
+}
+
 TEST(GameViewGeometry, MagnificationTruncates) {
     struct Case {
         int size;

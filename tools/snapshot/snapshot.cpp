@@ -1,5 +1,7 @@
-// snapshot <outdir>: renders the main window, every page of the settings dialog and the
+// snapshot <outdir> [ratio]: renders the main window, every page of the settings dialog and the
 // still-image options dialog to PNG files, offscreen, over a store filled like a host would.
+// With a ratio other than 1 the windows are drawn at that device pixel ratio, as on a HiDPI
+// screen, and the files are named with "@<ratio>x".
 #include "api/ui.h"
 #include "mainwindow/main_form.h"
 #include "settings/env_config.h"
@@ -7,6 +9,7 @@
 #include "settingsdialog/ss_config_form.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QDir>
 #include <QPixmap>
 #include <QTabWidget>
@@ -51,8 +54,10 @@ void FillStore(EnvConfig& config) {
     config.ScreenCapturePath("/home/player/Documents/KRO/SCREEN/KRO Sample");
 }
 
+QString suffix;
+
 bool Save(QWidget& widget, const QDir& dir, const QString& name) {
-    const QString path = dir.filePath(name + QStringLiteral(".png"));
+    const QString path = dir.filePath(name + suffix + QStringLiteral(".png"));
     if (!widget.grab().save(path)) {
         std::fprintf(stderr, "snapshot: cannot write %s\n", qPrintable(path));
         return false;
@@ -64,11 +69,18 @@ bool Save(QWidget& widget, const QDir& dir, const QString& name) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: snapshot <outdir>\n");
+    const double ratio = argc == 3 ? QByteArray(argv[2]).toDouble() : 1.0;
+    if (argc < 2 || argc > 3 || ratio < 1.0 || ratio > 4.0) {
+        std::fprintf(stderr, "usage: snapshot <outdir> [ratio from 1 to 4]\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (ratio != 1.0) {
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(ratio));
+        suffix = QStringLiteral("@%1x").arg(ratio);
+    } else {
+        qunsetenv("QT_SCALE_FACTOR");
+    }
     QApplication app(argc, argv);
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     if (!QDir().mkpath(dir.path())) {
