@@ -1,6 +1,7 @@
 #include "api/config_dispatch.h"
 
 #include "api/config_catalogue.h"
+#include "api/pad_address.h"
 #include "platform/text_codec.h"
 
 #include <cstring>
@@ -36,13 +37,8 @@ template <typename T> T As(void* arg) {
         return static_cast<T>(Value(arg));
 }
 
-struct PadAddress {
-    int pad;
-    int button;
-};
 PadAddress Pad(void* arg) {
-    const auto packed = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(arg));
-    return {static_cast<int>(packed >> 16), static_cast<int>(packed & 0xFFFF)};
+    return UnpackPad(reinterpret_cast<std::uintptr_t>(arg));
 }
 
 KROLIB_RESULT WriteInt(void* out, std::int32_t value) {

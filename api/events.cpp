@@ -1,5 +1,7 @@
 #include "api/events.h"
 
+#include "api/pad_address.h"
+
 namespace kroui::events {
 namespace {
 
@@ -75,16 +77,16 @@ Answer JoypadEnableChanged(bool on) {
     return Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ENABLE, on ? 1 : 0);
 }
 Answer JoypadAssignTypeChanged(int pad, int button, std::uint32_t type) {
-    return Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_TYPE, PadAddress(pad, button),
+    return Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_TYPE, PackPad({pad, button}),
                   type);
 }
 Answer JoypadAssignOption1Changed(int pad, int button, std::uint32_t option1) {
     return Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION1,
-                  PadAddress(pad, button), option1);
+                  PackPad({pad, button}), option1);
 }
 Answer JoypadAssignOption2Changed(int pad, int button, std::uint32_t option2) {
     return Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION2,
-                  PadAddress(pad, button), option2);
+                  PackPad({pad, button}), option2);
 }
 Answer QuickSaveChanged(bool on) {
     return Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_QUICKSAVE, on ? 1 : 0);

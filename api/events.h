@@ -64,9 +64,4 @@ Answer DipChanged(int bank, int bits);
 // Code 7, sound re-initialisation, slot 4: (mask, settings dialog handle, 0, 0).
 Answer SoundReinit(std::uint32_t mask, std::uintptr_t dialogHandle);
 
-// The packed pad address of the gamepad events and items.
-constexpr std::intptr_t PadAddress(int pad, int button) {
-    return (static_cast<std::intptr_t>(pad & 0xFFFF) << 16) | (button & 0xFFFF);
-}
-
 } // namespace kroui::events

@@ -1,6 +1,8 @@
 // Key-name tables and the label rules of the ten-key and gamepad assignment buttons.
 #pragma once
 
+#include "platform/virtual_keys.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -9,13 +11,16 @@
 namespace kroui {
 
 struct KeyLabel {
-    std::int32_t code; // virtual-key code
+    vk::Code code;
     const char* label; // UTF-8; a leading "&" underlines the next character when painted
 };
 
 // Searched from the first row; two different keys carry the backslash.
 extern const std::array<KeyLabel, 16> assign_tkeys;
 extern const std::array<KeyLabel, 40> assign_jkeys;
+// Display names of keys in the capture-hotkey box whose toolkit names would not read right on
+// the Japanese layout.
+extern const std::array<KeyLabel, 43> keys;
 // Labels of controller inputs 0..15: axis sides, then the hat's four directions.
 extern const std::array<const char*, 16> assign_jbtns;
 // Default controller input of each logical gamepad button (up, down, left, right, 1..6).

@@ -8,6 +8,7 @@
 #include "mainwindow/status_items.h"
 #include "platform/mouse_cursor.h"
 #include "platform/screen.h"
+#include "platform/ui_font.h"
 #include "resources/lamp_pictures.h"
 #include "settings/env_config.h"
 
@@ -24,15 +25,6 @@
 
 namespace kroui {
 namespace {
-
-// The Japanese face first; on systems without it, the CJK faces that draw Japanese shapes.
-QFont UiFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS UI Gothic"), QStringLiteral("Noto Sans CJK JP"),
-                      QStringLiteral("IPAGothic")});
-    font.setPointSize(9);
-    return font;
-}
 
 // A drawn menu-bar separator pushes the items after it to the right edge; a tapped Alt enters
 // the bar, as on the system the window was designed for.
@@ -123,7 +115,7 @@ QMenu* MainForm::AddMenu(QMenu* parent, const char* name, const QString& text) {
     auto* menu = parent ? parent->addMenu(text) : MainMenu->addMenu(text);
     menu->setObjectName(QString::fromLatin1(name));
     menu->menuAction()->setObjectName(QString::fromLatin1(name));
-    menu->setFont(UiFont());
+    menu->setFont(platform::UiFont());
     MenuWatch->Watch(menu);
     return menu;
 }
@@ -152,7 +144,7 @@ void MainForm::BuildMenu() {
     auto* style = new MainMenuStyle;
     style->setParent(MainMenu);
     MainMenu->setStyle(style);
-    MainMenu->setFont(UiFont());
+    MainMenu->setFont(platform::UiFont());
     MainMenu->setNativeMenuBar(false);
     MenuWatch = new MenuBarWatch(MainMenu);
 
@@ -216,7 +208,7 @@ void MainForm::BuildDriveTool() {
     DriveTool->setObjectName(QStringLiteral("DriveTool"));
     DriveTool->setMovable(false);
     DriveTool->setFloatable(false);
-    DriveTool->setFont(UiFont());
+    DriveTool->setFont(platform::UiFont());
     DriveTool->setFocusPolicy(Qt::StrongFocus);
     DriveTool->toggleViewAction()->setVisible(false);
     DriveTool->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -262,7 +254,7 @@ void MainForm::BuildStatus() {
     MainStatus = new QStatusBar(this);
     MainStatus->setObjectName(QStringLiteral("MainStatus"));
     MainStatus->setSizeGripEnabled(false);
-    MainStatus->setFont(UiFont());
+    MainStatus->setFont(platform::UiFont());
 
     MiscStatus = TextLabel("MiscStatus", QString(), MainStatus);
     MainStatus->addWidget(MiscStatus, 1);

@@ -1,13 +1,14 @@
 #include "settings/env_config.h"
 
+#include "api/kroui.h"
 #include "platform/text_codec.h"
 
 namespace kroui {
 namespace {
 
-constexpr int QualityLimit = 4; // values from here on are ignored
-constexpr EnvConfig::Option PngLimit = 9;
-constexpr EnvConfig::Option JpegLimit = 100;
+constexpr int QualityLimit = KROLIB_UI_SOUND_QUALITY_HIGH + 1; // values from here on are ignored
+constexpr EnvConfig::Option PngLimit = KROLIB_UI_PNG_LEVEL_MAX;
+constexpr EnvConfig::Option JpegLimit = KROLIB_UI_JPEG_QUALITY_MAX;
 
 // A list can be replaced but never emptied: a missing or empty first entry keeps the old one,
 // and an empty string ends the list like a null pointer.

@@ -26,8 +26,6 @@ namespace kroui {
 namespace {
 
 constexpr int PollingIntervalMs = 16;
-constexpr std::uint32_t QualityChanged = 1;
-constexpr std::uint32_t MidiChanged = 2;
 
 // Copies what the layout fixed for a placeholder onto the control that takes its place. The
 // placeholder goes away rather than hiding: thirty idle widgets would slow every opening.
@@ -277,7 +275,7 @@ void EnvConfigForm::ApplySound() {
     std::uint32_t mask = 0;
     const int quality = PendingSoundQuality();
     if (quality != config.SoundQuality()) {
-        mask = QualityChanged;
+        mask = KROLIB_UI_SOUND_REINIT_QUALITY;
         config.SoundQuality(quality);
         events::SoundQualityChanged(quality);
     }
@@ -290,14 +288,14 @@ void EnvConfigForm::ApplySound() {
         events::SoundSourceChanged(KROLIB_UI_SOUND_SOURCE_FM, config.SoundSourceFM());
     }
     if (SoundSourceMidiCheckBox->isChecked() != config.SoundSourceMidi()) {
-        mask |= MidiChanged;
+        mask |= KROLIB_UI_SOUND_REINIT_MIDI;
         config.SoundSourceMidi(SoundSourceMidiCheckBox->isChecked());
         events::SoundSourceChanged(KROLIB_UI_SOUND_SOURCE_MIDI, config.SoundSourceMidi());
     }
     if (SoundSourceMidiDeviceComboBox->currentIndex() >= 0) {
         const QString device = SoundSourceMidiDeviceComboBox->currentText();
         if (config.SoundSourceMidiDeviceName() != device) {
-            mask |= MidiChanged;
+            mask |= KROLIB_UI_SOUND_REINIT_MIDI;
             config.SoundSourceMidiDeviceName(device);
             events::MidiDeviceChanged(platform::EncodeNarrow(device));
         }

@@ -2,7 +2,9 @@
 // for a dialog font with a 6 x 12 pixel character cell and scale with the actual font.
 #include "settingsdialog/env_config_form.h"
 
+#include "platform/ui_font.h"
 #include "settingsdialog/group_frame.h"
+#include "settingsdialog/placer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,15 +31,6 @@ constexpr int DesignHeight = 464;
 constexpr int DesignFontPixels = 12;
 constexpr int GroupX = 6;
 constexpr int GroupWidth = 440;
-
-QFont DialogFont(int pointSize) {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS UI Gothic"), QStringLiteral("Noto Sans CJK JP"),
-                      QStringLiteral("IPAGothic")});
-    font.setPointSize(pointSize);
-    font.setStyleStrategy(QFont::PreferDefault);
-    return font;
-}
 
 struct JoypadPlace {
     const char* name; // after "Joypad1" / "Joypad2"
@@ -81,23 +74,11 @@ constexpr std::array<int, 8> DipLabelX{32, 53, 74, 95, 116, 137, 158, 178};
 constexpr std::array<int, 2> DipBoxY{18, 24};
 constexpr int DipLabelY = 45;
 
-// Puts widgets at design coordinates, scaled.
-class Placer {
+// The Placer with the controls the settings pages are made of.
+class PagePlacer : public Placer {
 public:
-    explicit Placer(double scale) : _Scale(scale) {}
+    using Placer::Placer;
 
-    int S(int value) const { return qRound(value * _Scale); }
-
-    template <typename W> W* At(W* widget, int x, int y, int width, int height) const {
-        widget->setGeometry(S(x), S(y), S(width), S(height));
-        return widget;
-    }
-    // Sized to its text.
-    template <typename W> W* At(W* widget, int x, int y) const {
-        widget->move(S(x), S(y));
-        widget->adjustSize();
-        return widget;
-    }
     QGroupBox* Group(QWidget* page, const QString& title, int top, int height) const {
         auto* group = CaptionOnFrame(new QGroupBox(title, page));
         group->setFocusPolicy(Qt::NoFocus);
@@ -135,9 +116,6 @@ public:
         list->setEditable(false);
         return At(list, x, y, width, 20);
     }
-
-private:
-    double _Scale;
 };
 
 // A tab page whose children are placed by hand.
@@ -147,12 +125,6 @@ QWidget* AddPage(QTabWidget* tabs, const char* name, const QString& caption) {
     page->setAutoFillBackground(true);
     tabs->addTab(page, caption);
     return page;
-}
-
-// objectName from the member name, so tests and snapshots can find the control.
-template <typename W> W* Named(W* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
 }
 
 // Captions that overflow the tab bar bring scroll arrows; those are for the mouse, not Tab.
@@ -166,7 +138,7 @@ void MouseOnlyScrollArrows(QTabWidget* tabs) {
 } // namespace
 
 QPushButton* EnvConfigForm::AddResetButton(QWidget* page) {
-    return Placer(_Scale).Button(page, QStringLiteral("初期状態に戻す"), 323, 8, 120, 23);
+    return PagePlacer(_Scale).Button(page, QStringLiteral("初期状態に戻す"), 323, 8, 120, 23);
 }
 
 void EnvConfigForm::InitializeComponent() {
@@ -175,10 +147,10 @@ void EnvConfigForm::InitializeComponent() {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
-    setFont(DialogFont(9));
+    setFont(platform::UiFont());
     const int fontPixels = QFontInfo(font()).pixelSize();
     _Scale = fontPixels > 0 ? double(fontPixels) / DesignFontPixels : 1.0;
-    const Placer p(_Scale);
+    const PagePlacer p(_Scale);
 
     // Everything sits on one canvas that scrolls when the window is made smaller than it.
     Content = Named(new QScrollArea(this), "Content");
@@ -301,7 +273,7 @@ void EnvConfigForm::InitializeComponent() {
     for (int d = 0; d < 10; ++d) {
         auto* key = new QPushButton(TenkeyGroup);
         key->setObjectName(QStringLiteral("Tenkey%1Button").arg(d));
-        key->setFont(DialogFont(12));
+        key->setFont(platform::UiFont(12));
         // Not a tab stop, yet a click gives it the keys it is to capture.
         key->setFocusPolicy(Qt::ClickFocus);
         p.At(key, TenkeyPlaces[d][0], TenkeyPlaces[d][1], 50, 50);
@@ -353,7 +325,7 @@ void EnvConfigForm::InitializeComponent() {
             auto* button = new QPushButton(panel);
             button->setObjectName(
                 QStringLiteral("Joypad%1%2").arg(pad + 1).arg(QLatin1String(JoypadPlaces[b].name)));
-            button->setFont(DialogFont(9));
+            button->setFont(platform::UiFont());
             button->setFocusPolicy(Qt::ClickFocus);
             p.At(button, JoypadPlaces[b].x, JoypadPlaces[b].y, 40, 40);
             JoypadPlaceholder[pad * 10 + b] = button;

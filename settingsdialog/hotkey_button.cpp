@@ -8,52 +8,6 @@
 
 namespace kroui {
 
-const std::array<KeyLabel, 43> keys = {{
-    {vk::Signed(vk::Digit(0)), "0"},
-    {vk::Signed(vk::Digit(1)), "1"},
-    {vk::Signed(vk::Digit(2)), "2"},
-    {vk::Signed(vk::Digit(3)), "3"},
-    {vk::Signed(vk::Digit(4)), "4"},
-    {vk::Signed(vk::Digit(5)), "5"},
-    {vk::Signed(vk::Digit(6)), "6"},
-    {vk::Signed(vk::Digit(7)), "7"},
-    {vk::Signed(vk::Digit(8)), "8"},
-    {vk::Signed(vk::Digit(9)), "9"},
-    {vk::Signed(vk::OemMinus), "-"},
-    {vk::Signed(vk::Oem7), "^"},
-    {vk::Signed(vk::Oem5), "\\"},
-    {vk::Signed(vk::Oem3), "@"},
-    {vk::Signed(vk::Oem4), "["},
-    {vk::Signed(vk::OemPlus), ";"},
-    {vk::Signed(vk::Oem1), ":"},
-    {vk::Signed(vk::Oem6), "]"},
-    {vk::Signed(vk::OemComma), ","},
-    {vk::Signed(vk::OemPeriod), "."},
-    {vk::Signed(vk::Oem2), "/"},
-    {vk::Signed(vk::Oem102), "\\"},
-    {vk::Signed(vk::NonConvert), "無変換"},
-    {vk::Signed(vk::Convert), "変換"},
-    {vk::Signed(vk::Scroll), "Scroll Lock"},
-    {vk::Signed(vk::Prior), "Page Up"},
-    {vk::Signed(vk::Next), "Page Down"},
-    {vk::Signed(vk::NumLock), "Num Lock"},
-    {vk::Signed(vk::NumpadDigit(0)), "Num 0"},
-    {vk::Signed(vk::NumpadDigit(1)), "Num 1"},
-    {vk::Signed(vk::NumpadDigit(2)), "Num 2"},
-    {vk::Signed(vk::NumpadDigit(3)), "Num 3"},
-    {vk::Signed(vk::NumpadDigit(4)), "Num 4"},
-    {vk::Signed(vk::NumpadDigit(5)), "Num 5"},
-    {vk::Signed(vk::NumpadDigit(6)), "Num 6"},
-    {vk::Signed(vk::NumpadDigit(7)), "Num 7"},
-    {vk::Signed(vk::NumpadDigit(8)), "Num 8"},
-    {vk::Signed(vk::NumpadDigit(9)), "Num 9"},
-    {vk::Signed(vk::Divide), "Num /"},
-    {vk::Signed(vk::Multiply), "Num *"},
-    {vk::Signed(vk::Subtract), "Num -"},
-    {vk::Signed(vk::Add), "Num +"},
-    {vk::Signed(vk::Decimal), "Num Del"},
-}};
-
 namespace {
 
 struct NamedKey {
@@ -146,7 +100,7 @@ HotkeyCombination UnpackHotkey(std::uint32_t value) {
 
 QString HotkeyKeyName(std::uint32_t code) {
     for (const KeyLabel& row : keys)
-        if (static_cast<std::uint32_t>(row.code) == code)
+        if (row.code == code)
             return QString::fromUtf8(row.label);
     const int key = QtKeyOf(code);
     if (key == Qt::Key_unknown)

@@ -2,6 +2,7 @@
 // Shift and Alt) and shows it in words. It never takes typed text.
 #pragma once
 
+#include "api/kroui.h"
 #include "input/key_labels.h"
 
 #include <QLineEdit>
@@ -10,14 +11,11 @@
 
 namespace kroui {
 
-// Display names of keys whose toolkit names would not read right on the Japanese layout.
-extern const std::array<KeyLabel, 43> keys;
-
 // Modifier flags as they sit in the second byte of a packed hotkey.
 namespace hotkey {
-constexpr std::uint32_t Shift = 0x1;
-constexpr std::uint32_t Ctrl = 0x2;
-constexpr std::uint32_t Alt = 0x4;
+constexpr std::uint32_t Shift = KROLIB_UI_HOTKEY_SHIFT >> 8;
+constexpr std::uint32_t Ctrl = KROLIB_UI_HOTKEY_CTRL >> 8;
+constexpr std::uint32_t Alt = KROLIB_UI_HOTKEY_ALT >> 8;
 constexpr std::uint32_t AllModifiers = Shift | Ctrl | Alt;
 } // namespace hotkey
 

@@ -1,6 +1,8 @@
 #include "settingsdialog/ss_config_form.h"
 
+#include "platform/ui_font.h"
 #include "settingsdialog/group_frame.h"
+#include "settingsdialog/placer.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -18,42 +20,7 @@ namespace {
 constexpr int DesignFontPixels = 12;
 constexpr int DesignWidth = 284;
 constexpr int DesignHeight = 253;
-constexpr int PngLevelMax = 9;
-constexpr int JpegQualityMax = 100;
 constexpr int JpegStep = 10;
-
-enum GrpTypeValue { Bmp = 0, Png = 1, Jpeg = 2 };
-
-QFont DialogFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS UI Gothic"), QStringLiteral("Noto Sans CJK JP"),
-                      QStringLiteral("IPAGothic")});
-    font.setPointSize(9);
-    return font;
-}
-
-class Placer {
-public:
-    explicit Placer(double scale) : _Scale(scale) {}
-    int S(int value) const { return qRound(value * _Scale); }
-    template <typename W> W* At(W* widget, int x, int y, int w, int h) const {
-        widget->setGeometry(S(x), S(y), S(w), S(h));
-        return widget;
-    }
-    template <typename W> W* At(W* widget, int x, int y) const {
-        widget->adjustSize();
-        widget->move(S(x), S(y));
-        return widget;
-    }
-
-private:
-    double _Scale;
-};
-
-template <typename W> W* Named(W* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QSlider* TrackBar(QWidget* parent, int max, int largeStep, int tickEvery) {
     auto* slider = new QSlider(Qt::Horizontal, parent);
@@ -89,7 +56,7 @@ SSConfigForm::SSConfigForm(QWidget* owner) : QDialog(owner) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setSizeGripEnabled(false);
-    setFont(DialogFont());
+    setFont(platform::UiFont());
     const Placer p(std::max(1.0, double(QFontInfo(font()).pixelSize()) / DesignFontPixels));
     setFixedSize(p.S(DesignWidth), p.S(DesignHeight));
 
@@ -103,8 +70,8 @@ SSConfigForm::SSConfigForm(QWidget* owner) : QDialog(owner) {
         Named(p.At(new QRadioButton(QStringLiteral("PNG"), format), 19, 49), "PngRadioButton");
     auto* png = Named(p.At(CaptionOnFrame(new QGroupBox(format)), 19, 50, 222, 62), "PngGroupBox");
     Named(p.At(new QLabel(QStringLiteral("圧縮レベル"), png), 25, 26), "PngCmpLvLabel");
-    PngCmpLvTrackBar =
-        Named(p.At(TrackBar(png, PngLevelMax, 1, 1), 89, 22, 80, 20), "PngCmpLvTrackBar");
+    PngCmpLvTrackBar = Named(p.At(TrackBar(png, KROLIB_UI_PNG_LEVEL_MAX, 1, 1), 89, 22, 80, 20),
+                             "PngCmpLvTrackBar");
     PngCmpLvValLabel =
         Named(p.At(ValueLabel(png, QStringLiteral("0")), 170, 26, 23, 12), "PngCmpLvValLabel");
     JpegRadioButton =
@@ -113,7 +80,7 @@ SSConfigForm::SSConfigForm(QWidget* owner) : QDialog(owner) {
         Named(p.At(CaptionOnFrame(new QGroupBox(format)), 19, 120, 222, 62), "JpegGroupBox");
     Named(p.At(new QLabel(QStringLiteral("画像品質"), jpeg), 30, 26), "JpegQuoLabel");
     JpegQuoTrackBar =
-        Named(p.At(TrackBar(jpeg, JpegQualityMax, JpegStep, JpegStep), 89, 22, 80, 20),
+        Named(p.At(TrackBar(jpeg, KROLIB_UI_JPEG_QUALITY_MAX, JpegStep, JpegStep), 89, 22, 80, 20),
               "JpegQuoTrackBar");
     JpegQuoValLabel =
         Named(p.At(ValueLabel(jpeg, QStringLiteral("0 %")), 170, 26, 33, 12), "JpegQuoValLabel");
@@ -138,7 +105,7 @@ SSConfigForm::SSConfigForm(QWidget* owner) : QDialog(owner) {
     connect(JpegQuoTrackBar, &QSlider::valueChanged, this, [this] { JpegQuoTrackBar_Scroll(); });
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
-    GrpType(Png);
+    GrpType(KROLIB_UI_GRP_PNG);
     PngCompLevel(6);
     JpegQuality(80);
 }
@@ -151,13 +118,13 @@ void SSConfigForm::GrpType(int type) {
         button->setAutoExclusive(true);
     }
     switch (type) {
-    case Bmp:
+    case KROLIB_UI_GRP_BMP:
         BmpRadioButton->setChecked(true);
         break;
-    case Png:
+    case KROLIB_UI_GRP_PNG:
         PngRadioButton->setChecked(true);
         break;
-    case Jpeg:
+    case KROLIB_UI_GRP_JPEG:
         JpegRadioButton->setChecked(true);
         break;
     default:
@@ -167,19 +134,21 @@ void SSConfigForm::GrpType(int type) {
 }
 
 void SSConfigForm::PngCompLevel(int level) {
-    _PngCompLevel = std::clamp(level, 0, PngLevelMax);
+    _PngCompLevel = std::clamp(level, 0, int{KROLIB_UI_PNG_LEVEL_MAX});
     PngCmpLvTrackBar->setValue(_PngCompLevel);
     PngCmpLvTrackBar_Scroll();
 }
 
 void SSConfigForm::JpegQuality(int quality) {
-    _JpegQuality = std::clamp(quality, 0, JpegQualityMax);
+    _JpegQuality = std::clamp(quality, 0, int{KROLIB_UI_JPEG_QUALITY_MAX});
     JpegQuoTrackBar->setValue(_JpegQuality);
     JpegQuoTrackBar_Scroll();
 }
 
 void SSConfigForm::OKButton_Click() {
-    _GrpType = PngRadioButton->isChecked() ? Png : JpegRadioButton->isChecked() ? Jpeg : Bmp;
+    _GrpType = PngRadioButton->isChecked()    ? KROLIB_UI_GRP_PNG
+               : JpegRadioButton->isChecked() ? KROLIB_UI_GRP_JPEG
+                                              : KROLIB_UI_GRP_BMP;
     _PngCompLevel = PngCmpLvTrackBar->value();
     _JpegQuality = JpegQuoTrackBar->value();
     accept();

@@ -2,6 +2,8 @@
 // quality). It is hidden, never destroyed, when it closes, so the settings dialog reuses it.
 #pragma once
 
+#include "api/kroui.h"
+
 #include <QDialog>
 
 class QGroupBox;
@@ -49,7 +51,7 @@ private:
     void PngCmpLvTrackBar_Scroll();
     void JpegQuoTrackBar_Scroll();
 
-    int _GrpType = 1;
+    int _GrpType = KROLIB_UI_GRP_PNG;
     int _PngCompLevel = 6;
     int _JpegQuality = 80;
 };

@@ -1,0 +1,36 @@
+// Placer: puts the dialogs' widgets at their design coordinates, scaled with the font.
+#pragma once
+
+#include <QLatin1String>
+#include <QtGlobal>
+
+namespace kroui {
+
+class Placer {
+public:
+    explicit Placer(double scale) : _Scale(scale) {}
+
+    int S(int value) const { return qRound(value * _Scale); }
+
+    template <typename W> W* At(W* widget, int x, int y, int width, int height) const {
+        widget->setGeometry(S(x), S(y), S(width), S(height));
+        return widget;
+    }
+    // Sized to its text.
+    template <typename W> W* At(W* widget, int x, int y) const {
+        widget->adjustSize();
+        widget->move(S(x), S(y));
+        return widget;
+    }
+
+private:
+    double _Scale;
+};
+
+// objectName from the member name, so tests and snapshots can find the control.
+template <typename W> W* Named(W* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+} // namespace kroui
