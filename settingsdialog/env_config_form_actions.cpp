@@ -5,6 +5,7 @@
 #include "platform/message_box.h"
 #include "platform/modal_loop.h"
 #include "platform/shell.h"
+#include "platform/virtual_keys.h"
 #include "settings/env_config.h"
 #include "settingsdialog/env_config_form.h"
 #include "settingsdialog/env_config_rules.h"
@@ -20,7 +21,7 @@
 namespace kroui {
 namespace {
 
-constexpr std::uint32_t DefaultCaptureKey = 0x2C; // Print Screen alone
+constexpr std::uint32_t DefaultCaptureKey = vk::Snapshot; // Print Screen alone
 constexpr int DefaultGrpType = 1;                 // PNG
 constexpr int DefaultPngLevel = 6;
 constexpr int DefaultJpegQuality = 80;

@@ -6,6 +6,7 @@
 #include "mainwindow/main_form.h"
 #include "settings/env_config.h"
 #include "settingsdialog/env_config_form.h"
+#include "platform/virtual_keys.h"
 #include "settingsdialog/ss_config_form.h"
 
 #include <QApplication>
@@ -47,7 +48,7 @@ void FillStore(EnvConfig& config) {
     config.DipMaskSet(1, 0x0F);
     config.DipSet(0, 0x05);
     config.DipSet(1, 0x81);
-    config.ScreenCaptureKeyCode(0x2C);
+    config.ScreenCaptureKeyCode(kroui::vk::Snapshot);
     config.ScreenCaptureFileType(1);
     config.ScreenCapturePngOption(6);
     config.ScreenCaptureJpegOption(80);
