@@ -39,6 +39,7 @@ static struct Demo {
     KrouiApi ui;
     int quit;
     int player_quit;
+    int terminated; /* KROUI_Term already called from inside one of the library's dialogs */
     int64_t saved_at[QUICK_SLOTS]; /* 0: slot empty */
     int caps, kana;
     TestPicture* picture;
@@ -440,6 +441,15 @@ static gboolean next_frame(gpointer unused) {
 static gboolean stop(gpointer why) {
     printf("host: %s\n", (const char*)why);
     demo.quit = 1;
+    /* Dispatched from a nested loop of the library (the settings dialog, a confirmation box):
+     * that loop would go on running. KROUI_Term there closes the dialogs and disposes the window
+     * once they have returned; the picture lives in that window, so it goes first. */
+    if (g_main_depth() > 1) {
+        test_picture_close(demo.picture);
+        demo.picture = NULL;
+        demo.ui.Term();
+        demo.terminated = 1;
+    }
     return G_SOURCE_REMOVE;
 }
 
@@ -576,7 +586,7 @@ int main(int argc, char** argv) {
     while (!demo.quit)
         g_main_context_iteration(NULL, TRUE);
 
-    if (!demo.player_quit) {
+    if (!demo.player_quit && !demo.terminated) {
         print_marks();
         set(KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_HIDE, NULL, NULL, "hiding the window");
     }
