@@ -56,22 +56,20 @@ ViewRect DeviceGameView(bool fullScreen, QSize logicalClient, int topBarsHeight,
     return BetweenBars(client, ToDevice(topBarsHeight, ratio), client.height() - bottomEdge);
 }
 
-Placement FitToScreen(QSize dialog, QSize screen) {
-    Placement placement{false, QRect(QPoint(0, 0), dialog)};
-    QRect& g = placement.geometry;
-    const auto centre = [&] {
-        g.moveTo((screen.width() - g.width()) / 2, (screen.height() - g.height()) / 2);
-        placement.changed = true;
-    };
-    if (g.width() > screen.width()) {
-        g.setWidth(screen.width());
-        centre();
+Placement PlaceDialog(QSize client, QMargins frame, QRect owner, QSize screen) {
+    QRect outer(QPoint(0, 0), client.grownBy(frame));
+    const bool cut = outer.width() > screen.width() || outer.height() > screen.height();
+    if (cut) {
+        outer.setSize(outer.size().boundedTo(screen));
+        outer.moveTo((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2);
+    } else {
+        outer.moveTo(owner.x() + (owner.width() - outer.width()) / 2,
+                     owner.y() + (owner.height() - outer.height()) / 2);
+        // The title bar stays where the player can take hold of it.
+        outer.moveTo(std::clamp(outer.x(), 0, screen.width() - outer.width()),
+                     std::clamp(outer.y(), 0, screen.height() - outer.height()));
     }
-    if (g.height() > screen.height()) {
-        g.setHeight(screen.height());
-        centre();
-    }
-    return placement;
+    return {outer.size().shrunkBy(frame).expandedTo(QSize(0, 0)), outer.topLeft()};
 }
 
 } // namespace kroui::geometry

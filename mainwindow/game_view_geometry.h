@@ -1,6 +1,7 @@
 // The rules that size and place the game picture, free of any widget.
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 
@@ -41,12 +42,14 @@ QSize ToDevice(QSize logical, qreal ratio);
 ViewRect DeviceGameView(bool fullScreen, QSize logicalClient, int topBarsHeight,
                         int statusBarHeight, QSize game, qreal ratio);
 
-// Where a dialog larger than the screen goes: clipped to it and centred by the same formulas,
-// width first, then height. Unchanged when the dialog fits and keeps its own placement.
+// Where a dialog opens, counting the frame the window manager puts around it: the whole window
+// centred on its owner's window (kept on the screen), or, when it does not fit the screen, cut
+// to it and centred on the screen by the same formulas, width first, then height.
 struct Placement {
-    bool changed = false;
-    QRect geometry;
+    QSize client;      // the dialog's client area
+    QPoint framePlace; // the top-left corner of its frame on the screen
+    friend bool operator==(const Placement&, const Placement&) = default;
 };
-Placement FitToScreen(QSize dialog, QSize screen);
+Placement PlaceDialog(QSize client, QMargins frame, QRect owner, QSize screen);
 
 } // namespace kroui::geometry

@@ -253,6 +253,9 @@ private:
     void SetClientSize(QSize size);
     void SetFrame(bool frameless, bool topmost);
     void SetBarsVisible(bool menuAndDrive, bool status);
+    // The frame the window manager puts around our windows: this one's while it has one, else
+    // the one it had last (full screen has none).
+    QMargins WindowFrame();
 
     void ChooseWindowSize(KROLIB_UI_MENU_WINDOW_TYPE size);
     // The four items of a mark group: display mode, refresh frequency or game speed.
@@ -289,6 +292,7 @@ private:
     QHBoxLayout* DriveItems = nullptr;
     std::array<Drive, 2> Drives{};
     bool FrameSizable = false;
+    QMargins KnownFrame;
     struct Reported {
         QPoint Position;
         QSize Client;

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -122,6 +123,14 @@ void MainForm::GSpeedX4MenuItem_Click() {
     ChooseMark(KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X4);
 }
 
+QMargins MainForm::WindowFrame() {
+    if (const QWindow* native = windowHandle();
+        native != nullptr && isVisible() && !windowFlags().testFlag(Qt::FramelessWindowHint))
+        if (const QMargins now = native->frameMargins(); !now.isNull())
+            KnownFrame = now;
+    return KnownFrame;
+}
+
 void MainForm::EnvConfigMenuItem_Click() {
     if (Config != nullptr)
         return;
@@ -130,12 +139,11 @@ void MainForm::EnvConfigMenuItem_Click() {
     // A dialog that was never resized opens at the size it asks for.
     const QSize dialog =
         Config->testAttribute(Qt::WA_Resized) ? Config->size() : Config->sizeHint();
-    const geometry::Placement placement =
-        geometry::FitToScreen(dialog, platform::PrimaryScreenSize());
-    if (placement.changed) {
-        Config->resize(placement.geometry.size());
-        Config->move(placement.geometry.topLeft());
-    }
+    const geometry::Placement placement = geometry::PlaceDialog(
+        dialog, WindowFrame(), frameGeometry(), platform::PrimaryScreenSize());
+    if (placement.client != dialog)
+        Config->setFixedSize(placement.client);
+    Config->move(placement.framePlace);
     AutomaticPause();
     platform::RunModal(*Config);
     delete Config;

@@ -1,6 +1,7 @@
 #include "platform/message_box.h"
 
 #include "platform/modal_loop.h"
+#include "platform/window_frame.h"
 
 #include <QPushButton>
 
@@ -13,11 +14,13 @@ Reply AskYesNo(QWidget* owner, const QString& text, const QString& caption,
     box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
+    KeepFixedDialogFrame(&box);
     return RunModal(box) == QMessageBox::Yes ? Reply::Yes : Reply::No;
 }
 
 void ShowError(QWidget* owner, const QString& text, const QString& caption) {
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
+    KeepFixedDialogFrame(&box);
     RunModal(box);
 }
 

@@ -3,6 +3,7 @@
 #include "settingsdialog/env_config_form.h"
 
 #include "platform/ui_font.h"
+#include "platform/window_frame.h"
 #include "settingsdialog/group_frame.h"
 #include "settingsdialog/placer.h"
 
@@ -147,6 +148,7 @@ void EnvConfigForm::InitializeComponent() {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
+    platform::KeepFixedDialogFrame(this);
     setFont(platform::UiFont());
     const int fontPixels = QFontInfo(font()).pixelSize();
     _Scale = fontPixels > 0 ? double(fontPixels) / DesignFontPixels : 1.0;

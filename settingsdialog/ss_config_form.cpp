@@ -1,6 +1,7 @@
 #include "settingsdialog/ss_config_form.h"
 
 #include "platform/ui_font.h"
+#include "platform/window_frame.h"
 #include "settingsdialog/group_frame.h"
 #include "settingsdialog/placer.h"
 
@@ -56,6 +57,7 @@ SSConfigForm::SSConfigForm(QWidget* owner) : QDialog(owner) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setSizeGripEnabled(false);
+    platform::KeepFixedDialogFrame(this);
     setFont(platform::UiFont());
     const Placer p(std::max(1.0, double(QFontInfo(font()).pixelSize()) / DesignFontPixels));
     setFixedSize(p.S(DesignWidth), p.S(DesignHeight));

@@ -87,22 +87,40 @@ TEST(GameViewGeometry, MagnificationTruncates) {
         EXPECT_EQ(geometry::Magnified(c.size, c.ratio), c.expected) << c.size << " x " << c.ratio;
 }
 
-TEST(GameViewGeometry, DialogClippedToTheScreen) {
+// The frame counts: the whole window is centred, cut to the screen or kept on it.
+TEST(GameViewGeometry, DialogPlacedFrameOnFrame) {
+    const QMargins none, openbox(1, 22, 1, 1);
+    const QRect owner(100, 50, 642, 497); // a frame around a 640 x 474 client area
     struct Case {
-        QSize dialog, screen;
-        bool changed;
-        QRect expected;
+        QSize dialog;
+        QMargins frame;
+        QRect owner;
+        QSize screen;
+        geometry::Placement expected;
     };
     const Case cases[] = {
-        {{500, 400}, {1024, 768}, false, {0, 0, 500, 400}},
-        {{1100, 400}, {1024, 768}, true, {0, 184, 1024, 400}},
-        {{500, 900}, {1024, 768}, true, {262, 0, 500, 768}},
-        {{1100, 900}, {1024, 768}, true, {0, 0, 1024, 768}},
+        {{500, 400}, none, owner, {1024, 768}, {{500, 400}, {171, 98}}},
+        {{484, 464}, openbox, owner, {1280, 1024}, {{484, 464}, {178, 55}}},
+        // Centring would lift the title bar off the top, or push the frame off the right.
+        {{484, 464}, openbox, {0, 0, 642, 300}, {1280, 1024}, {{484, 464}, {78, 0}}},
+        {{484, 464}, openbox, {900, 10, 642, 497}, {1280, 1024}, {{484, 464}, {794, 15}}},
+        // Too large: cut so that client and frame fit, and centred on the screen.
+        {{1100, 400}, none, owner, {1024, 768}, {{1024, 400}, {0, 184}}},
+        {{500, 900}, none, owner, {1024, 768}, {{500, 768}, {262, 0}}},
+        {{1100, 900}, none, owner, {1024, 768}, {{1024, 768}, {0, 0}}},
+        {{484, 464}, openbox, owner, {800, 420}, {{484, 397}, {157, 0}}},
+        {{484, 464}, openbox, owner, {480, 420}, {{478, 397}, {0, 0}}},
+        {{484, 400}, openbox, owner, {485, 768}, {{483, 400}, {0, 172}}},
     };
     for (const Case& c : cases) {
-        const geometry::Placement placement = geometry::FitToScreen(c.dialog, c.screen);
-        EXPECT_EQ(placement.changed, c.changed);
-        EXPECT_EQ(placement.geometry, c.expected);
+        const geometry::Placement placement =
+            geometry::PlaceDialog(c.dialog, c.frame, c.owner, c.screen);
+        EXPECT_EQ(placement.client, c.expected.client)
+            << c.dialog.width() << "x" << c.dialog.height() << " on " << c.screen.width() << "x"
+            << c.screen.height();
+        EXPECT_EQ(placement.framePlace, c.expected.framePlace)
+            << c.dialog.width() << "x" << c.dialog.height() << " on " << c.screen.width() << "x"
+            << c.screen.height();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/mouse_cursor.h"
 #include "settings/env_config.h"
 #include "unit/support/host_recorder.h"
+#include "x11/support/dialog_frame.h"
 #include "x11/support/real_display.h"
 
 #include <QAbstractItemView>
@@ -25,10 +26,10 @@ namespace {
 
 // Exact X keycodes through XTest, defined at the end where Xlib's macros harm nothing.
 void FakeKey(unsigned keycode, bool down);
-// The 32-bit items of a window property (CARDINAL or ATOM); empty when it is not set.
-std::vector<unsigned long> WindowProperty(std::uintptr_t window, const char* name);
 // The names of the actions the window manager allows on a window.
-QStringList AllowedActions(std::uintptr_t window);
+QStringList AllowedActions(std::uintptr_t window) {
+    return AtomNames(window, "_NET_WM_ALLOWED_ACTIONS");
+}
 
 class MainWindowX11 : public HostRecorder {
 protected:
@@ -80,6 +81,18 @@ TEST_F(MainWindowX11, FullScreenCoversThePrimaryScreen) {
                                                Form().StatusHeight());
     })) << Form().width()
         << "x" << Form().height();
+}
+
+TEST_F(MainWindowX11, SettingsDialogFrameCentredOnTheWindowsFrame) {
+    Form().move(200, 150);
+    ASSERT_TRUE(WaitUntil([&] { return Form().frameGeometry().topLeft() == QPoint(200, 150); }));
+    const QRect owner = Form().frameGeometry();
+    const OpenedDialog dialog = OpenSettingsDialog(Form());
+    EXPECT_FALSE(dialog.scrolls);
+    EXPECT_LE(std::abs(dialog.frame.center().x() - owner.center().x()), 1);
+    EXPECT_LE(std::abs(dialog.frame.center().y() - owner.center().y()), 1)
+        << "dialog frame centre " << dialog.frame.center().y() << ", window's "
+        << owner.center().y();
 }
 
 TEST_F(MainWindowX11, AltTapEntersTheMenuBarAndEscapeLeavesIt) {
@@ -286,37 +299,6 @@ void FakeKey(unsigned keycode, bool down) {
     Display* display = QtDisplay();
     XTestFakeKeyEvent(display, keycode, down ? True : False, CurrentTime);
     XFlush(display);
-}
-
-std::vector<unsigned long> WindowProperty(std::uintptr_t window, const char* name) {
-    Display* display = QtDisplay();
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::vector<unsigned long> items;
-    if (XGetWindowProperty(display, static_cast<Window>(window), XInternAtom(display, name, False),
-                           0, 64, False, AnyPropertyType, &type, &format, &count, &after,
-                           &data) == Success &&
-        format == 32 && data != nullptr) {
-        // Xlib hands 32-bit items over as longs.
-        const auto* values = reinterpret_cast<const unsigned long*>(data);
-        items.assign(values, values + count);
-    }
-    if (data != nullptr)
-        XFree(data);
-    return items;
-}
-
-QStringList AllowedActions(std::uintptr_t window) {
-    QStringList names;
-    for (unsigned long atom : WindowProperty(window, "_NET_WM_ALLOWED_ACTIONS")) {
-        if (char* name = XGetAtomName(QtDisplay(), static_cast<Atom>(atom))) {
-            names << QString::fromLatin1(name);
-            XFree(name);
-        }
-    }
-    return names;
 }
 
 } // namespace
