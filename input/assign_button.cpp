@@ -1,5 +1,7 @@
 #include "input/assign_button.h"
 
+#include "input/key_labels.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -43,7 +45,18 @@ void AssignButton::SetCaption(const QString& label) {
     setText(label);
     // The "&" marks a keypad key for the eye; it must not become an Alt shortcut.
     setShortcut(QKeySequence());
+    UpdateAccessibleName();
     Redraw();
+}
+
+void AssignButton::AccessibleKey(const QString& key) {
+    _AccessibleKey = key;
+    UpdateAccessibleName();
+}
+
+void AssignButton::UpdateAccessibleName() {
+    if (!_AccessibleKey.isEmpty())
+        setAccessibleName(AssignmentSpeech(_AccessibleKey, text()));
 }
 
 // Painted before returning, so an armed or pulled face shows at once.

@@ -21,6 +21,10 @@ public:
     // Un-arms the button and repaints it before returning.
     void Pull();
 
+    // The logical key the button stands for ("テンキー 7"); a screen reader hears it with the
+    // current assignment: "テンキー 7: Home".
+    void AccessibleKey(const QString& key);
+
 Q_SIGNALS:
     // A mouse click toggled the button; emitted after the toggle.
     void MouseClick();
@@ -35,7 +39,9 @@ protected:
 
 private:
     void Redraw();
+    void UpdateAccessibleName();
 
+    QString _AccessibleKey;
     bool _Pushed = false;
     bool _MousePressed = false;
 };

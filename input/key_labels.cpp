@@ -147,4 +147,16 @@ std::optional<QString> JoypadLabel(std::uint32_t type, std::int32_t option1, std
     }
 }
 
+QString SpokenLabel(const QString& label) {
+    if (label.size() > 1 && label.front() == QLatin1Char('&'))
+        return QStringLiteral("テンキー ") + label.mid(1);
+    return label;
+}
+
+QString AssignmentSpeech(const QString& key, const QString& label) {
+    if (label.isEmpty())
+        return key;
+    return key + QStringLiteral(": ") + SpokenLabel(label);
+}
+
 } // namespace kroui

@@ -33,4 +33,9 @@ std::optional<QString> TenkeyLabel(std::int32_t code);
 // triple cannot be assigned.
 std::optional<QString> JoypadLabel(std::uint32_t type, std::int32_t option1, std::int32_t option2);
 
+// A label as words: the underline that marks a keypad key is said ("&7" is "テンキー 7").
+QString SpokenLabel(const QString& label);
+// What a screen reader says for an assignment button: "テンキー 7: Home".
+QString AssignmentSpeech(const QString& key, const QString& label);
+
 } // namespace kroui

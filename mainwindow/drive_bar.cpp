@@ -18,8 +18,10 @@ const MainForm::Drive* MainForm::DriveAt(int drive) const {
 
 void MainForm::SetDriveLabel(int drive, const char* label) {
     const Drive* d = DriveAt(drive);
-    if (d != nullptr && label != nullptr)
+    if (d != nullptr && label != nullptr) {
         d->label->setText(platform::DecodeNarrow(label));
+        NameDrive(drive);
+    }
 }
 
 // Appending never selects: the list keeps the selection it had, none included, and the

@@ -71,6 +71,7 @@ void DarkBlock(QWidget* item, int leftPadding, int rightPadding = 0) {
 MainForm::MainForm(EnvConfig& store) : _Store(store) {
     InitializeComponent();
     Init();
+    NameControls();
 }
 
 MainForm::~MainForm() {

@@ -235,6 +235,9 @@ private:
         int* select;
     };
     void InitializeComponent();
+    // Accessible names of the pieces that have no text of their own.
+    void NameControls();
+    void NameDrive(int drive);
     void BuildMenu();
     void BuildDriveTool();
     void BuildStatus();

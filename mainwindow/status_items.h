@@ -10,7 +10,7 @@
 
 namespace kroui {
 
-// A text label that reports clicks.
+// A text label that reports clicks; a screen reader sees a button that can be pressed.
 class ClickLabel : public QLabel {
     Q_OBJECT
 
@@ -53,6 +53,9 @@ public:
     void ShowImage(int index);
     int ImageIndex() const { return _Index; }
     const resources::ImageList& Images() const { return _Images; }
+    // The words for each picture, by index ("消灯", "読み込み中", ...).
+    void StateNames(const QStringList& names);
+    QString StateName() const { return _StateNames.value(_Index); }
 
     QSize sizeHint() const override;
 
@@ -66,6 +69,7 @@ protected:
 private:
     const resources::ImageList& _Images;
     int _Index = 0;
+    QStringList _StateNames;
 };
 
 } // namespace kroui

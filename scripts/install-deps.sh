@@ -11,6 +11,7 @@ packages=(
     fonts-noto-cjk locales
     clang libclang-rt-14-dev binutils
     devscripts debhelper dpkg-dev fakeroot lintian git
+    at-spi2-core python3-pyatspi dbus-daemon
 )
 
 # Root runs apt and localedef directly; anyone else through sudo.

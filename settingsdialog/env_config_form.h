@@ -169,6 +169,8 @@ private:
     void InitJoypadButtons();
     void InitCaptureHotkey();
     void InitDipSwitches();
+    // Accessible names of the controls that have no text of their own.
+    void NameControls();
     void CaptureHotkeysOff();
     void LayoutSoundPage();
     void ApplySound();

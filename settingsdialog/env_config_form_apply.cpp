@@ -45,6 +45,7 @@ EnvConfigForm::EnvConfigForm(QWidget* owner, EnvConfig& store)
     : QDialog(owner), _Store(store), _VolumeMixerPrograms(platform::VolumeMixerPrograms()) {
     InitializeComponent();
     Init();
+    NameControls();
 }
 
 EnvConfigForm::EnvConfigForm(QWidget* owner, EnvConfig& store, LayoutOnly)

@@ -107,6 +107,7 @@ SSConfigForm::SSConfigForm(QWidget* owner) : QDialog(owner) {
     connect(JpegQuoTrackBar, &QSlider::valueChanged, this, [this] { JpegQuoTrackBar_Scroll(); });
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
+    NameControls();
     GrpType(KROLIB_UI_GRP_PNG);
     PngCompLevel(6);
     JpegQuality(80);

@@ -46,6 +46,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Accessible names of the controls that have no text of their own.
+    void NameControls();
     void OKButton_Click();
     void CancelButton_Click();
     void PngCmpLvTrackBar_Scroll();
