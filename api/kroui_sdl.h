@@ -22,6 +22,7 @@
  *
  *   int index = KROUI_SdlJoystickIndex(option1);
  *   SDL_Joystick* pad = index >= 0 ? SDL_JoystickOpen(index) : NULL;
+ *   int held = pad && KROUI_SdlInputHeld(pad, option2);
  */
 #ifndef KROUI_SDL_H
 #define KROUI_SDL_H
@@ -77,6 +78,36 @@ static inline int KROUI_SdlJoystickIndex(int32_t id) {
         --ordinal;
     }
     return -1;
+}
+
+/* Whether input index `input` (option 2) is held on an open joystick, read as the dialog reads
+ * it: 0 to 11 the low and high sides of axes 0 to 5, held in the outer quarter of the axis's
+ * travel; a trigger, an axis that rests at one end, reads centred at rest and holds the side it
+ * is pulled towards once past half its travel. 12 to 15 hat 0 up, right, down, left (a diagonal
+ * holds both), 16 + b button b. After SDL_JoystickUpdate or SDL_PumpEvents. */
+static inline int KROUI_SdlInputHeld(SDL_Joystick* joystick, int32_t input) {
+    if (input < 0)
+        return 0;
+    if (input < 12) {
+        const int axis = input / 2;
+        const int32_t value = SDL_JoystickGetAxis(joystick, axis);
+        Sint16 rest = 0;
+        int32_t position = value + 32768; /* 0 to 65535 */
+        if (axis >= SDL_JoystickNumAxes(joystick))
+            return 0;
+        if (SDL_JoystickGetAxisInitialState(joystick, axis, &rest) && rest == SDL_JOYSTICK_AXIS_MIN)
+            position = 32768 + (value + 32768) / 2;
+        else if (rest == SDL_JOYSTICK_AXIS_MAX)
+            position = 32768 - (SDL_JOYSTICK_AXIS_MAX - value + 1) / 2;
+        return input % 2 == 0 ? position < 65535 / 4 : position > 65535 - 65535 / 4;
+    }
+    if (input < 16) {
+        static const Uint8 bits[4] = {SDL_HAT_UP, SDL_HAT_RIGHT, SDL_HAT_DOWN, SDL_HAT_LEFT};
+        return SDL_JoystickNumHats(joystick) > 0 &&
+               (SDL_JoystickGetHat(joystick, 0) & bits[input - 12]) != 0;
+    }
+    return input - 16 < SDL_JoystickNumButtons(joystick) &&
+           SDL_JoystickGetButton(joystick, input - 16) != 0;
 }
 
 #endif

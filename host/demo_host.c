@@ -5,6 +5,7 @@
  */
 #include "event_log.h"
 #include "kroui_loader.h"
+#include "pads.h"
 #include "test_picture.h"
 
 #include <glib-unix.h>
@@ -33,6 +34,7 @@ typedef struct Options {
     int swap_drives;
     int no_beep;
     int no_quick_save;
+    int virtual_pad;
 } Options;
 
 static struct Demo {
@@ -263,7 +265,9 @@ static const Setting settings[] = {
      'X'},
     {KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_TYPE, PAD(1, KROLIB_UI_JOYPAD_BUTTON1),
      KROLIB_UI_ASSIGN_JOYSTICK},
-    {KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION2, PAD(1, KROLIB_UI_JOYPAD_BUTTON1), 4},
+    {KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION1, PAD(1, KROLIB_UI_JOYPAD_BUTTON1), 0},
+    {KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION2, PAD(1, KROLIB_UI_JOYPAD_BUTTON1),
+     16},
     {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_QUICKSAVE, 1, 0},
     {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_KEY,
      KROLIB_UI_HOTKEY_CTRL | 0x7B /* F12 */, 0},
@@ -435,6 +439,7 @@ static gboolean next_frame(gpointer unused) {
         demo.frame += demo.speed_step;
     if (demo.picture)
         test_picture_draw(demo.picture, demo.frame / 2);
+    pads_poll(&demo.ui);
     return G_SOURCE_CONTINUE;
 }
 
@@ -494,15 +499,17 @@ static gboolean take_screenshot(gpointer file) {
 /* ---- start and stop -------------------------------------------------------------------- */
 
 static void usage(FILE* out) {
-    fprintf(out, "usage: kroui-demo [options]\n"
-                 "A stand-in emulator that drives libui.so.1 and prints every event it receives.\n"
-                 "  --help              show this text\n"
-                 "  --seconds N         quit after N seconds\n"
-                 "  --screenshot FILE   save a PNG of the screen after a moment, then quit\n"
-                 "  --swap-drives       show the second drive first\n"
-                 "  --no-beep           offer no beep sound source\n"
-                 "  --no-quick-save     offer no quick save\n"
-                 "Signals: SIGUSR1 relays a Print Screen press; SIGINT and SIGTERM quit.\n");
+    fprintf(out,
+            "usage: kroui-demo [options]\n"
+            "A stand-in emulator that drives libui.so.1 and prints every event it receives.\n"
+            "  --help              show this text\n"
+            "  --seconds N         quit after N seconds\n"
+            "  --screenshot FILE   save a PNG of the screen after a moment, then quit\n"
+            "  --swap-drives       show the second drive first\n"
+            "  --no-beep           offer no beep sound source\n"
+            "  --no-quick-save     offer no quick save\n"
+            "  --virtual-pad       add an SDL virtual pad that presses its button 1 each second\n"
+            "Signals: SIGUSR1 relays a Print Screen press; SIGINT and SIGTERM quit.\n");
 }
 
 static int parse_options(int argc, char** argv, Options* options) {
@@ -526,6 +533,8 @@ static int parse_options(int argc, char** argv, Options* options) {
             options->no_beep = 1;
         } else if (strcmp(arg, "--no-quick-save") == 0) {
             options->no_quick_save = 1;
+        } else if (strcmp(arg, "--virtual-pad") == 0) {
+            options->virtual_pad = 1;
         } else {
             return 0;
         }
@@ -573,6 +582,8 @@ int main(int argc, char** argv) {
     print_marks();
     fflush(stdout);
 
+    if (pads_start() && options.virtual_pad)
+        pads_attach_virtual();
     g_timeout_add(FRAME_MS, next_frame, NULL);
     g_unix_signal_add(SIGINT, stop, "interrupted");
     g_unix_signal_add(SIGTERM, stop, "terminated");
@@ -590,6 +601,7 @@ int main(int argc, char** argv) {
         print_marks();
         set(KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_HIDE, NULL, NULL, "hiding the window");
     }
+    pads_stop();
     test_picture_close(demo.picture);
     demo.ui.Term();
     for (int slot = 0; slot < SLOTS; ++slot)

@@ -297,6 +297,59 @@ TEST(SdlJoystickIdRule, TagOfAGuidIsFixed) {
     EXPECT_LE(tag, KROUI_SDL_TAG_LIMIT);
 }
 
+// The host's reading of an assigned input agrees with what the dialog's polling assigns, for
+// plain axes and for triggers resting at their minimum (axes 4 and 5 of a game controller). SDL
+// gives a virtual axis its resting value when it is opened, so no virtual axis rests at its
+// maximum; AxisPosition's table covers that side.
+TEST_F(SdlJoystickTest, HostReadingOfAnInputAgreesWithThePolling) {
+    VirtualPad pad(6, 1, 16, SDL_JOYSTICK_TYPE_GAMECONTROLLER);
+    SdlJoystickSource source;
+    ASSERT_EQ(source.DeviceCount(), 1u);
+    SDL_Joystick* joystick = SDL_JoystickFromInstanceID(pad.Instance());
+    ASSERT_NE(joystick, nullptr);
+    const Sint16 rests[JoystickAxes] = {0, 0, 0, 0, SDL_JOYSTICK_AXIS_MIN, SDL_JOYSTICK_AXIS_MIN};
+    const Sint16 values[] = {-32768, -16386, -16385, -16384, -5,    -4,    -3,   0,
+                             1,      2,      3,      16384,  16385, 16386, 32767};
+    for (int axis = 0; axis < JoystickAxes; ++axis) {
+        for (const Sint16 value : values) {
+            pad.Axis(axis, value);
+            source.DeviceCount();
+            const std::optional<JoystickReading> reading = source.Read(0);
+            ASSERT_TRUE(reading);
+            const std::optional<std::int32_t> found = FindInput(*source.Capabilities(0), *reading);
+            for (const std::int32_t side : {2 * axis, 2 * axis + 1})
+                EXPECT_EQ(KROUI_SdlInputHeld(joystick, side) != 0, found == side)
+                    << "axis " << axis << " value " << value << " side " << side;
+        }
+        pad.Axis(axis, rests[axis]);
+    }
+
+    struct Case {
+        Uint8 hat;
+        int button;
+        std::vector<std::int32_t> held;
+    };
+    const Case cases[] = {
+        {SDL_HAT_CENTERED, -1, {}},      {SDL_HAT_UP, -1, {12}},
+        {SDL_HAT_RIGHTUP, -1, {12, 13}}, {SDL_HAT_LEFTDOWN, -1, {14, 15}},
+        {SDL_HAT_CENTERED, 0, {16}},     {SDL_HAT_CENTERED, 15, {31}},
+    };
+    for (const Case& c : cases) {
+        pad.Hat(c.hat);
+        if (c.button >= 0)
+            pad.Button(c.button, true);
+        source.DeviceCount();
+        std::vector<std::int32_t> held;
+        for (std::int32_t input = 0; input < 40; ++input)
+            if (KROUI_SdlInputHeld(joystick, input))
+                held.push_back(input);
+        EXPECT_EQ(held, c.held) << "hat " << int(c.hat) << " button " << c.button;
+        if (c.button >= 0)
+            pad.Button(c.button, false);
+    }
+    EXPECT_FALSE(KROUI_SdlInputHeld(joystick, -1));
+}
+
 // Plug sequences over three pads: A and B of two products, A2 identical to A. After the last
 // step a button press on each attached pad is assigned through the dialog's polling; the id must
 // be the pad's tag with the expected ordinal, and the host's lookup must find that very pad.
