@@ -9,6 +9,7 @@
 
 #include "platform/display_probe.h"
 #include "platform/modal_loop.h"
+#include "platform/toolkit_texts.h"
 
 #include <QApplication>
 #include <QThread>
@@ -44,6 +45,7 @@ bool EnsureApplication() {
     if (!platform::DisplayReachable())
         return false;
     new QApplication(appArgc, appArgv);
+    platform::InstallJapaneseToolkitTexts();
     return true;
 }
 

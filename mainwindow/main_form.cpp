@@ -109,7 +109,7 @@ void MainForm::InitializeComponent() {
     setCentralWidget(GameView);
     // The window is sized for the game picture, which may be narrower than the drive bar.
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
-    LastReported = {pos(), DeviceClientSize()};
+    LastReported = {geometry().topLeft(), DeviceClientSize()};
 }
 
 QMenu* MainForm::AddMenu(QMenu* parent, const char* name, const QString& text) {
@@ -359,8 +359,10 @@ QSize MainForm::DeviceClientSize() const {
     return geometry::ToDevice(size(), devicePixelRatioF());
 }
 
+// Moves are those of the client area on the screen: the frame's corner also shifts when the
+// window manager hands back or redraws the frame around a window that stayed where it was.
 void MainForm::ReportGeometry() {
-    const Reported now{pos(), DeviceClientSize()};
+    const Reported now{geometry().topLeft(), DeviceClientSize()};
     const bool moved = now.Position != LastReported.Position;
     const bool resized = now.Client != LastReported.Client;
     // Recorded first: a host that changes the window again from inside the callback gets its

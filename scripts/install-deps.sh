@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev libsdl2-dev libglib2.0-dev libx11-dev libxtst-dev libxcb1-dev
     libgtest-dev googletest libgmock-dev libbenchmark-dev
     xvfb xdotool openbox x11-xkb-utils x11-utils x11-xserver-utils imagemagick
-    fonts-noto-cjk locales
+    fonts-noto-cjk qt6-translations-l10n locales
     clang libclang-rt-14-dev binutils
     devscripts debhelper dpkg-dev fakeroot lintian git
     at-spi2-core python3-pyatspi dbus-daemon

@@ -83,6 +83,34 @@ TEST_F(MainWindowX11, FullScreenCoversThePrimaryScreen) {
         << "x" << Form().height();
 }
 
+std::vector<Event> GeometryEvents(const std::vector<Event>& events) {
+    std::vector<Event> geometry;
+    for (const Event& e : events)
+        if (e.code == KROLIB_UI_EVENT_GEOMETRY)
+            geometry.push_back(e);
+    return geometry;
+}
+
+// Back from full screen the window manager frames the window again; a resize by it afterwards
+// is a resize, not a move, and the window stays where xwininfo sees it.
+TEST_F(MainWindowX11, ResizeAfterFullScreenIsNoMove) {
+    Form().FullScreenMenuItem_Click();
+    ASSERT_TRUE(WaitUntil([&] { return Form().geometry() == QRect(0, 0, 1280, 1024); }));
+    Settle();
+    Form().WindowVGAMenuItem_Click();
+    ASSERT_TRUE(WaitUntil([&] { return Form().frameGeometry() != Form().geometry(); }));
+    Settle(500);
+    const QRect before = Form().geometry();
+    ClearEvents();
+    XDo({"windowsize", WindowId(), "700", "520"});
+    ASSERT_TRUE(WaitUntil([&] { return Form().size() == QSize(700, 520); }))
+        << Form().width() << "x" << Form().height();
+    Settle(500);
+    EXPECT_EQ(Form().geometry().topLeft(), before.topLeft());
+    EXPECT_EQ(GeometryEvents(Events()),
+              (std::vector<Event>{Geometry(KROLIB_UI_GEOMETRY_CLIENT_SIZE)}));
+}
+
 TEST_F(MainWindowX11, SettingsDialogFrameCentredOnTheWindowsFrame) {
     Form().move(200, 150);
     ASSERT_TRUE(WaitUntil([&] { return Form().frameGeometry().topLeft() == QPoint(200, 150); }));
