@@ -16,36 +16,11 @@
  */
 #include "host_test.h"
 #include "kroui_sdl.h"
+#include "pad_dialog_driver.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
-#include <errno.h>
 #include <glib.h>
 #include <pthread.h>
 #include <signal.h>
-#include <time.h>
-#include <unistd.h>
-
-#define DIALOG_TITLE "環境設定"
-#define WAIT_MS 10000
-
-/* ---- Where the player clicks, in the dialog's design units (484 wide) ---------------------- */
-
-#define DESIGN_WIDTH 484
-typedef struct DesignPoint {
-    int x, y;
-} DesignPoint;
-static const DesignPoint ok_button = {235 + 37, 429 + 11};
-static const DesignPoint cancel_button = {316 + 37, 429 + 11};
-static const DesignPoint apply_button = {397 + 37, 429 + 11};
-/* Page (16, 37), button group (6, 72), pad tabs (6, 69) whose page starts about (4, 25) in,
- * shadow panel (18, 22) with the light panel at (-1, -1), then the 40 x 40 button's middle. */
-#define PAD_PANEL_X (16 + 6 + 6 + 4 + 18 - 1 + 20)
-#define PAD_PANEL_Y (37 + 72 + 69 + 25 + 22 - 1 + 20)
-static const DesignPoint pad_up_button = {PAD_PANEL_X + 77, PAD_PANEL_Y + 20};
-static const DesignPoint pad_down_button = {PAD_PANEL_X + 77, PAD_PANEL_Y + 98};
 
 /* ---- Gamepad events the host receives ------------------------------------------------------ */
 
@@ -200,126 +175,8 @@ static void read_sdl_running(void* argument) {
 
 /* ---- The driver ---------------------------------------------------------------------------- */
 
-typedef struct Driver {
-    Display* display;
-    Window main_window, dialog;
-    double scale;
-    int origin_x, origin_y;
-} Driver;
-
 static pthread_mutex_t done_lock = PTHREAD_MUTEX_INITIALIZER;
 static int driver_done;
-
-static void sleep_ms(long ms) {
-    struct timespec pause = {ms / 1000, (ms % 1000) * 1000000L};
-    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
-    }
-}
-
-/* The GUI thread may be stuck in the dialog's loop: report and end at once. */
-static void driver_fail(const char* what) {
-    printf("FAIL: %s\n", what);
-    fflush(stdout);
-    _exit(1);
-}
-
-static Window focused_window(Display* display) {
-    Window focus = None;
-    int revert = 0;
-    XGetInputFocus(display, &focus, &revert);
-    return focus;
-}
-
-static int has_title(Display* display, Window window, const char* title) {
-    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    Atom name = XInternAtom(display, "_NET_WM_NAME", False);
-    Atom type = None;
-    int format = 0, same = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* value = NULL;
-    if (XGetWindowProperty(display, window, name, 0, 256, False, utf8, &type, &format, &count,
-                           &after, &value) == Success &&
-        value != NULL) {
-        same = strcmp((const char*)value, title) == 0;
-        XFree(value);
-    }
-    return same;
-}
-
-static void focus_main_window(Driver* driver) {
-    Display* display = driver->display;
-    for (int waited = 0; waited < WAIT_MS; waited += 50) {
-        XWindowAttributes attributes;
-        if (focused_window(display) == driver->main_window) {
-            sleep_ms(200);
-            return;
-        }
-        if (waited % 1000 == 0 && XGetWindowAttributes(display, driver->main_window, &attributes) &&
-            attributes.map_state == IsViewable) {
-            XEvent message;
-            memset(&message, 0, sizeof message);
-            message.xclient.type = ClientMessage;
-            message.xclient.window = driver->main_window;
-            message.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-            message.xclient.format = 32;
-            message.xclient.data.l[0] = 2;
-            message.xclient.data.l[1] = CurrentTime;
-            XSendEvent(display, DefaultRootWindow(display), False,
-                       SubstructureRedirectMask | SubstructureNotifyMask, &message);
-            XFlush(display);
-        }
-        sleep_ms(50);
-    }
-    driver_fail("the main window never got the keyboard focus");
-}
-
-static void press_keys(Driver* driver, const KeySym* keys, int count) {
-    for (int i = 0; i < count; ++i)
-        XTestFakeKeyEvent(driver->display, XKeysymToKeycode(driver->display, keys[i]), True, 0);
-    for (int i = count - 1; i >= 0; --i)
-        XTestFakeKeyEvent(driver->display, XKeysymToKeycode(driver->display, keys[i]), False, 0);
-    XSync(driver->display, False);
-    sleep_ms(50);
-}
-
-static void click(Driver* driver, DesignPoint point) {
-    int x = driver->origin_x + (int)(point.x * driver->scale + 0.5);
-    int y = driver->origin_y + (int)(point.y * driver->scale + 0.5);
-    XTestFakeMotionEvent(driver->display, -1, x, y, 0);
-    XTestFakeButtonEvent(driver->display, 1, True, 0);
-    XTestFakeButtonEvent(driver->display, 1, False, 0);
-    XSync(driver->display, False);
-    sleep_ms(150);
-}
-
-/* Alt+S, then Ctrl+Tab to the gamepad page, the fifth. */
-static void open_gamepad_page(Driver* driver) {
-    static const KeySym alt_s[] = {XK_Alt_L, XK_s};
-    static const KeySym ctrl_tab[] = {XK_Control_L, XK_Tab};
-    Display* display = driver->display;
-    focus_main_window(driver);
-    press_keys(driver, alt_s, 2);
-    for (int waited = 0; waited < WAIT_MS; waited += 20) {
-        Window focus = focused_window(display);
-        if (focus != None && focus != PointerRoot && focus != driver->main_window &&
-            has_title(display, focus, DIALOG_TITLE)) {
-            Window child = None;
-            XWindowAttributes attributes;
-            XGetWindowAttributes(display, focus, &attributes);
-            XTranslateCoordinates(display, focus, DefaultRootWindow(display), 0, 0,
-                                  &driver->origin_x, &driver->origin_y, &child);
-            driver->dialog = focus;
-            driver->scale = (double)attributes.width / DESIGN_WIDTH;
-            sleep_ms(200);
-            for (int page = 0; page < 4; ++page)
-                press_keys(driver, ctrl_tab, 2);
-            sleep_ms(100);
-            return;
-        }
-        sleep_ms(20);
-    }
-    driver_fail("no settings dialog appeared");
-}
 
 /* Arms a pad button; polling starts SDL, which is how the host can tell the click hit. */
 static void arm(Driver* driver, DesignPoint button) {
@@ -424,21 +281,21 @@ static void* drive(void* argument) {
 
     /* 1: polled and closed, then the host starts SDL. */
     open_gamepad_page(driver);
-    arm(driver, pad_up_button);
-    click(driver, cancel_button);
+    arm(driver, PAD_UP_BUTTON);
+    click(driver, CANCEL_BUTTON);
     sleep_ms(300);
     on_gui(after_close_start, NULL);
     on_gui(host_stop_sdl, NULL);
 
     /* 2: polled, the host starts SDL meanwhile; its pad's Y- goes to pad 1 up. */
     open_gamepad_page(driver);
-    arm(driver, pad_up_button);
+    arm(driver, PAD_UP_BUTTON);
     on_gui(during_dialog_start, NULL);
     sleep_ms(300);
-    click(driver, apply_button);
+    click(driver, APPLY_BUTTON);
     wait_for_pad_events(3, "適用 did not report the up button's new assignment");
     check_assignment(0, KROLIB_UI_JOYPAD_UP, 0, 2, "host started during the dialog");
-    click(driver, ok_button);
+    click(driver, OK_BUTTON);
     sleep_ms(300);
     on_gui(check_after_dialog, (void*)"started during the dialog, after it closed");
     on_gui(host_stop_sdl, NULL);
@@ -446,10 +303,10 @@ static void* drive(void* argument) {
     /* 3: the host runs SDL first; the second pad's button 4 goes to pad 1 down. */
     on_gui(before_dialog_start, NULL);
     open_gamepad_page(driver);
-    arm(driver, pad_down_button);
+    arm(driver, PAD_DOWN_BUTTON);
     on_gui(press_second_pad_button, NULL);
     sleep_ms(300);
-    click(driver, ok_button);
+    click(driver, OK_BUTTON);
     wait_for_pad_events(6, "OK did not report the down button's new assignment");
     check_assignment(3, KROLIB_UI_JOYPAD_DOWN, 1, 16 + 3, "host started before the dialog");
     sleep_ms(300);

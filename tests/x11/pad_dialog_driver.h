@@ -1,0 +1,157 @@
+/*
+ * pad_dialog_driver.h - plays the player for the gamepad tests under a real X server: a second X
+ * connection that focuses the main window, opens the settings dialog on its gamepad page with the
+ * keyboard and clicks its buttons through XTest. Used from a thread other than the GUI thread,
+ * which is busy in the dialog's modal loop.
+ */
+#ifndef KROUI_PAD_DIALOG_DRIVER_H
+#define KROUI_PAD_DIALOG_DRIVER_H
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <errno.h>
+#include <stdio.h>
+#include <string.h>
+#include <time.h>
+#include <unistd.h>
+
+#define DIALOG_TITLE "環境設定"
+#define WAIT_MS 10000
+
+/* ---- Where the player clicks, in the dialog's design units (484 wide) ---------------------- */
+
+#define DESIGN_WIDTH 484
+typedef struct DesignPoint {
+    int x, y;
+} DesignPoint;
+#define OK_BUTTON ((DesignPoint){235 + 37, 429 + 11})
+#define CANCEL_BUTTON ((DesignPoint){316 + 37, 429 + 11})
+#define APPLY_BUTTON ((DesignPoint){397 + 37, 429 + 11})
+/* Page (16, 37), button group (6, 72), pad tabs (6, 69) whose page starts about (4, 25) in,
+ * shadow panel (18, 22) with the light panel at (-1, -1), then the 40 x 40 button's middle. */
+#define PAD_PANEL_X (16 + 6 + 6 + 4 + 18 - 1 + 20)
+#define PAD_PANEL_Y (37 + 72 + 69 + 25 + 22 - 1 + 20)
+#define PAD_UP_BUTTON ((DesignPoint){PAD_PANEL_X + 77, PAD_PANEL_Y + 20})
+#define PAD_DOWN_BUTTON ((DesignPoint){PAD_PANEL_X + 77, PAD_PANEL_Y + 98})
+
+typedef struct Driver {
+    Display* display;
+    Window main_window, dialog;
+    double scale;
+    int origin_x, origin_y;
+} Driver;
+
+static inline void sleep_ms(long ms) {
+    struct timespec pause = {ms / 1000, (ms % 1000) * 1000000L};
+    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+    }
+}
+
+/* The GUI thread may be stuck in the dialog's loop: report and end at once. */
+static inline void driver_fail(const char* what) {
+    printf("FAIL: %s\n", what);
+    fflush(stdout);
+    _exit(1);
+}
+
+static inline Window focused_window(Display* display) {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus;
+}
+
+static inline int has_title(Display* display, Window window, const char* title) {
+    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom name = XInternAtom(display, "_NET_WM_NAME", False);
+    Atom type = None;
+    int format = 0, same = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* value = NULL;
+    if (XGetWindowProperty(display, window, name, 0, 256, False, utf8, &type, &format, &count,
+                           &after, &value) == Success &&
+        value != NULL) {
+        same = strcmp((const char*)value, title) == 0;
+        XFree(value);
+    }
+    return same;
+}
+
+static inline void focus_main_window(Driver* driver) {
+    Display* display = driver->display;
+    for (int waited = 0; waited < WAIT_MS; waited += 50) {
+        XWindowAttributes attributes;
+        if (focused_window(display) == driver->main_window) {
+            sleep_ms(200);
+            return;
+        }
+        if (waited % 1000 == 0 && XGetWindowAttributes(display, driver->main_window, &attributes) &&
+            attributes.map_state == IsViewable) {
+            XEvent message;
+            memset(&message, 0, sizeof message);
+            message.xclient.type = ClientMessage;
+            message.xclient.window = driver->main_window;
+            message.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+            message.xclient.format = 32;
+            message.xclient.data.l[0] = 2;
+            message.xclient.data.l[1] = CurrentTime;
+            XSendEvent(display, DefaultRootWindow(display), False,
+                       SubstructureRedirectMask | SubstructureNotifyMask, &message);
+            XFlush(display);
+        }
+        sleep_ms(50);
+    }
+    driver_fail("the main window never got the keyboard focus");
+}
+
+static inline void press_keys(Driver* driver, const KeySym* keys, int count) {
+    for (int i = 0; i < count; ++i)
+        XTestFakeKeyEvent(driver->display, XKeysymToKeycode(driver->display, keys[i]), True, 0);
+    for (int i = count - 1; i >= 0; --i)
+        XTestFakeKeyEvent(driver->display, XKeysymToKeycode(driver->display, keys[i]), False, 0);
+    XSync(driver->display, False);
+    sleep_ms(50);
+}
+
+static inline void click(Driver* driver, DesignPoint point) {
+    int x = driver->origin_x + (int)(point.x * driver->scale + 0.5);
+    int y = driver->origin_y + (int)(point.y * driver->scale + 0.5);
+    XTestFakeMotionEvent(driver->display, -1, x, y, 0);
+    XTestFakeButtonEvent(driver->display, 1, True, 0);
+    XTestFakeButtonEvent(driver->display, 1, False, 0);
+    XSync(driver->display, False);
+    sleep_ms(150);
+}
+
+/* Alt+S, then Ctrl+Tab to the gamepad page, the fifth. */
+static inline void open_gamepad_page(Driver* driver) {
+    static const KeySym alt_s[] = {XK_Alt_L, XK_s};
+    static const KeySym ctrl_tab[] = {XK_Control_L, XK_Tab};
+    Display* display = driver->display;
+    focus_main_window(driver);
+    press_keys(driver, alt_s, 2);
+    for (int waited = 0; waited < WAIT_MS; waited += 20) {
+        Window focus = focused_window(display);
+        if (focus != None && focus != PointerRoot && focus != driver->main_window &&
+            has_title(display, focus, DIALOG_TITLE)) {
+            Window child = None;
+            XWindowAttributes attributes;
+            XGetWindowAttributes(display, focus, &attributes);
+            XTranslateCoordinates(display, focus, DefaultRootWindow(display), 0, 0,
+                                  &driver->origin_x, &driver->origin_y, &child);
+            driver->dialog = focus;
+            driver->scale = (double)attributes.width / DESIGN_WIDTH;
+            sleep_ms(200);
+            for (int page = 0; page < 4; ++page)
+                press_keys(driver, ctrl_tab, 2);
+            sleep_ms(100);
+            return;
+        }
+        sleep_ms(20);
+    }
+    driver_fail("no settings dialog appeared");
+}
+
+#endif
