@@ -1,7 +1,7 @@
 #include "api/config_dispatch.h"
 
 #include "api/config_catalogue.h"
-#include "api/pad_address.h"
+#include "events/pad_address.h"
 #include "platform/text_codec.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 #include "api/kroui.h"
 
 #include "api/config_dispatch.h"
-#include "api/event_func.h"
+#include "events/event_func.h"
 #include "api/ui.h"
 #include "mainwindow/main_form.h"
 #include "settings/env_config.h"

@@ -1,7 +1,7 @@
 // Display modes, window sizing, the game-view rectangle and the geometry notifications.
 #include "mainwindow/main_form.h"
 
-#include "api/events.h"
+#include "events/events.h"
 #include "mainwindow/game_view_geometry.h"
 #include "platform/screen.h"
 

@@ -1,7 +1,7 @@
 // The drive bar (captions, lamps, disk lists) and the status-bar indicators.
 #include "mainwindow/main_form.h"
 
-#include "api/events.h"
+#include "events/events.h"
 #include "mainwindow/status_items.h"
 #include "platform/text_codec.h"
 

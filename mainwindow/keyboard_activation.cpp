@@ -1,7 +1,7 @@
 // Keyboard commands, the full-screen cursor, activation and closing.
 #include "mainwindow/main_form.h"
 
-#include "api/events.h"
+#include "events/events.h"
 #include "platform/key_mapping.h"
 #include "platform/key_state.h"
 #include "platform/message_box.h"

@@ -1,7 +1,7 @@
 // Menu commands, the quick-save slots and the pause bookkeeping.
 #include "mainwindow/main_form.h"
 
-#include "api/events.h"
+#include "events/events.h"
 #include "mainwindow/game_view_geometry.h"
 #include "mainwindow/menu_bar_watch.h"
 #include "mainwindow/quick_save_stamp.h"

@@ -1,6 +1,6 @@
 // Page resets and the actions that reach outside the dialog: the volume mixer, quick-save
 // confirmation and erase, the still-image options, the capture folder, Print Screen.
-#include "api/events.h"
+#include "events/events.h"
 #include "platform/folder_chooser.h"
 #include "platform/message_box.h"
 #include "platform/modal_loop.h"

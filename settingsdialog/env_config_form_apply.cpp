@@ -1,6 +1,6 @@
 // Loading the controls from the store, adapting the dialog to the host, and applying the
 // player's changes: store first, then the event, in a fixed order the host can rely on.
-#include "api/events.h"
+#include "events/events.h"
 #include "input/joypad_polling.h"
 #include "input/sdl_joystick_source.h"
 #include "platform/shell.h"

@@ -2,7 +2,7 @@
 // that copies string arguments while they are valid, and a dialog built over that store.
 #pragma once
 
-#include "api/event_func.h"
+#include "events/event_func.h"
 #include "api/ui.h"
 #include "input/key_labels.h"
 #include "mainwindow/main_form.h"

@@ -2,7 +2,7 @@
 // the argument encoding live here and nowhere else.
 #pragma once
 
-#include "api/event_func.h"
+#include "events/event_func.h"
 
 #include <QByteArray>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "api/events.h"
+#include "events/events.h"
 
-#include "api/pad_address.h"
+#include "events/pad_address.h"
 
 namespace kroui::events {
 namespace {

@@ -1,4 +1,4 @@
-#include "api/event_func.h"
+#include "events/event_func.h"
 
 namespace kroui {
 
