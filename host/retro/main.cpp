@@ -1,0 +1,75 @@
+// main.cpp - kroui-retro CORE CONTENT...: plays a libretro core in the kroui window.
+#include "retro_host.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+#include <locale.h>
+
+namespace {
+
+void usage(std::FILE* out) {
+    std::fprintf(out,
+                 "usage: kroui-retro [options] CORE CONTENT...\n"
+                 "Plays a libretro core inside the kroui window.\n"
+                 "  CORE             a core's path, or its name in " KROUI_RETRO_CORE_FOLDER
+                 " (nestopia)\n"
+                 "  CONTENT          the game; several files or an .m3u playlist fill the disk list\n"
+                 "  --help           show this text\n"
+                 "  --seconds N      quit after N seconds\n"
+                 "  --frame-log      print the number of frames run four times a second\n"
+                 "Quick saves go to $XDG_DATA_HOME/kroui-retro/. SIGINT and SIGTERM quit.\n");
+}
+
+bool parse(int argc, char** argv, retro::Options& options) {
+    int i = 1;
+    for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            usage(stdout);
+            std::exit(0);
+        } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            const long seconds = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || seconds <= 0 || seconds > 86400)
+                return false;
+            options.seconds = int(seconds);
+        } else if (std::strcmp(argv[i], "--frame-log") == 0) {
+            options.frame_log = true;
+        } else if (std::strcmp(argv[i], "--") == 0) {
+            ++i;
+            break;
+        } else {
+            return false;
+        }
+    }
+    if (argc - i < 2)
+        return false;
+    options.core = argv[i++];
+    options.content.assign(argv + i, argv + argc);
+    return true;
+}
+
+// Our texts are UTF-8 and the library encodes for the calling thread's locale.
+void use_utf8_strings() {
+    setlocale(LC_ALL, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
+        return;
+    locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", duplocale(LC_GLOBAL_LOCALE));
+    if (utf8 != locale_t(0))
+        uselocale(utf8);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    retro::Options options;
+    if (!parse(argc, argv, options)) {
+        usage(stderr);
+        return 2;
+    }
+    setvbuf(stdout, nullptr, _IOLBF, 0);
+    use_utf8_strings();
+    retro::RetroHost host(std::move(options));
+    return host.run();
+}

@@ -1,0 +1,53 @@
+// quick_saves.h - ten save-state slots per game, one file each, checked before a core sees them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace retro {
+
+constexpr int quick_slots = 10;
+
+// Which game and core a state belongs to; a file of another pair is refused.
+struct SaveOwner {
+    std::string core;   // the core's library name and version
+    uint64_t game = 0;  // hash of the content
+};
+
+struct SaveFile {
+    int64_t saved_at = 0; // seconds since 1970 UTC
+    std::vector<uint8_t> state;
+};
+
+std::vector<uint8_t> encode_save(const SaveOwner& owner, const SaveFile& save);
+// The state inside `bytes`, or nothing with `why` when it is damaged or someone else's.
+std::optional<SaveFile> decode_save(const std::vector<uint8_t>& bytes, const SaveOwner& owner,
+                                    std::string& why);
+
+uint64_t content_hash(const std::vector<uint8_t>& bytes);
+// "$XDG_DATA_HOME/kroui-retro", or "~/.local/share/kroui-retro" when it is unset or relative.
+std::string save_folder();
+// A file name part made of the game's name: no separators, no control characters.
+std::string safe_name(const std::string& stem);
+
+class QuickSaves {
+public:
+    QuickSaves(std::string folder, std::string game_name, SaveOwner owner);
+    // Creates the folder; false with a reason when it cannot hold files.
+    bool prepare(std::string& error);
+    std::string path(int slot) const;
+    bool write(int slot, const SaveFile& save, std::string& error);
+    std::optional<SaveFile> read(int slot, std::string& why) const;
+    // The slot's time stamp when it holds a state of this game, else nothing.
+    std::optional<int64_t> stamp(int slot) const;
+    void erase_all();
+
+private:
+    std::string folder_, name_;
+    SaveOwner owner_;
+};
+
+} // namespace retro

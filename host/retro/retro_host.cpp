@@ -1,0 +1,621 @@
+#include "retro_host.h"
+
+#include "capture.h"
+#include "content.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <glib-unix.h>
+#include <glib.h>
+
+#ifndef KROUI_RETRO_CORE_FOLDER
+#define KROUI_RETRO_CORE_FOLDER "/usr/lib/x86_64-linux-gnu/libretro"
+#endif
+
+namespace retro {
+
+namespace {
+RetroHost* host = nullptr; // kroui callbacks carry no context
+
+void* arg(intptr_t value) { return reinterpret_cast<void*>(value); }
+
+constexpr int lamp_ms = 400;
+constexpr intptr_t pad_address(unsigned pad, unsigned button) {
+    return intptr_t((uintptr_t(pad) << 16) | button);
+}
+
+gboolean lamp_off(gpointer drive) {
+    if (host != nullptr)
+        host->lamp_off_now(intptr_t(drive));
+    return G_SOURCE_REMOVE;
+}
+} // namespace
+
+RetroHost::RetroHost(Options options) : options_(std::move(options)) { host = this; }
+
+RetroHost::~RetroHost() {
+    clock_.reset();
+    if (ui_initialised_)
+        ui_.Term();
+    core_.reset();
+    host = nullptr;
+}
+
+void RetroHost::lamp_off_now(intptr_t drive) {
+    if (!quit_)
+        ui_.SetConfig(KROLIB_UI_CONFIG_DRIVE, arg(KROLIB_UI_DRIVE_LAMP), arg(drive),
+                      arg(KROLIB_UI_DRIVE_INACTIVE));
+}
+
+void RetroHost::note_ignored(const std::string& what) {
+    if (ignored_.insert(what).second)
+        std::printf("kroui-retro: %s has no counterpart in a libretro core; stored, not used\n",
+                    what.c_str());
+}
+
+/* ---- start ------------------------------------------------------------------------------- */
+
+bool RetroHost::load_core(std::string& error) {
+    const std::string path = find_core(options_.core, KROUI_RETRO_CORE_FOLDER, error);
+    if (path.empty())
+        return false;
+    core_ = std::make_unique<Core>(path, error);
+    if (!error.empty())
+        return false;
+
+    images_.clear();
+    if (options_.content.size() == 1 && file_extension(options_.content[0]) == "m3u" &&
+        !core_->accepts_extension("m3u")) {
+        if (!read_playlist(options_.content[0], images_, error))
+            return false;
+    } else {
+        images_ = options_.content;
+    }
+    for (const auto& image : images_) {
+        std::error_code code;
+        if (!std::filesystem::is_regular_file(image, code)) {
+            error = "no content file " + image;
+            return false;
+        }
+    }
+    game_name_ = file_stem(options_.content[0]);
+
+    const std::string folder = save_folder();
+    core_->set_directories(folder + "/system", folder + "/saves");
+    core_->set_hooks(CoreHooks{
+        [this](const Frame& frame) { video_.submit(frame); },
+        [this](const int16_t* data, size_t frames) {
+            if (!muted_)
+                audio_.push(data, frames);
+        },
+        [this](unsigned port, unsigned id) {
+            return pad_button_down(pads_enabled_ ? pads_ : keyboard_defaults(), port, id,
+                                   InputReaders{[this](uint32_t key) { return keyboard_.down(key); },
+                                                [this](int32_t id, int32_t index) {
+                                                    return controller_down(id, index);
+                                                }});
+        },
+        [this](const retro_game_geometry&) { resize_picture(); },
+        [this](const retro_system_av_info&) {
+            resize_picture();
+            set_speed(speed_);
+        },
+        [this] { quit_ = true; },
+    });
+    if (!core_->load_game(images_[0], error))
+        return false;
+    // Further images go into the core's tray where it has one.
+    if (images_.size() > 1) {
+        const auto& disks = core_->disks();
+        if (!disks || !disks->calls.add_image_index || !disks->calls.replace_image_index) {
+            std::printf("kroui-retro: the core has no disk tray; only %s is used\n",
+                        images_[0].c_str());
+        } else {
+            for (size_t i = 1; i < images_.size(); ++i) {
+                const unsigned index = disks->calls.get_num_images();
+                const retro_game_info image{images_[i].c_str(), nullptr, 0, nullptr};
+                if (!disks->calls.add_image_index() ||
+                    !disks->calls.replace_image_index(index, &image))
+                    std::printf("kroui-retro: the core refused the disk %s\n", images_[i].c_str());
+            }
+        }
+    }
+
+    // A state belongs to the first image's bytes: a renamed game keeps its saves apart.
+    std::ifstream first(images_[0], std::ios::binary);
+    const std::vector<uint8_t> identity{std::istreambuf_iterator<char>(first),
+                                        std::istreambuf_iterator<char>()};
+    const auto& info = core_->info();
+    saves_ = std::make_unique<QuickSaves>(
+        folder, game_name_,
+        SaveOwner{std::string(info.library_name) + " " + info.library_version,
+                  content_hash(identity)});
+    return saves_->prepare(error);
+}
+
+bool RetroHost::open_library(std::string& error) {
+    if (!kroui_load(&ui_)) {
+        error = "cannot use libui.so.1";
+        return false;
+    }
+    for (KROLIB_UI_EVENT slot : {KROLIB_UI_EVENT_COMMAND, KROLIB_UI_EVENT_DISK,
+                                 KROLIB_UI_EVENT_GEOMETRY, KROLIB_UI_EVENT_CONFIG})
+        ui_.AttachEventFunc(slot, slot_command);
+    if (ui_.Init() != KROLIB_OK) {
+        error = "the kroui window cannot be opened (is there a display?)";
+        return false;
+    }
+    ui_initialised_ = true;
+    return true;
+}
+
+void RetroHost::resize_picture() {
+    if (!ui_initialised_ || quit_)
+        return;
+    const PictureSize size = picture_size(core_->av().geometry);
+    ui_.SetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_GAMEVIEW_SIZE), arg(size.width),
+                  arg(size.height));
+}
+
+void RetroHost::push_settings() {
+    struct Setting {
+        KROLIB_UI_CONFIG category;
+        intptr_t a1, a2, a3;
+    };
+    static const Setting settings[] = {
+        {KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_QUALITY, KROLIB_UI_SOUND_QUALITY_HIGH, 0},
+        {KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_BEEP_UNAVAILABLE, 0},
+        {KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_FM, 1},
+        {KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_MIDI, 0},
+        {KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_FDDSEEK, 0, 0},
+        {KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ENABLE, 1, 0},
+        {KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_NUM, pad_count, 0},
+        {KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_BUTTONS, fire_buttons, 0},
+        {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_QUICKSAVE, 1, 0},
+        {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_KEY, KROLIB_UI_HOTKEY_CTRL | 0x7B, 0},
+        {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_TYPE, KROLIB_UI_GRP_PNG, 0},
+        {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_PNG, 6, 0},
+        {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_JPEG, 90, 0},
+        {KROLIB_UI_CONFIG_SYSTEM, KROLIB_UI_SYSTEM_BACKGROUND_RUN, 0, 0},
+        {KROLIB_UI_CONFIG_SYSTEM, KROLIB_UI_SYSTEM_RESET_FD_SELECT, 0, 0},
+        {KROLIB_UI_CONFIG_DIPSWITCH, KROLIB_UI_DIP_ENABLE, 1, 0},
+        {KROLIB_UI_CONFIG_DIPSWITCH, KROLIB_UI_DIP_MASK, 0, 0xFF},
+        {KROLIB_UI_CONFIG_DIPSWITCH, KROLIB_UI_DIP_MASK, 1, 0xFF},
+        {KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_WINDOW, KROLIB_UI_WINDOW_X1, 0},
+        {KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_AUTO, 0},
+        {KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X1, 0},
+        {KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_MOUSE, 0, 0},
+    };
+    for (const auto& s : settings)
+        ui_.SetConfig(s.category, arg(s.a1), arg(s.a2), arg(s.a3));
+    capture_key_ = KROLIB_UI_HOTKEY_CTRL | 0x7B;
+    // The first pad starts on the keyboard, the second on the library's controller defaults.
+    const PadAssignments& keys = keyboard_defaults();
+    for (unsigned button = 0; button < logical_buttons; ++button) {
+        const intptr_t address = pad_address(0, button);
+        ui_.SetConfig(KROLIB_UI_CONFIG_JOYPAD, arg(KROLIB_UI_JOYPAD_ASSIGN_TYPE), arg(address),
+                      arg(keys[0][button].type));
+        ui_.SetConfig(KROLIB_UI_CONFIG_JOYPAD, arg(KROLIB_UI_JOYPAD_ASSIGN_OPTION1), arg(address),
+                      arg(keys[0][button].option1));
+        ui_.SetConfig(KROLIB_UI_CONFIG_JOYPAD, arg(KROLIB_UI_JOYPAD_ASSIGN_OPTION2), arg(address),
+                      arg(keys[0][button].option2));
+    }
+    const char* pictures = g_get_user_special_dir(G_USER_DIRECTORY_PICTURES);
+    char* stills = g_build_filename(pictures ? pictures : g_get_home_dir(), "kroui-retro", nullptr);
+    ui_.SetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_SCREENCAPTURE_PATH), stills, nullptr);
+    g_free(stills);
+
+    const auto& info = core_->info();
+    const std::string title = game_name_ + " — " + info.library_name + " (kroui-retro)";
+    ui_.SetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_TITLE), (void*)title.c_str(),
+                  nullptr);
+    resize_picture();
+    push_disks();
+    push_stamps();
+    reload_pads();
+}
+
+std::string RetroHost::disk_label(unsigned index) const {
+    const auto& disks = core_->disks();
+    char label[256] = "";
+    if (disks && disks->has_labels && disks->calls.get_image_label(index, label, sizeof label) &&
+        label[0] != '\0')
+        return label;
+    if (index < images_.size())
+        return file_stem(images_[index]);
+    return "ディスク " + std::to_string(index + 1);
+}
+
+void RetroHost::push_disks() {
+    ui_.SetConfig(KROLIB_UI_CONFIG_DRIVE, arg(KROLIB_UI_DRIVE_LABEL), arg(0), (void*)"ドライブ1");
+    ui_.SetConfig(KROLIB_UI_CONFIG_DRIVE, arg(KROLIB_UI_DRIVE_LABEL), arg(1), (void*)"ドライブ2");
+    const auto& disks = core_->disks();
+    const unsigned count = disks ? disks->calls.get_num_images() : 0;
+    ui_.SetConfig(KROLIB_UI_CONFIG_SYSTEM, arg(KROLIB_UI_SYSTEM_FD_ENABLE), arg(count > 0),
+                  nullptr);
+    if (count == 0)
+        return;
+    // The core has one tray: the first drive holds its images.
+    for (unsigned index = 0; index < count; ++index) {
+        const std::string label = disk_label(index);
+        ui_.SetConfig(KROLIB_UI_CONFIG_DRIVE, arg(KROLIB_UI_DRIVE_ADD), arg(0),
+                      (void*)label.c_str());
+    }
+    ui_.SetConfig(KROLIB_UI_CONFIG_DRIVE, arg(KROLIB_UI_DRIVE_SELECT), arg(0),
+                  arg(disks->calls.get_image_index()));
+}
+
+void RetroHost::push_stamps() {
+    for (int slot = 0; slot < quick_slots; ++slot) {
+        const auto stamp = saves_->stamp(slot);
+        int64_t when = stamp.value_or(0);
+        ui_.SetConfig(KROLIB_UI_CONFIG_MENU, arg(KROLIB_UI_MENU_QUICKSAVE), arg(slot),
+                      stamp ? &when : nullptr);
+    }
+}
+
+void RetroHost::reload_pads() {
+    int32_t enabled = 1;
+    ui_.GetConfig(KROLIB_UI_CONFIG_JOYPAD, arg(KROLIB_UI_JOYPAD_ENABLE), &enabled, nullptr);
+    pads_enabled_ = enabled != 0;
+    for (unsigned pad = 0; pad < pad_count; ++pad)
+        for (unsigned button = 0; button < logical_buttons; ++button) {
+            Assignment& a = pads_[pad][button];
+            const intptr_t address = pad_address(pad, button);
+            ui_.GetConfig(KROLIB_UI_CONFIG_JOYPAD, arg(KROLIB_UI_JOYPAD_ASSIGN_TYPE), arg(address),
+                          &a.type);
+            ui_.GetConfig(KROLIB_UI_CONFIG_JOYPAD, arg(KROLIB_UI_JOYPAD_ASSIGN_OPTION1),
+                          arg(address), &a.option1);
+            ui_.GetConfig(KROLIB_UI_CONFIG_JOYPAD, arg(KROLIB_UI_JOYPAD_ASSIGN_OPTION2),
+                          arg(address), &a.option2);
+        }
+}
+
+bool RetroHost::controller_down(int32_t, int32_t) {
+    note_ignored("a controller assignment");
+    return false;
+}
+
+/* ---- the picture ------------------------------------------------------------------------- */
+
+void RetroHost::follow_game_view() {
+    if (!ui_initialised_ || quit_)
+        return;
+    uintptr_t handle = 0;
+    KROLIB_UI_RECT rect{};
+    if (ui_.GetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_HANDLE), &handle, nullptr) !=
+            KROLIB_OK ||
+        ui_.GetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_GAMEVIEW_RECT), &rect,
+                      nullptr) != KROLIB_OK)
+        return;
+    main_window_ = handle;
+    std::string error;
+    if (!video_.place(handle, Rect{rect.left, rect.top, rect.right, rect.bottom}, error) &&
+        error != video_error_) {
+        video_error_ = error;
+        std::printf("kroui-retro: %s\n", error.c_str());
+    }
+}
+
+void RetroHost::frame() {
+    if (quit_)
+        return;
+    const bool late = clock_->schedule().late(monotonic_ns());
+    // The full-screen mark comes after its command and moves the picture without an event.
+    follow_game_view();
+    video_.pump();
+    keyboard_.poll(main_window_);
+    check_hotkeys();
+    if (!paused_) {
+        core_->run();
+        ++frames_run_;
+        ++frames_since_draw_;
+        const int interval = draw_interval(frequency_);
+        if (interval == 0 ? !late : frames_since_draw_ >= uint64_t(interval)) {
+            video_.present();
+            frames_since_draw_ = 0;
+        }
+    }
+    if (options_.frame_log && monotonic_ns() >= log_due_) {
+        log_due_ = monotonic_ns() + 250'000'000;
+        std::printf("kroui-retro: frames %llu at %.3f\n", (unsigned long long)frames_run_,
+                    double(monotonic_ns()) / 1e9);
+    }
+}
+
+void RetroHost::check_hotkeys() {
+    const auto held = [this](uint32_t hotkey) {
+        const uint32_t key = hotkey & 0xFF;
+        return key != 0 && keyboard_.down(key) &&
+               keyboard_.down(0x10) == bool(hotkey & KROLIB_UI_HOTKEY_SHIFT) &&
+               keyboard_.down(0x11) == bool(hotkey & KROLIB_UI_HOTKEY_CTRL) &&
+               keyboard_.down(0x12) == bool(hotkey & KROLIB_UI_HOTKEY_ALT);
+    };
+    const bool capture = held(capture_key_), movie = held(movie_key_);
+    if (capture && !capture_key_was_down_)
+        capture_still();
+    if (movie && !movie_key_was_down_)
+        std::printf("kroui-retro: movie capture is not available in this host\n");
+    capture_key_was_down_ = capture, movie_key_was_down_ = movie;
+}
+
+void RetroHost::capture_still() {
+    char folder[4096] = "";
+    int32_t type = KROLIB_UI_GRP_PNG, level = 6, quality = 90;
+    ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_SCREENCAPTURE_PATH), folder,
+                  arg(sizeof folder));
+    ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_SCREENCAPTURE_TYPE), &type, nullptr);
+    ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_SCREENCAPTURE_PNG), &level, nullptr);
+    ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_SCREENCAPTURE_JPEG), &quality, nullptr);
+    if (folder[0] == '\0') {
+        std::printf("kroui-retro: no still-image folder is set\n");
+        return;
+    }
+    std::error_code code;
+    std::filesystem::create_directories(folder, code);
+    const Frame& frame = video_.last_frame();
+    const Image image{frame.width, frame.height, to_rgb24(frame)};
+    const ImageType format = type == KROLIB_UI_GRP_BMP    ? ImageType::bmp
+                             : type == KROLIB_UI_GRP_JPEG ? ImageType::jpeg
+                                                          : ImageType::png;
+    const std::string path =
+        std::string(folder) + "/" + capture_name(safe_name(game_name_), std::time(nullptr), format);
+    std::string error;
+    if (write_image(path, image, format, level, quality, error))
+        std::printf("kroui-retro: still image saved to %s\n", path.c_str());
+    else
+        std::printf("kroui-retro: %s\n", error.c_str());
+}
+
+/* ---- commands ---------------------------------------------------------------------------- */
+
+void RetroHost::set_paused(bool paused) {
+    paused_ = paused;
+    audio_.set_silent(paused_ || muted_);
+}
+
+void RetroHost::set_speed(int speed) {
+    speed_ = speed;
+    if (clock_)
+        clock_->set_period(frame_period_ns(core_->av().timing.fps, speed_factor(speed_)));
+}
+
+bool RetroHost::quick_save(int slot) {
+    SaveFile save{int64_t(std::time(nullptr)), core_->serialize()};
+    std::string error;
+    if (save.state.empty()) {
+        std::printf("kroui-retro: the core cannot save its state now\n");
+        return false;
+    }
+    if (!saves_->write(slot, save, error)) {
+        std::printf("kroui-retro: %s\n", error.c_str());
+        return false;
+    }
+    ui_.SetConfig(KROLIB_UI_CONFIG_MENU, arg(KROLIB_UI_MENU_QUICKSAVE), arg(slot), &save.saved_at);
+    std::printf("kroui-retro: saved slot %d to %s\n", slot, saves_->path(slot).c_str());
+    return true;
+}
+
+bool RetroHost::quick_load(int slot) {
+    std::string why;
+    const auto save = saves_->read(slot, why);
+    if (!save) {
+        std::printf("kroui-retro: slot %d not loaded: %s\n", slot, why.c_str());
+        return false;
+    }
+    if (!core_->unserialize(save->state)) {
+        std::printf("kroui-retro: slot %d not loaded: the core refused the state\n", slot);
+        return false;
+    }
+    std::printf("kroui-retro: loaded slot %d\n", slot);
+    return true;
+}
+
+KROLIB_RESULT RetroHost::answer_command(intptr_t sub, intptr_t value) {
+    switch (sub) {
+    case KROLIB_UI_MENU_FRAME:
+        if (value < KROLIB_UI_FRAME_AUTO || value > KROLIB_UI_FRAME_HIGH)
+            return KROLIB_FAILED;
+        frequency_ = int(value);
+        return KROLIB_OK;
+    case KROLIB_UI_MENU_GAMESPEED:
+        if (value < KROLIB_UI_GAMESPEED_X0_5 || value > KROLIB_UI_GAMESPEED_X4)
+            return KROLIB_FAILED;
+        set_speed(int(value));
+        return KROLIB_OK;
+    case KROLIB_UI_MENU_QUICKSAVE:
+        if (value >= 0 && value < quick_slots)
+            quick_save(int(value));
+        return KROLIB_OK;
+    case KROLIB_UI_MENU_QUICKLOAD:
+        return value >= 0 && value < quick_slots && quick_load(int(value)) ? KROLIB_OK
+                                                                           : KROLIB_FAILED;
+    case KROLIB_UI_MENU_PAUSE:
+        set_paused(value != 0);
+        return KROLIB_OK;
+    case KROLIB_UI_MENU_RESET: {
+        core_->reset();
+        int32_t reset_disks = 0;
+        ui_.GetConfig(KROLIB_UI_CONFIG_SYSTEM, arg(KROLIB_UI_SYSTEM_RESET_FD_SELECT), &reset_disks,
+                      nullptr);
+        if (reset_disks && core_->disks() && core_->disks()->calls.get_num_images() > 0) {
+            choose_disk(0, 0);
+            ui_.SetConfig(KROLIB_UI_CONFIG_DRIVE, arg(KROLIB_UI_DRIVE_SELECT), arg(0), arg(0));
+        }
+        std::printf("kroui-retro: reset\n");
+        return KROLIB_OK;
+    }
+    case KROLIB_UI_MENU_QUIT:
+        quit_ = player_quit_ = true;
+        return KROLIB_OK;
+    case KROLIB_UI_MENU_MOUSE:
+        return KROLIB_FAILED; // no core mouse here: the menu item is hidden
+    default: // full screen and window sizes: the picture follows the geometry events
+        return KROLIB_OK;
+    }
+}
+
+void RetroHost::choose_disk(intptr_t drive, intptr_t position) {
+    const auto& disks = core_->disks();
+    if (drive != 0 || !disks) {
+        std::printf("kroui-retro: drive %ld has no disk tray in this core\n", long(drive) + 1);
+        return;
+    }
+    const auto& calls = disks->calls;
+    calls.set_eject_state(true);
+    if (position >= 0 && unsigned(position) < calls.get_num_images()) {
+        if (!calls.set_image_index(unsigned(position)))
+            std::printf("kroui-retro: the core refused disk %ld\n", long(position) + 1);
+        calls.set_eject_state(false);
+        std::printf("kroui-retro: disk %ld inserted\n", long(position) + 1);
+    } else {
+        std::printf("kroui-retro: disk ejected\n");
+    }
+    ui_.SetConfig(KROLIB_UI_CONFIG_DRIVE, arg(KROLIB_UI_DRIVE_LAMP), arg(0),
+                  arg(KROLIB_UI_DRIVE_READ));
+    g_timeout_add(lamp_ms, lamp_off, arg(0));
+}
+
+void RetroHost::on_setting(intptr_t category, intptr_t item, intptr_t value, void*) {
+    switch (category) {
+    case KROLIB_UI_CONFIG_JOYPAD:
+        reload_pads();
+        break;
+    case KROLIB_UI_CONFIG_SOUND:
+        if (item == KROLIB_UI_SOUND_QUALITY) {
+            muted_ = value == KROLIB_UI_SOUND_QUALITY_NONE;
+            audio_.set_silent(paused_ || muted_);
+        } else if (item == KROLIB_UI_SOUND_FDDSEEK) {
+            note_ignored("Floppy seek noise");
+        } else if (value != KROLIB_UI_SOUND_SOURCE_FM) {
+            note_ignored("The beep and MIDI sound sources");
+        }
+        break;
+    case KROLIB_UI_CONFIG_TENKEY:
+        note_ignored("The ten-key (this core has no keypad)");
+        break;
+    case KROLIB_UI_CONFIG_MISC:
+        if (item == KROLIB_UI_MISC_QUICKSAVE_ERASE) {
+            saves_->erase_all();
+            push_stamps();
+            std::printf("kroui-retro: all quick saves of this game erased\n");
+        } else if (item == KROLIB_UI_MISC_SCREENCAPTURE_KEY) {
+            capture_key_ = uint32_t(value); // 0 while the dialog is open
+        } else if (item == KROLIB_UI_MISC_MOVIECAPTURE_KEY) {
+            movie_key_ = uint32_t(value);
+        }
+        break;
+    case KROLIB_UI_CONFIG_DIPSWITCH:
+        note_ignored("DIP switches");
+        break;
+    case KROLIB_UI_CONFIG_GRAPHICS:
+        note_ignored("The full-screen mode");
+        break;
+    default:
+        break;
+    }
+}
+
+KROLIB_RESULT RetroHost::on_event(KROLIB_UI_EVENT code, intptr_t a1, intptr_t a2, intptr_t a3,
+                                  void* p3) {
+    switch (code) {
+    case KROLIB_UI_EVENT_COMMAND:
+        return answer_command(a1, a2);
+    case KROLIB_UI_EVENT_DISK:
+        choose_disk(a2, a3);
+        return KROLIB_OK;
+    case KROLIB_UI_EVENT_GEOMETRY:
+        follow_game_view();
+        return KROLIB_OK;
+    case KROLIB_UI_EVENT_CONFIG:
+        on_setting(a1, a2, a3, p3);
+        return KROLIB_OK;
+    case KROLIB_UI_EVENT_SOUND_REINIT:
+        return KROLIB_OK; // the core's rate decides; quality only mutes
+    default:
+        return KROLIB_OK; // Caps and Kana: a RetroPad has neither
+    }
+}
+
+KROLIB_RESULT KROUI_CALL RetroHost::slot_command(KROLIB_UI_EVENT code, void* a1, void* a2, void* a3,
+                                                 void*) {
+    if (host == nullptr)
+        return KROLIB_OK;
+    const KROLIB_RESULT answer =
+        host->on_event(code, intptr_t(a1), intptr_t(a2), intptr_t(a3), a3);
+    std::fflush(stdout);
+    return answer;
+}
+
+/* ---- the run ----------------------------------------------------------------------------- */
+
+namespace {
+gboolean stop(gpointer why) {
+    std::printf("kroui-retro: %s\n", static_cast<const char*>(why));
+    if (host != nullptr)
+        host->request_quit();
+    return G_SOURCE_REMOVE;
+}
+} // namespace
+
+int RetroHost::run() {
+    std::string error;
+    if (!load_core(error)) {
+        std::fprintf(stderr, "kroui-retro: %s\n", error.c_str());
+        return 1;
+    }
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "kroui-retro: no SDL video: %s\n", SDL_GetError());
+        return 1;
+    }
+    if (!open_library(error)) {
+        std::fprintf(stderr, "kroui-retro: %s\n", error.c_str());
+        return 1;
+    }
+    if (!keyboard_.available())
+        std::printf("kroui-retro: no X keyboard; the game gets no key input\n");
+    const auto& info = core_->info();
+    const auto& av = core_->av();
+    std::printf("kroui-retro: %s %s, %ux%u at %.3f fps, sound %.0f Hz\n", info.library_name,
+                info.library_version, av.geometry.base_width, av.geometry.base_height,
+                av.timing.fps, av.timing.sample_rate);
+    push_settings();
+    ui_.SetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_SHOW), nullptr, nullptr);
+    follow_game_view();
+    std::printf("kroui-retro: picture drawn by SDL's %s renderer\n", video_.renderer_name());
+    if (!audio_.open(av.timing.sample_rate, av.timing.fps, error))
+        std::printf("kroui-retro: %s; the game runs silent\n", error.c_str());
+
+    clock_ = std::make_unique<FrameClock>([this] { frame(); });
+    if (!clock_->ok()) {
+        std::fprintf(stderr, "kroui-retro: no frame timer\n");
+        return 1;
+    }
+    set_speed(speed_);
+    clock_->start(frame_period_ns(av.timing.fps, speed_factor(speed_)));
+    g_unix_signal_add(SIGINT, stop, (gpointer) "interrupted");
+    g_unix_signal_add(SIGTERM, stop, (gpointer) "terminated");
+    if (options_.seconds > 0)
+        g_timeout_add_seconds(guint(options_.seconds), stop, (gpointer) "time is up");
+    std::fflush(stdout);
+
+    while (!quit_)
+        g_main_context_iteration(nullptr, TRUE);
+
+    clock_.reset();
+    video_.close(); // before the main window and its child go
+    if (!player_quit_)
+        ui_.SetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_HIDE), nullptr, nullptr);
+    ui_.Term();
+    ui_initialised_ = false;
+    std::printf("kroui-retro: %llu frames run; ended cleanly\n", (unsigned long long)frames_run_);
+    return 0;
+}
+
+} // namespace retro

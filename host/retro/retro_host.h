@@ -1,0 +1,90 @@
+// retro_host.h - kroui-retro: a libretro core played inside the kroui main window.
+#pragma once
+
+#include "audio.h"
+#include "core.h"
+#include "keyboard.h"
+#include "pacing.h"
+#include "pads.h"
+#include "quick_saves.h"
+#include "video.h"
+
+extern "C" {
+#include "kroui_loader.h"
+}
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace retro {
+
+struct Options {
+    std::string core;                  // path or name
+    std::vector<std::string> content;  // files, or one .m3u playlist
+    int seconds = 0;                   // quit after this long (0: when the player quits)
+    bool frame_log = false;            // print the frame counter four times a second
+};
+
+class RetroHost {
+public:
+    explicit RetroHost(Options options);
+    ~RetroHost();
+    // The whole run; the exit status for main.
+    int run();
+    void request_quit() { quit_ = true; }
+    void lamp_off_now(intptr_t drive);
+
+private:
+    bool load_core(std::string& error);
+    bool open_library(std::string& error);
+    void push_settings();
+    void push_disks();
+    void push_stamps();
+    void resize_picture();
+    std::string disk_label(unsigned index) const;
+    bool controller_down(int32_t id, int32_t index);
+    void follow_game_view();
+    void reload_pads();
+    void frame();
+    void present_if_due(bool late);
+    void capture_still();
+    void check_hotkeys();
+    void set_paused(bool paused);
+    void set_speed(int speed);
+    void note_ignored(const std::string& what);
+
+    KROLIB_RESULT on_event(KROLIB_UI_EVENT code, intptr_t a1, intptr_t a2, intptr_t a3, void* p3);
+    KROLIB_RESULT answer_command(intptr_t sub, intptr_t value);
+    bool quick_save(int slot);
+    bool quick_load(int slot);
+    void choose_disk(intptr_t drive, intptr_t position);
+    void on_setting(intptr_t category, intptr_t item, intptr_t value, void* pointer);
+    static KROLIB_RESULT KROUI_CALL slot_command(KROLIB_UI_EVENT, void*, void*, void*, void*);
+
+    Options options_;
+    KrouiApi ui_{};
+    bool ui_initialised_ = false;
+    std::unique_ptr<Core> core_;
+    std::vector<std::string> images_;
+    std::string game_name_;
+    std::unique_ptr<QuickSaves> saves_;
+    Video video_;
+    Audio audio_;
+    Keyboard keyboard_;
+    std::unique_ptr<FrameClock> clock_;
+    PadAssignments pads_{};
+    bool pads_enabled_ = true;
+    unsigned long main_window_ = 0;
+    bool quit_ = false, player_quit_ = false, paused_ = false, muted_ = false;
+    int speed_ = 1, frequency_ = 0;
+    uint64_t frames_run_ = 0, frames_since_draw_ = 0;
+    uint32_t capture_key_ = 0, movie_key_ = 0;
+    bool capture_key_was_down_ = false, movie_key_was_down_ = false;
+    std::set<std::string> ignored_;
+    std::string video_error_;
+    int64_t log_due_ = 0;
+};
+
+} // namespace retro

@@ -1,0 +1,73 @@
+// video.h - the core's picture, drawn by an SDL renderer into a child window of the main window.
+#pragma once
+
+#include "core.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _XDisplay Display;
+
+namespace retro {
+
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+    bool operator==(const Rect&) const = default;
+};
+
+// The picture size a host announces for a core's geometry: the base height, widened or
+// narrowed to the aspect ratio (the base size itself when the core names none).
+// Pictures narrower than this are given at the smallest whole multiple that reaches it.
+struct PictureSize {
+    unsigned width, height;
+};
+constexpr double min_picture_width = 560;
+PictureSize picture_size(const retro_game_geometry& geometry);
+
+// 8-bit RGB triples of a frame, row after row, for still images.
+std::vector<uint8_t> to_rgb24(const Frame& frame);
+
+class Video {
+public:
+    Video() = default;
+    ~Video();
+    Video(const Video&) = delete;
+    Video& operator=(const Video&) = delete;
+
+    // Puts the picture into `parent` (an X window id) at `rect`, in the window's own pixels;
+    // a new parent opens a new child window. False with a reason when nothing can be shown.
+    bool place(unsigned long parent, const Rect& rect, std::string& error);
+    // Keeps a copy of the core's frame; the next present() shows it.
+    void submit(const Frame& frame);
+    // Uploads the kept frame and draws it scaled to the whole rectangle.
+    void present();
+    // Pumps SDL's own window events (sizes, exposure) and redraws when the window asks for it.
+    void pump();
+
+    const Frame& last_frame() const { return kept_; }
+    const char* renderer_name() const { return renderer_name_.c_str(); }
+    void close();
+
+private:
+    bool open(unsigned long parent, std::string& error);
+
+    Display* display_ = nullptr;
+    unsigned long parent_ = 0, child_ = 0;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    unsigned texture_width_ = 0, texture_height_ = 0;
+    retro_pixel_format texture_format_ = RETRO_PIXEL_FORMAT_UNKNOWN;
+    Rect rect_;
+    std::vector<uint8_t> pixels_;
+    Frame kept_;
+    std::string renderer_name_;
+};
+
+} // namespace retro
