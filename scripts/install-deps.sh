@@ -12,6 +12,7 @@ packages=(
     clang libclang-rt-14-dev binutils
     devscripts debhelper dpkg-dev fakeroot lintian git
     at-spi2-core python3-pyatspi dbus-daemon
+    retroarch-dev libretro-nestopia libpng-dev libjpeg-dev
 )
 
 # Root runs apt and localedef directly; anyone else through sudo.

@@ -28,7 +28,9 @@ struct File {
     }
 };
 
-void put16(std::vector<uint8_t>& out, uint16_t v) { out.insert(out.end(), {uint8_t(v), uint8_t(v >> 8)}); }
+void put16(std::vector<uint8_t>& out, uint16_t v) {
+    out.insert(out.end(), {uint8_t(v), uint8_t(v >> 8)});
+}
 void put32(std::vector<uint8_t>& out, uint32_t v) {
     out.insert(out.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
 }
@@ -93,8 +95,8 @@ bool write_jpeg(std::FILE* file, const Image& image, int quality) {
     jpeg_set_quality(&jpeg, std::clamp(quality, 0, 100), TRUE);
     jpeg_start_compress(&jpeg, TRUE);
     while (jpeg.next_scanline < jpeg.image_height) {
-        JSAMPROW row = const_cast<uint8_t*>(image.rgb.data()) +
-                       size_t(jpeg.next_scanline) * image.width * 3;
+        JSAMPROW row =
+            const_cast<uint8_t*>(image.rgb.data()) + size_t(jpeg.next_scanline) * image.width * 3;
         jpeg_write_scanlines(&jpeg, &row, 1);
     }
     jpeg_finish_compress(&jpeg);
@@ -105,7 +107,8 @@ bool write_jpeg(std::FILE* file, const Image& image, int quality) {
 
 bool write_image(const std::string& path, const Image& image, ImageType type, int png_level,
                  int jpeg_quality, std::string& error) {
-    if (image.width == 0 || image.height == 0 || image.rgb.size() != size_t(image.width) * image.height * 3) {
+    if (image.width == 0 || image.height == 0 ||
+        image.rgb.size() != size_t(image.width) * image.height * 3) {
         error = "no picture to capture yet";
         return false;
     }

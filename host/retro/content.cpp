@@ -52,7 +52,9 @@ bool read_playlist(const std::string& path, std::vector<std::string>& images, st
     return true;
 }
 
-std::string file_stem(const std::string& path) { return fs::path(path).stem().string(); }
+std::string file_stem(const std::string& path) {
+    return fs::path(path).stem().string();
+}
 
 std::string file_extension(const std::string& path) {
     std::string extension = fs::path(path).extension().string();

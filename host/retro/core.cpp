@@ -297,7 +297,8 @@ size_t Core::on_audio_batch(const int16_t* data, size_t frames) {
 void Core::on_input_poll() {}
 
 int16_t Core::on_input_state(unsigned port, unsigned device, unsigned, unsigned id) {
-    if (current == nullptr || !current->hooks_.pad || (device & RETRO_DEVICE_MASK) != RETRO_DEVICE_JOYPAD)
+    if (current == nullptr || !current->hooks_.pad ||
+        (device & RETRO_DEVICE_MASK) != RETRO_DEVICE_JOYPAD)
         return 0;
     if (id == RETRO_DEVICE_ID_JOYPAD_MASK) {
         int16_t mask = 0;

@@ -21,9 +21,9 @@ struct Frame {
 
 // The frontend's answers to a core, set by the host before the core runs.
 struct CoreHooks {
-    std::function<void(const Frame&)> video;              // a new frame (or a dupe: pixels null)
-    std::function<void(const int16_t*, size_t)> audio;    // interleaved stereo frames
-    std::function<bool(unsigned port, unsigned id)> pad;  // RetroPad button state
+    std::function<void(const Frame&)> video;             // a new frame (or a dupe: pixels null)
+    std::function<void(const int16_t*, size_t)> audio;   // interleaved stereo frames
+    std::function<bool(unsigned port, unsigned id)> pad; // RetroPad button state
     std::function<void(const retro_game_geometry&)> geometry;
     std::function<void(const retro_system_av_info&)> av_info;
     std::function<void()> shutdown;
@@ -52,7 +52,7 @@ public:
 
     void run();
     void reset();
-    std::vector<uint8_t> serialize() const;  // empty when the core cannot save now
+    std::vector<uint8_t> serialize() const; // empty when the core cannot save now
     bool unserialize(const std::vector<uint8_t>& state);
 
     const retro_system_info& info() const { return info_; }
@@ -80,7 +80,7 @@ private:
     retro_pixel_format format_ = RETRO_PIXEL_FORMAT_0RGB1555;
     std::optional<DiskControl> disks_;
     std::string system_dir_, save_dir_;
-    std::vector<uint8_t> content_;  // kept alive: cores may point into it
+    std::vector<uint8_t> content_; // kept alive: cores may point into it
     std::string content_path_;
     bool initialised_ = false, game_loaded_ = false;
 };

@@ -11,8 +11,8 @@ struct KeyPosition {
 };
 // Japanese 106/109 keys by their X key codes under the evdev rules.
 constexpr KeyPosition jp106_positions[] = {
-    {0xBD, 20}, {0xDE, 21}, {0xDC, 132}, {0xC0, 34}, {0xDB, 35}, {0xBB, 47},
-    {0xBA, 48}, {0xDD, 51}, {0xBC, 59},  {0xBE, 60}, {0xBF, 61}, {0xE2, 97},
+    {0xBD, 20}, {0xDE, 21}, {0xDC, 132}, {0xC0, 34},  {0xDB, 35},  {0xBB, 47},
+    {0xBA, 48}, {0xDD, 51}, {0xBC, 59},  {0xBE, 60},  {0xBF, 61},  {0xE2, 97},
     {0xF3, 49}, {0xF0, 66}, {0xF2, 101}, {0x1C, 100}, {0x1D, 102}, {0xA3, 105},
 };
 
@@ -21,13 +21,13 @@ struct KeySym {
     unsigned long keysym;
 };
 constexpr KeySym named_keys[] = {
-    {0x08, XK_BackSpace}, {0x09, XK_Tab},       {0x0D, XK_Return},    {0x10, XK_Shift_L},
-    {0x11, XK_Control_L}, {0x12, XK_Alt_L},     {0x13, XK_Pause},     {0x1B, XK_Escape},
-    {0x20, XK_space},     {0x21, XK_Prior},     {0x22, XK_Next},      {0x23, XK_End},
-    {0x24, XK_Home},      {0x25, XK_Left},      {0x26, XK_Up},        {0x27, XK_Right},
-    {0x28, XK_Down},      {0x2D, XK_Insert},    {0x2E, XK_Delete},    {0x6A, XK_KP_Multiply},
-    {0x6B, XK_KP_Add},    {0x6D, XK_KP_Subtract}, {0x6E, XK_KP_Decimal}, {0x6F, XK_KP_Divide},
-    {0x91, XK_Scroll_Lock}, {0xA0, XK_Shift_L}, {0xA1, XK_Shift_R},   {0xA2, XK_Control_L},
+    {0x08, XK_BackSpace},   {0x09, XK_Tab},         {0x0D, XK_Return},     {0x10, XK_Shift_L},
+    {0x11, XK_Control_L},   {0x12, XK_Alt_L},       {0x13, XK_Pause},      {0x1B, XK_Escape},
+    {0x20, XK_space},       {0x21, XK_Prior},       {0x22, XK_Next},       {0x23, XK_End},
+    {0x24, XK_Home},        {0x25, XK_Left},        {0x26, XK_Up},         {0x27, XK_Right},
+    {0x28, XK_Down},        {0x2D, XK_Insert},      {0x2E, XK_Delete},     {0x6A, XK_KP_Multiply},
+    {0x6B, XK_KP_Add},      {0x6D, XK_KP_Subtract}, {0x6E, XK_KP_Decimal}, {0x6F, XK_KP_Divide},
+    {0x91, XK_Scroll_Lock}, {0xA0, XK_Shift_L},     {0xA1, XK_Shift_R},    {0xA2, XK_Control_L},
 };
 } // namespace
 

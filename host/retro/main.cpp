@@ -10,16 +10,16 @@
 namespace {
 
 void usage(std::FILE* out) {
-    std::fprintf(out,
-                 "usage: kroui-retro [options] CORE CONTENT...\n"
-                 "Plays a libretro core inside the kroui window.\n"
-                 "  CORE             a core's path, or its name in " KROUI_RETRO_CORE_FOLDER
-                 " (nestopia)\n"
-                 "  CONTENT          the game; several files or an .m3u playlist fill the disk list\n"
-                 "  --help           show this text\n"
-                 "  --seconds N      quit after N seconds\n"
-                 "  --frame-log      print the number of frames run four times a second\n"
-                 "Quick saves go to $XDG_DATA_HOME/kroui-retro/. SIGINT and SIGTERM quit.\n");
+    std::fprintf(
+        out,
+        "usage: kroui-retro [options] CORE CONTENT...\n"
+        "Plays a libretro core inside the kroui window.\n"
+        "  CORE             a core's path, or its name in " KROUI_RETRO_CORE_FOLDER " (nestopia)\n"
+        "  CONTENT          the game; several files or an .m3u playlist fill the disk list\n"
+        "  --help           show this text\n"
+        "  --seconds N      quit after N seconds\n"
+        "  --frame-log      print the number of frames run four times a second\n"
+        "Quick saves go to $XDG_DATA_HOME/kroui-retro/. SIGINT and SIGTERM quit.\n");
 }
 
 bool parse(int argc, char** argv, retro::Options& options) {

@@ -60,7 +60,9 @@ uint64_t fnv1a(const uint8_t* data, size_t size, uint64_t hash = 0xCBF29CE484222
 }
 } // namespace
 
-uint64_t content_hash(const std::vector<uint8_t>& bytes) { return fnv1a(bytes.data(), bytes.size()); }
+uint64_t content_hash(const std::vector<uint8_t>& bytes) {
+    return fnv1a(bytes.data(), bytes.size());
+}
 
 std::vector<uint8_t> encode_save(const SaveOwner& owner, const SaveFile& save) {
     std::vector<uint8_t> out(magic, magic + sizeof magic);
@@ -102,7 +104,8 @@ std::optional<SaveFile> decode_save(const std::vector<uint8_t>& bytes, const Sav
         why = "a save file of another game or core (" + core + ")";
         return std::nullopt;
     }
-    SaveFile save{int64_t(saved_at), std::vector<uint8_t>(bytes.begin() + long(in.at), bytes.end())};
+    SaveFile save{int64_t(saved_at),
+                  std::vector<uint8_t>(bytes.begin() + long(in.at), bytes.end())};
     if (fnv1a(save.state.data(), save.state.size()) != check) {
         why = "a damaged save file";
         return std::nullopt;

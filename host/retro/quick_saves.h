@@ -13,8 +13,8 @@ constexpr int quick_slots = 10;
 
 // Which game and core a state belongs to; a file of another pair is refused.
 struct SaveOwner {
-    std::string core;   // the core's library name and version
-    uint64_t game = 0;  // hash of the content
+    std::string core;  // the core's library name and version
+    uint64_t game = 0; // hash of the content
 };
 
 struct SaveFile {

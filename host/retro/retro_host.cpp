@@ -9,9 +9,9 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <glib-unix.h>
 #include <glib.h>
+#include <iterator>
 
 #ifndef KROUI_RETRO_CORE_FOLDER
 #define KROUI_RETRO_CORE_FOLDER "/usr/lib/x86_64-linux-gnu/libretro"
@@ -22,7 +22,9 @@ namespace retro {
 namespace {
 RetroHost* host = nullptr; // kroui callbacks carry no context
 
-void* arg(intptr_t value) { return reinterpret_cast<void*>(value); }
+void* arg(intptr_t value) {
+    return reinterpret_cast<void*>(value);
+}
 
 constexpr int lamp_ms = 400;
 constexpr intptr_t pad_address(unsigned pad, unsigned button) {
@@ -36,7 +38,9 @@ gboolean lamp_off(gpointer drive) {
 }
 } // namespace
 
-RetroHost::RetroHost(Options options) : options_(std::move(options)) { host = this; }
+RetroHost::RetroHost(Options options) : options_(std::move(options)) {
+    host = this;
+}
 
 RetroHost::~RetroHost() {
     clock_.reset();
@@ -94,11 +98,11 @@ bool RetroHost::load_core(std::string& error) {
                 audio_.push(data, frames);
         },
         [this](unsigned port, unsigned id) {
-            return pad_button_down(pads_enabled_ ? pads_ : keyboard_defaults(), port, id,
-                                   InputReaders{[this](uint32_t key) { return keyboard_.down(key); },
-                                                [this](int32_t id, int32_t index) {
-                                                    return controller_down(id, index);
-                                                }});
+            return pad_button_down(
+                pads_enabled_ ? pads_ : keyboard_defaults(), port, id,
+                InputReaders{
+                    [this](uint32_t key) { return keyboard_.down(key); },
+                    [this](int32_t id, int32_t index) { return controller_down(id, index); }});
         },
         [this](const retro_game_geometry&) { resize_picture(); },
         [this](const retro_system_av_info&) {
@@ -169,7 +173,8 @@ void RetroHost::push_settings() {
     };
     static const Setting settings[] = {
         {KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_QUALITY, KROLIB_UI_SOUND_QUALITY_HIGH, 0},
-        {KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_BEEP_UNAVAILABLE, 0},
+        {KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_BEEP_UNAVAILABLE,
+         0},
         {KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_FM, 1},
         {KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_MIDI, 0},
         {KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_FDDSEEK, 0, 0},
@@ -293,10 +298,14 @@ void RetroHost::follow_game_view() {
         ui_.GetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_GAMEVIEW_RECT), &rect,
                       nullptr) != KROLIB_OK)
         return;
+    const Rect view{rect.left, rect.top, rect.right, rect.bottom};
+    if (handle != main_window_ || !(view == game_view_))
+        std::printf("kroui-retro: game view (%d, %d)-(%d, %d) in window 0x%lx\n", rect.left,
+                    rect.top, rect.right, rect.bottom, static_cast<unsigned long>(handle));
     main_window_ = handle;
+    game_view_ = view;
     std::string error;
-    if (!video_.place(handle, Rect{rect.left, rect.top, rect.right, rect.bottom}, error) &&
-        error != video_error_) {
+    if (!video_.place(handle, view, error) && error != video_error_) {
         video_error_ = error;
         std::printf("kroui-retro: %s\n", error.c_str());
     }
@@ -546,8 +555,7 @@ KROLIB_RESULT KROUI_CALL RetroHost::slot_command(KROLIB_UI_EVENT code, void* a1,
                                                  void*) {
     if (host == nullptr)
         return KROLIB_OK;
-    const KROLIB_RESULT answer =
-        host->on_event(code, intptr_t(a1), intptr_t(a2), intptr_t(a3), a3);
+    const KROLIB_RESULT answer = host->on_event(code, intptr_t(a1), intptr_t(a2), intptr_t(a3), a3);
     std::fflush(stdout);
     return answer;
 }

@@ -21,10 +21,10 @@ extern "C" {
 namespace retro {
 
 struct Options {
-    std::string core;                  // path or name
-    std::vector<std::string> content;  // files, or one .m3u playlist
-    int seconds = 0;                   // quit after this long (0: when the player quits)
-    bool frame_log = false;            // print the frame counter four times a second
+    std::string core;                 // path or name
+    std::vector<std::string> content; // files, or one .m3u playlist
+    int seconds = 0;                  // quit after this long (0: when the player quits)
+    bool frame_log = false;           // print the frame counter four times a second
 };
 
 class RetroHost {
@@ -77,6 +77,7 @@ private:
     PadAssignments pads_{};
     bool pads_enabled_ = true;
     unsigned long main_window_ = 0;
+    Rect game_view_;
     bool quit_ = false, player_quit_ = false, paused_ = false, muted_ = false;
     int speed_ = 1, frequency_ = 0;
     uint64_t frames_run_ = 0, frames_since_draw_ = 0;

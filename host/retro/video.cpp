@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <cstdio>
 
 namespace retro {
 
@@ -65,7 +64,9 @@ std::vector<uint8_t> to_rgb24(const Frame& frame) {
     return rgb;
 }
 
-Video::~Video() { close(); }
+Video::~Video() {
+    close();
+}
 
 void Video::close() {
     if (texture_)
@@ -150,9 +151,9 @@ void Video::present() {
             texture_height_ != kept_.height || texture_format_ != kept_.format) {
             if (texture_)
                 SDL_DestroyTexture(texture_);
-            texture_ = SDL_CreateTexture(renderer_, sdl_format(kept_.format),
-                                         SDL_TEXTUREACCESS_STREAMING, int(kept_.width),
-                                         int(kept_.height));
+            texture_ =
+                SDL_CreateTexture(renderer_, sdl_format(kept_.format), SDL_TEXTUREACCESS_STREAMING,
+                                  int(kept_.width), int(kept_.height));
             texture_width_ = kept_.width, texture_height_ = kept_.height;
             texture_format_ = kept_.format;
         }

@@ -1,0 +1,746 @@
+// kroui-retro end to end: the nestopia core runs a test program written here, under a real X
+// server; the test plays it with XTest keys and clicks and reads the screen and the host's log.
+//
+// The tests run in their order against one host process and build on each other, as a player's
+// session does: the assignment made in the dialog is used by the save and load that follow.
+#include <gtest/gtest.h>
+// After gtest: Xlib's macros (None, Bool) would break its headers.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// ---- The test program ----------------------------------------------------------------------
+
+// An NROM cartridge (16 KiB of code at $C000, 8 KiB of blank tiles). Rendering stays off, so
+// the whole picture is the backdrop colour: white ($30) for 60 frames after power-on or reset,
+// then blue ($12), switching between blue and red ($16) at each press of the A button.
+std::vector<uint8_t> toggle_program() {
+    static const uint8_t code[] = {
+        // reset, $C000: no interrupts, stack, PPU off, state cleared, two vertical blanks
+        0x78, 0xD8, 0xA2, 0xFF, 0x9A, 0xA9, 0x00, 0x8D, 0x00, 0x20, 0x8D, 0x01, 0x20, 0x85, 0x00,
+        0x85, 0x01, 0x85, 0x02, // $00 toggle, $01 A last frame, $02 age
+        0x2C, 0x02, 0x20, 0x10, 0xFB, 0x2C, 0x02, 0x20, 0x10, 0xFB, 0xA9, 0x80, 0x8D, 0x00,
+        0x20,             // NMI on at each vertical blank
+        0x4C, 0x22, 0xC0, // idle forever
+        // NMI, $C025: strobe the pad, read A
+        0xA9, 0x01, 0x8D, 0x16, 0x40, 0xA9, 0x00, 0x8D, 0x16, 0x40, 0xAD, 0x16, 0x40, 0x29, 0x01,
+        0xAA, 0xF0, 0x0A, 0xA5, 0x01, 0xD0, 0x06, // a new press (A now, not before)...
+        0xA5, 0x00, 0x49, 0x01, 0x85, 0x00,       // ...flips the toggle
+        0x86, 0x01, 0xA5, 0x02, 0xC9, 0x3C, 0xB0, 0x07, 0xE6, 0x02, // the first 60 frames: white
+        0xA9, 0x30, 0x4C, 0x5A, 0xC0, 0xA5, 0x00, 0xF0, 0x04, 0xA9, 0x16, 0xD0, 0x02, 0xA9,
+        0x12, // red or blue
+        // $C05A: backdrop colour into palette entry 0, the address left at $3F00
+        0x2C, 0x02, 0x20, 0xA2, 0x3F, 0x8E, 0x06, 0x20, 0xA2, 0x00, 0x8E, 0x06, 0x20, 0x8D, 0x07,
+        0x20, 0xA2, 0x3F, 0x8E, 0x06, 0x20, 0xA2, 0x00, 0x8E, 0x06, 0x20,
+        0x40, // $C074: RTI, also the IRQ handler
+    };
+    static_assert(sizeof code == 0x75);
+    std::vector<uint8_t> rom = {'N', 'E', 'S', 0x1A, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> prg(0x4000, 0);
+    std::copy(std::begin(code), std::end(code), prg.begin());
+    const uint8_t vectors[] = {0x25, 0xC0, 0x00, 0xC0, 0x74, 0xC0}; // NMI, reset, IRQ
+    std::copy(std::begin(vectors), std::end(vectors), prg.end() - 6);
+    rom.insert(rom.end(), prg.begin(), prg.end());
+    rom.resize(rom.size() + 0x2000, 0);
+    return rom;
+}
+
+void write_file(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// ---- The host process and its log ------------------------------------------------------------
+
+class Host {
+public:
+    Host(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+        int pipe_fds[2];
+        if (pipe(pipe_fds) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(pipe_fds[1], 1);
+            dup2(pipe_fds[1], 2);
+            close(pipe_fds[0]);
+            close(pipe_fds[1]);
+            for (const auto& setting : environment)
+                putenv(strdup(setting.c_str()));
+            std::vector<char*> argv;
+            for (const auto& arg : args)
+                argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(pipe_fds[1]);
+        reader_ = std::thread([this, fd = pipe_fds[0]] { read_lines(fd); });
+    }
+
+    ~Host() {
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (reader_.joinable())
+            reader_.join();
+    }
+
+    size_t mark() {
+        std::lock_guard lock(mutex_);
+        return lines_.size();
+    }
+
+    // The first line from `from` on that holds `text`, waiting up to `timeout`.
+    std::optional<std::string> wait_for(const std::string& text, size_t from = 0,
+                                        std::chrono::milliseconds timeout = 10s) {
+        std::unique_lock lock(mutex_);
+        const auto deadline = Clock::now() + timeout;
+        for (size_t i = from;;) {
+            for (; i < lines_.size(); ++i)
+                if (lines_[i].find(text) != std::string::npos)
+                    return lines_[i];
+            if (closed_ || changed_.wait_until(lock, deadline) == std::cv_status::timeout) {
+                for (; i < lines_.size(); ++i)
+                    if (lines_[i].find(text) != std::string::npos)
+                        return lines_[i];
+                return std::nullopt;
+            }
+        }
+    }
+
+    std::vector<std::string> lines_since(size_t from) {
+        std::lock_guard lock(mutex_);
+        return {lines_.begin() + long(std::min(from, lines_.size())), lines_.end()};
+    }
+
+    std::string log() {
+        std::string all;
+        for (const auto& line : lines_since(0))
+            all += "  " + line + "\n";
+        return all;
+    }
+
+    // The exit status, or -1 when the process is still running after `timeout`.
+    int wait_exit(std::chrono::milliseconds timeout) {
+        const auto deadline = Clock::now() + timeout;
+        while (Clock::now() < deadline) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return -1;
+    }
+
+    void terminate() {
+        if (pid_ > 0 && !exited_)
+            kill(pid_, SIGTERM);
+    }
+
+private:
+    void read_lines(int fd) {
+        std::string pending;
+        char buffer[4096];
+        for (ssize_t count; (count = read(fd, buffer, sizeof buffer)) > 0;) {
+            pending.append(buffer, size_t(count));
+            std::lock_guard lock(mutex_);
+            for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
+                lines_.push_back(pending.substr(0, end));
+                pending.erase(0, end + 1);
+            }
+            changed_.notify_all();
+        }
+        close(fd);
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+        changed_.notify_all();
+    }
+
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    std::thread reader_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::string> lines_;
+    bool closed_ = false;
+};
+
+// ---- The player at the X server ---------------------------------------------------------------
+
+// X key codes on the jp106 keymap the suite sets.
+enum Key : unsigned {
+    key_escape = 9,
+    key_e = 26,
+    key_r = 27,
+    key_p = 33,
+    key_at = 34,
+    key_enter = 36,
+    key_ctrl = 37,
+    key_s = 39,
+    key_alt = 64,
+    key_space = 65,
+    key_f12 = 96,
+    key_up = 111,
+    key_right = 114,
+    key_down = 116,
+    key_tab = 23,
+};
+
+enum class Colour { white, blue, red, other };
+
+const char* name(Colour colour) {
+    static const char* const names[] = {"white", "blue", "red", "other"};
+    return names[int(colour)];
+}
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned long> pixels;
+    bool operator==(const Image&) const = default;
+};
+
+class Player {
+public:
+    Player() : display_(XOpenDisplay(nullptr)) {}
+    ~Player() {
+        if (display_)
+            XCloseDisplay(display_);
+    }
+    bool ok() const { return display_ != nullptr; }
+
+    void key(unsigned code) { press({code}); }
+
+    // Holds the keys down in order, then lets them go in reverse.
+    void press(std::initializer_list<unsigned> codes) {
+        for (unsigned code : codes) {
+            XTestFakeKeyEvent(display_, code, True, CurrentTime);
+            XSync(display_, False);
+            std::this_thread::sleep_for(40ms);
+        }
+        for (auto code = std::rbegin(codes); code != std::rend(codes); ++code) {
+            XTestFakeKeyEvent(display_, *code, False, CurrentTime);
+            XSync(display_, False);
+            std::this_thread::sleep_for(40ms);
+        }
+        std::this_thread::sleep_for(60ms);
+    }
+
+    // Opens a top-level menu by keyboard: Alt, `rights` items to the right, Down.
+    void open_menu(int rights) {
+        key(key_alt);
+        std::this_thread::sleep_for(150ms);
+        for (int i = 0; i < rights; ++i)
+            key(key_right);
+        key(key_down);
+        std::this_thread::sleep_for(250ms);
+    }
+
+    void click(int x, int y) {
+        XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
+        XSync(display_, False);
+        std::this_thread::sleep_for(80ms);
+        XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+        XSync(display_, False);
+        std::this_thread::sleep_for(60ms);
+        XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+        XSync(display_, False);
+        std::this_thread::sleep_for(150ms);
+    }
+
+    // A point of `window` in root coordinates.
+    std::pair<int, int> to_root(unsigned long window, int x, int y) {
+        int root_x = 0, root_y = 0;
+        Window child = None;
+        XTranslateCoordinates(display_, window, DefaultRootWindow(display_), x, y, &root_x, &root_y,
+                              &child);
+        return {root_x, root_y};
+    }
+
+    Image grab(int x, int y, int width, int height) {
+        Image image{width, height, {}};
+        XImage* shot = XGetImage(display_, DefaultRootWindow(display_), x, y, unsigned(width),
+                                 unsigned(height), AllPlanes, ZPixmap);
+        if (shot == nullptr)
+            return {};
+        for (int row = 0; row < height; ++row)
+            for (int column = 0; column < width; ++column)
+                image.pixels.push_back(XGetPixel(shot, column, row));
+        XDestroyImage(shot);
+        return image;
+    }
+
+    Colour colour_at(int x, int y) {
+        const Image one = grab(x, y, 1, 1);
+        if (one.pixels.empty())
+            return Colour::other;
+        const unsigned long p = one.pixels[0];
+        const int r = int(p >> 16) & 0xFF, g = int(p >> 8) & 0xFF, b = int(p) & 0xFF;
+        if (r > 200 && g > 200 && b > 200)
+            return Colour::white;
+        if (b > 150 && r < 130 && g < 130)
+            return Colour::blue;
+        if (r > 130 && g < 100 && b < 100)
+            return Colour::red;
+        return Colour::other;
+    }
+
+    // The client window whose title is `title`, among the window manager's clients.
+    unsigned long find_window(const std::string& title) {
+        const Atom clients = XInternAtom(display_, "_NET_CLIENT_LIST", False);
+        const Atom name = XInternAtom(display_, "_NET_WM_NAME", False);
+        const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* list = nullptr;
+        unsigned long found = 0;
+        if (XGetWindowProperty(display_, DefaultRootWindow(display_), clients, 0, 1024, False,
+                               XA_WINDOW, &type, &format, &count, &after, &list) != Success ||
+            list == nullptr)
+            return 0;
+        for (unsigned long i = 0; i < count && found == 0; ++i) {
+            const Window window = reinterpret_cast<Window*>(list)[i];
+            unsigned char* value = nullptr;
+            unsigned long length = 0;
+            if (XGetWindowProperty(display_, window, name, 0, 256, False, utf8, &type, &format,
+                                   &length, &after, &value) == Success &&
+                value != nullptr) {
+                if (title == reinterpret_cast<const char*>(value))
+                    found = window;
+                XFree(value);
+            }
+        }
+        XFree(list);
+        return found;
+    }
+
+    int width_of(unsigned long window) {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display_, window, &attributes);
+        return attributes.width;
+    }
+
+    // The topmost mapped override-redirect window: an open menu.
+    std::optional<std::pair<std::pair<int, int>, std::pair<int, int>>> popup() {
+        Window root = None, parent = None, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
+            return std::nullopt;
+        std::optional<std::pair<std::pair<int, int>, std::pair<int, int>>> found;
+        for (unsigned i = count; i-- > 0 && !found;) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(display_, children[i], &attributes) &&
+                attributes.map_state == IsViewable && attributes.override_redirect &&
+                attributes.width > 20 && attributes.height > 20)
+                found = {{attributes.x, attributes.y}, {attributes.width, attributes.height}};
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+
+private:
+    Display* display_;
+};
+
+struct View {
+    unsigned long window = 0;
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+std::optional<View> parse_view(const std::string& line) {
+    View view;
+    if (std::sscanf(line.c_str(), "kroui-retro: game view (%d, %d)-(%d, %d) in window 0x%lx",
+                    &view.left, &view.top, &view.right, &view.bottom, &view.window) != 5)
+        return std::nullopt;
+    return view;
+}
+
+struct FrameCount {
+    unsigned long long frames = 0;
+    double at = 0;
+};
+
+std::optional<FrameCount> parse_frames(const std::string& line) {
+    FrameCount count;
+    if (std::sscanf(line.c_str(), "kroui-retro: frames %llu at %lf", &count.frames, &count.at) != 2)
+        return std::nullopt;
+    return count;
+}
+
+// ---- The session ------------------------------------------------------------------------------
+
+class RetroSession : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder = fs::temp_directory_path() / ("kroui-retro-test-" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "home");
+        game = folder / "toggle.nes";
+        write_file(game, toggle_program());
+        player = new Player;
+        start();
+    }
+
+    static void TearDownTestSuite() {
+        delete host;
+        host = nullptr;
+        delete player;
+        player = nullptr;
+        fs::remove_all(folder);
+    }
+
+    static void start() {
+        delete host;
+        host = new Host({KROUI_RETRO, "--frame-log", NESTOPIA_CORE, game.string()},
+                        {"XDG_DATA_HOME=" + (folder / "data").string(),
+                         "HOME=" + (folder / "home").string(), "SDL_AUDIODRIVER=dummy",
+                         "QT_QPA_PLATFORM=xcb"});
+        view.reset();
+        if (const auto line = host->wait_for("kroui-retro: game view (", 0, 20s))
+            view = parse_view(*line);
+        // The window manager may still move the window: take the last view after it settles.
+        std::this_thread::sleep_for(1s);
+        for (const auto& line : host->lines_since(0))
+            if (const auto later = parse_view(line))
+                view = later;
+    }
+
+    // The colour in the middle of the game view.
+    static Colour colour() {
+        if (!view)
+            return Colour::other;
+        const auto [x, y] = player->to_root(view->window, (view->left + view->right) / 2,
+                                            (view->top + view->bottom) / 2);
+        return player->colour_at(x, y);
+    }
+
+    static bool wait_colour(Colour wanted, std::chrono::milliseconds timeout = 5s) {
+        const auto deadline = Clock::now() + timeout;
+        while (Clock::now() < deadline) {
+            if (colour() == wanted)
+                return true;
+            std::this_thread::sleep_for(30ms);
+        }
+        return colour() == wanted;
+    }
+
+    // Frames per second from the host's frame log over about `span`.
+    static double frame_rate(std::chrono::milliseconds span) {
+        const size_t from = host->mark();
+        std::this_thread::sleep_for(span);
+        std::optional<FrameCount> first, last;
+        for (const auto& line : host->lines_since(from))
+            if (const auto count = parse_frames(line))
+                (first ? last : first) = count, last = count;
+        if (!first || !last || last->at <= first->at)
+            return 0;
+        return double(last->frames - first->frames) / (last->at - first->at);
+    }
+
+    static unsigned long long frames_now() {
+        const size_t from = host->mark();
+        const auto line = host->wait_for("kroui-retro: frames ", from, 2s);
+        const auto count = line ? parse_frames(*line) : std::nullopt;
+        return count ? count->frames : 0;
+    }
+
+    static fs::path slot_file(int slot) {
+        for (const auto& entry : fs::directory_iterator(folder / "data" / "kroui-retro"))
+            if (entry.path().filename().string().starts_with("toggle-") &&
+                entry.path().extension() == ".slot0")
+                return fs::path(entry.path()).replace_extension(".slot" + std::to_string(slot));
+        return {};
+    }
+
+    // The quick-load menu as the player sees it, closed again afterwards.
+    static Image quick_load_menu() {
+        player->open_menu(3);
+        Image image;
+        if (const auto menu = player->popup())
+            image = player->grab(menu->first.first, menu->first.second, menu->second.first,
+                                 menu->second.second);
+        player->key(key_escape);
+        player->key(key_escape);
+        std::this_thread::sleep_for(300ms);
+        return image;
+    }
+
+    static void quick(int menu, int slot) {
+        player->open_menu(menu);
+        for (int i = 0; i < slot; ++i)
+            player->key(key_down);
+        player->key(key_enter);
+    }
+
+    static inline fs::path folder, game;
+    static inline Host* host = nullptr;
+    static inline Player* player = nullptr;
+    static inline std::optional<View> view;
+    static inline Image empty_menu, saved_menu;
+};
+
+TEST_F(RetroSession, GameViewShowsTheProgramsColour) {
+    ASSERT_TRUE(player->ok());
+    ASSERT_TRUE(view) << host->log();
+    EXPECT_GT(view->right - view->left, 256);
+    EXPECT_TRUE(wait_colour(Colour::blue)) << "colour " << name(colour()) << "\n" << host->log();
+}
+
+TEST_F(RetroSession, TheKeyAssignedToButtonAInTheDialogSwitchesTheColour) {
+    ASSERT_TRUE(wait_colour(Colour::blue));
+    // The host's default A is Space; "@" drives nothing yet.
+    player->key(key_at);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(colour(), Colour::blue);
+    player->key(key_space);
+    EXPECT_TRUE(wait_colour(Colour::red)) << name(colour());
+
+    // Alt+S, the gamepad page, button 1 of the first pad, then "@".
+    player->press({key_alt, key_s});
+    unsigned long dialog = 0;
+    for (int i = 0; i < 100 && dialog == 0; ++i, std::this_thread::sleep_for(50ms))
+        dialog = player->find_window("環境設定");
+    ASSERT_NE(dialog, 0u) << host->log();
+    std::this_thread::sleep_for(500ms);
+    for (int page = 1; page < 5; ++page)
+        player->press({key_ctrl, key_tab});
+    const double scale = player->width_of(dialog) / 484.0;
+    const auto point = [&](int x, int y) {
+        return player->to_root(dialog, int(x * scale + 0.5), int(y * scale + 0.5));
+    };
+    // Page origin, button group, pad tabs, pad page, panel, button 1's middle.
+    const auto [bx, by] =
+        point(16 + 6 + 6 + 4 + 18 - 1 + 208 + 20, 37 + 72 + 69 + 21 + 22 - 1 + 98 + 20);
+    player->click(bx, by);
+    player->key(key_at);
+    const auto [ox, oy] = point(235 + 37, 429 + 11);
+    player->click(ox, oy);
+    for (int i = 0; i < 100 && player->find_window("環境設定") != 0; ++i)
+        std::this_thread::sleep_for(50ms);
+    ASSERT_EQ(player->find_window("環境設定"), 0u);
+    std::this_thread::sleep_for(300ms);
+
+    player->key(key_space);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(colour(), Colour::red) << "Space still drives A";
+    player->key(key_at);
+    EXPECT_TRUE(wait_colour(Colour::blue)) << name(colour()) << "\n" << host->log();
+}
+
+TEST_F(RetroSession, QuickLoadRestoresTheSavedStateAndTheMenuShowsItsStamp) {
+    ASSERT_TRUE(wait_colour(Colour::blue));
+    empty_menu = quick_load_menu();
+    ASSERT_FALSE(empty_menu.pixels.empty()) << "no quick-load menu opened";
+
+    const size_t from = host->mark();
+    quick(2, 0);
+    ASSERT_TRUE(host->wait_for("saved slot 0", from)) << host->log();
+    EXPECT_TRUE(fs::exists(slot_file(0)));
+    saved_menu = quick_load_menu();
+    EXPECT_NE(saved_menu, empty_menu) << "the slot's stamp did not change the menu";
+
+    ASSERT_TRUE(wait_colour(Colour::blue));
+    player->key(key_at);
+    ASSERT_TRUE(wait_colour(Colour::red));
+    const size_t load = host->mark();
+    quick(3, 0);
+    ASSERT_TRUE(host->wait_for("loaded slot 0", load)) << host->log();
+    EXPECT_TRUE(wait_colour(Colour::blue)) << name(colour());
+}
+
+TEST_F(RetroSession, TheCaptureHotkeyWritesAStillImage) {
+    const size_t from = host->mark();
+    player->press({key_ctrl, key_f12}); // the host's default, Ctrl+F12, PNG into ~/kroui-retro
+    const auto line = host->wait_for("still image saved to ", from);
+    ASSERT_TRUE(line) << host->log();
+    const fs::path image = line->substr(line->find(" to ") + 4);
+    EXPECT_EQ(image.parent_path(), folder / "home" / "kroui-retro");
+    std::ifstream file(image, std::ios::binary);
+    char signature[8] = {};
+    file.read(signature, sizeof signature);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+}
+
+TEST_F(RetroSession, PauseFreezesTheFrameCounter) {
+    player->press({key_alt, key_p});
+    std::this_thread::sleep_for(300ms);
+    const auto paused = frames_now();
+    std::this_thread::sleep_for(700ms);
+    EXPECT_EQ(frames_now(), paused);
+    player->press({key_alt, key_p});
+    std::this_thread::sleep_for(300ms);
+    const auto resumed = frames_now();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_GT(frames_now(), resumed + 15);
+}
+
+TEST_F(RetroSession, DoubleSpeedDoublesTheFrameRate) {
+    const double normal = frame_rate(2s);
+    EXPECT_NEAR(normal, 60.0, 6.0);
+    // 設定 > ゲームスピード > x2
+    player->open_menu(1);
+    player->key(key_down);
+    player->key(key_right);
+    player->key(key_down);
+    player->key(key_down);
+    player->key(key_enter);
+    std::this_thread::sleep_for(500ms);
+    const double doubled = frame_rate(2s);
+    EXPECT_NEAR(doubled / normal, 2.0, 0.2) << normal << " then " << doubled << " frames/s";
+    player->open_menu(1);
+    player->key(key_down);
+    player->key(key_right);
+    player->key(key_down);
+    player->key(key_enter);
+    std::this_thread::sleep_for(500ms);
+}
+
+TEST_F(RetroSession, ResetRestartsTheProgram) {
+    player->key(key_at);
+    ASSERT_TRUE(wait_colour(Colour::red));
+    player->press({key_alt, key_r});
+    std::this_thread::sleep_for(500ms);
+    player->key(key_enter); // はい
+    // The program starts again: white for a second, then blue with the toggle cleared.
+    EXPECT_TRUE(wait_colour(Colour::white, 3s)) << name(colour()) << "\n" << host->log();
+    EXPECT_TRUE(wait_colour(Colour::blue, 3s)) << name(colour());
+}
+
+std::vector<uint8_t> read_file(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// A slot whose file was damaged or replaced after it was saved: the menu still offers it.
+TEST_F(RetroSession, ADamagedOrForeignSaveIsRefusedAndTheGameGoesOn) {
+    const fs::path slot = slot_file(0);
+    ASSERT_TRUE(fs::exists(slot));
+    const std::vector<uint8_t> good = read_file(slot);
+    // The file opens with eight bytes of magic, a version, the core's name (its length first,
+    // 32 bits little-endian) and the game's identity.
+    ASSERT_GT(good.size(), 16u);
+    const size_t identity = 16 + (size_t(good[12]) | size_t(good[13]) << 8);
+    ASSERT_LT(identity + 8, good.size());
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* message;
+    };
+    std::vector<uint8_t> truncated(good.begin(), good.begin() + long(good.size() / 2));
+    std::vector<uint8_t> flipped = good, foreign = good;
+    flipped.back() ^= 0x55;
+    foreign[identity] ^= 0x55;
+    const std::vector<Case> cases = {
+        {"cut short", truncated, "a damaged save file"},
+        {"a changed byte", flipped, "a damaged save file"},
+        {"another game's", foreign, "a save file of another game"},
+        {"not a save at all", {'h', 'e', 'l', 'l', 'o'}, "not a kroui-retro save file"},
+    };
+    player->key(key_at);
+    ASSERT_TRUE(wait_colour(Colour::red));
+    for (const auto& c : cases) {
+        write_file(slot, c.bytes);
+        const size_t from = host->mark();
+        quick(3, 0);
+        EXPECT_TRUE(host->wait_for(std::string("slot 0 not loaded: ") + c.message, from))
+            << c.what << "\n"
+            << host->log();
+        std::this_thread::sleep_for(300ms);
+        EXPECT_EQ(colour(), Colour::red) << c.what;
+    }
+    write_file(slot, good);
+    const auto frames = frames_now();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_GT(frames_now(), frames) << "the game stopped";
+}
+
+TEST_F(RetroSession, TheQuitQuestionEndsTheHostCleanly) {
+    const size_t from = host->mark();
+    player->press({key_alt, key_e});
+    std::this_thread::sleep_for(500ms);
+    player->key(key_enter); // はい
+    EXPECT_EQ(host->wait_exit(10s), 0) << host->log();
+    EXPECT_TRUE(host->wait_for("ended cleanly", from, 1s));
+}
+
+TEST_F(RetroSession, SlotStampsAreKeptAcrossRuns) {
+    start();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(wait_colour(Colour::blue));
+    EXPECT_EQ(quick_load_menu(), saved_menu);
+    host->terminate();
+    EXPECT_EQ(host->wait_exit(10s), 0) << host->log();
+}
+
+TEST(RetroErrors, PlayerMistakesEndInAMessage) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("kroui-retro-errors-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    write_file(folder / "not_a_core.so", {'h', 'i'});
+    write_file(folder / "junk.nes", {'j', 'u', 'n', 'k'});
+    write_file(folder / "toggle.nes", toggle_program());
+    fs::create_directories(folder / "readonly");
+    write_file(folder / "readonly" / "kroui-retro", {'x'}); // a file where the folder goes
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string data_home;
+        const char* message;
+    };
+    const std::string data = "XDG_DATA_HOME=" + (folder / "data").string();
+    const std::vector<Case> cases = {
+        {"no such core",
+         {"nonexistent", (folder / "toggle.nes").string()},
+         data,
+         "no libretro core"},
+        {"not a core",
+         {(folder / "not_a_core.so").string(), (folder / "toggle.nes").string()},
+         data,
+         "cannot load the core"},
+        {"no content file",
+         {NESTOPIA_CORE, (folder / "missing.nes").string()},
+         data,
+         "no content file"},
+        {"content refused", {NESTOPIA_CORE, (folder / "junk.nes").string()}, data, "refused"},
+        {"unwritable save folder",
+         {NESTOPIA_CORE, (folder / "toggle.nes").string()},
+         "XDG_DATA_HOME=" + (folder / "readonly").string(),
+         "cannot write quick saves"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {KROUI_RETRO};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Host run(args, {c.data_home, "HOME=" + folder.string(), "SDL_AUDIODRIVER=dummy"});
+        EXPECT_EQ(run.wait_exit(20s), 1) << c.what << "\n" << run.log();
+        EXPECT_TRUE(run.wait_for(c.message, 0, 2s)) << c.what << "\n" << run.log();
+    }
+    fs::remove_all(folder);
+}
+
+} // namespace
