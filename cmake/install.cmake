@@ -17,6 +17,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/api/kroui.h ${PROJECT_SOURCE_DIR}/api/kroui_
 if(TARGET kroui-demo)
     install(TARGETS kroui-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+if(TARGET kroui-retro)
+    install(TARGETS kroui-retro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 install(EXPORT krouiTargets NAMESPACE kroui:: FILE krouiTargets.cmake
     DESTINATION ${KROUI_INSTALL_CMAKEDIR})

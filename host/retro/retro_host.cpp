@@ -281,9 +281,8 @@ void RetroHost::reload_pads() {
         }
 }
 
-bool RetroHost::controller_down(int32_t, int32_t) {
-    note_ignored("a controller assignment");
-    return false;
+bool RetroHost::controller_down(int32_t id, int32_t index) {
+    return controllers_.down(id, index);
 }
 
 /* ---- the picture ------------------------------------------------------------------------- */
@@ -319,6 +318,7 @@ void RetroHost::frame() {
     follow_game_view();
     video_.pump();
     keyboard_.poll(main_window_);
+    controllers_.update();
     check_hotkeys();
     if (!paused_) {
         core_->run();
@@ -586,6 +586,8 @@ int RetroHost::run() {
         std::fprintf(stderr, "kroui-retro: %s\n", error.c_str());
         return 1;
     }
+    if (!controllers_.available())
+        std::printf("kroui-retro: no SDL joysticks; controller assignments read as released\n");
     if (!keyboard_.available())
         std::printf("kroui-retro: no X keyboard; the game gets no key input\n");
     const auto& info = core_->info();

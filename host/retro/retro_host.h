@@ -2,6 +2,7 @@
 #pragma once
 
 #include "audio.h"
+#include "controllers.h"
 #include "core.h"
 #include "keyboard.h"
 #include "pacing.h"
@@ -73,6 +74,7 @@ private:
     Video video_;
     Audio audio_;
     Keyboard keyboard_;
+    Controllers controllers_;
     std::unique_ptr<FrameClock> clock_;
     PadAssignments pads_{};
     bool pads_enabled_ = true;

@@ -47,7 +47,9 @@ for file in /usr/include/kroui/kroui.h "$lib/libui.so" "$lib/pkgconfig/kroui.pc"
     "$lib/cmake/kroui/krouiConfig.cmake" "$lib/cmake/kroui/krouiTargets.cmake"; do
     contents libkroui-dev | grep -qx "$file" || fail "libkroui-dev lacks $file"
 done
-contents kroui-demo | grep -qx /usr/bin/kroui-demo || fail "kroui-demo lacks /usr/bin/kroui-demo"
+for program in kroui-demo kroui-retro; do
+    contents kroui-demo | grep -qx /usr/bin/$program || fail "kroui-demo lacks /usr/bin/$program"
+done
 depends=$(dpkg-deb -f "$(deb libkroui1)" Depends)
 for needed in libqt6widgets6 libsdl2 libc6; do
     echo "$depends" | grep -q "$needed" || fail "libkroui1 does not depend on $needed: $depends"
@@ -79,4 +81,5 @@ for host in "$work/minimal_host" "$work/consumer/minimal_host"; do
 done
 "$root/usr/bin/kroui-demo" --seconds 1 >"$work/demo.log" 2>&1 || { cat "$work/demo.log" >&2; fail "kroui-demo failed"; }
 grep -q "terminated cleanly" "$work/demo.log" || fail "kroui-demo did not end cleanly"
+"$root/usr/bin/kroui-retro" --help | grep -q "usage: kroui-retro" || fail "kroui-retro does not start"
 echo "deb test: ok ($work)"

@@ -1,11 +1,14 @@
 // The rules of kroui-retro's parts, without a display: save files, picture sizes, pixels,
 // pads, playlists and the frame schedule.
 #include "content.h"
+#include "controllers.h"
+#include "kroui_sdl.h"
 #include "pacing.h"
 #include "pads.h"
 #include "quick_saves.h"
 #include "video.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -169,6 +172,51 @@ TEST(Schedule, KeepsAnAbsoluteRateAndStartsAgainAfterAStall) {
     EXPECT_EQ(frame_period_ns(0.0, 1.0), 16'666'667); // no rate: sixty
     EXPECT_EQ(draw_interval(1), 4);
     EXPECT_EQ(draw_interval(3), 1);
+}
+
+TEST(Controllers, InputIndexesReadAxesHatAndButtons) {
+    ControllerReading reading;
+    reading.axes = {-20000, 20000, 10000, 0, -32768, 0};
+    reading.triggers[4] = true; // U rests at its minimum
+    reading.hat = SDL_HAT_UP | SDL_HAT_LEFT;
+    reading.buttons = 1u << 5;
+    const struct {
+        int32_t index;
+        bool held;
+    } cases[] = {
+        {0, true},      {1, false},      {2, false},  {3, true},
+        {4, false},     {5, false}, // half way: no
+        {8, false},     {9, false}, // trigger at rest
+        {12, true},     {13, false},     {14, false}, {15, true},
+        {16 + 5, true}, {16 + 4, false}, {-1, false}, {48, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(input_held(reading, c.index), c.held) << c.index;
+    reading.axes[4] = 100;
+    EXPECT_TRUE(input_held(reading, 9)) << "a trigger past its middle";
+}
+
+TEST(Controllers, AnIdFindsItsJoystickAndLosesItWhenUnplugged) {
+    Controllers controllers;
+    ASSERT_TRUE(controllers.available()) << SDL_GetError();
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 16, 1);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    const int32_t id = KROUI_SdlJoystickId(index);
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    ASSERT_NE(stick, nullptr);
+    SDL_JoystickSetVirtualButton(stick, 3, SDL_PRESSED);
+    SDL_JoystickSetVirtualAxis(stick, 1, 32767);
+    SDL_JoystickSetVirtualHat(stick, 0, SDL_HAT_RIGHT);
+    controllers.update();
+    EXPECT_TRUE(controllers.down(id, 16 + 3));
+    EXPECT_FALSE(controllers.down(id, 16 + 2));
+    EXPECT_TRUE(controllers.down(id, 3));  // Y+
+    EXPECT_TRUE(controllers.down(id, 13)); // hat right
+    EXPECT_FALSE(controllers.down(id + 1, 16 + 3)) << "the next ordinal names no joystick";
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(index);
+    controllers.update();
+    EXPECT_FALSE(controllers.down(id, 16 + 3));
 }
 
 } // namespace
