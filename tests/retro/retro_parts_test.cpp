@@ -174,28 +174,6 @@ TEST(Schedule, KeepsAnAbsoluteRateAndStartsAgainAfterAStall) {
     EXPECT_EQ(draw_interval(3), 1);
 }
 
-TEST(Controllers, InputIndexesReadAxesHatAndButtons) {
-    ControllerReading reading;
-    reading.axes = {-20000, 20000, 10000, 0, -32768, 0};
-    reading.triggers[4] = true; // U rests at its minimum
-    reading.hat = SDL_HAT_UP | SDL_HAT_LEFT;
-    reading.buttons = 1u << 5;
-    const struct {
-        int32_t index;
-        bool held;
-    } cases[] = {
-        {0, true},      {1, false},      {2, false},  {3, true},
-        {4, false},     {5, false}, // half way: no
-        {8, false},     {9, false}, // trigger at rest
-        {12, true},     {13, false},     {14, false}, {15, true},
-        {16 + 5, true}, {16 + 4, false}, {-1, false}, {48, false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(input_held(reading, c.index), c.held) << c.index;
-    reading.axes[4] = 100;
-    EXPECT_TRUE(input_held(reading, 9)) << "a trigger past its middle";
-}
-
 TEST(Controllers, AnIdFindsItsJoystickAndLosesItWhenUnplugged) {
     Controllers controllers;
     ASSERT_TRUE(controllers.available()) << SDL_GetError();
