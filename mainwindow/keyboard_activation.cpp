@@ -2,6 +2,7 @@
 #include "mainwindow/main_form.h"
 
 #include "events/events.h"
+#include "mainwindow/menu_bar_watch.h"
 #include "platform/key_mapping.h"
 #include "platform/key_state.h"
 #include "platform/message_box.h"
@@ -117,16 +118,10 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool MainForm::event(QEvent* event) {
-    switch (event->type()) {
-    case QEvent::WindowActivate:
+    if (!QuitConfirmed && event->type() == QEvent::WindowActivate)
         MainForm_Activated();
-        break;
-    case QEvent::WindowDeactivate:
+    else if (!QuitConfirmed && event->type() == QEvent::WindowDeactivate)
         MainForm_Deactivate();
-        break;
-    default:
-        break;
-    }
     return QMainWindow::event(event);
 }
 
@@ -211,7 +206,8 @@ void MainForm::MainForm_Deactivate() {
 // A close request never closes the window: it becomes the player's quit question.
 void MainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
-    MainForm_Closing();
+    if (!QuitConfirmed)
+        MainForm_Closing();
 }
 
 void MainForm::MainForm_Closing() {
@@ -222,6 +218,11 @@ void MainForm::MainForm_Closing() {
         AutomaticResume();
         return;
     }
+    // Nothing the quit box leaves behind may reach the host after the quit: the window's
+    // activation coming back, the menu bar's leave, a key, a click, a change of geometry.
+    QuitConfirmed = true;
+    MenuWatch->blockSignals(true);
+    setEnabled(false);
     if (events::CommandAttached())
         events::Quit();
     MainForm_Closed();

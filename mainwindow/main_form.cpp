@@ -362,6 +362,8 @@ QSize MainForm::DeviceClientSize() const {
 // Moves are those of the client area on the screen: the frame's corner also shifts when the
 // window manager hands back or redraws the frame around a window that stayed where it was.
 void MainForm::ReportGeometry() {
+    if (QuitConfirmed)
+        return;
     const Reported now{geometry().topLeft(), DeviceClientSize()};
     const bool moved = now.Position != LastReported.Position;
     const bool resized = now.Client != LastReported.Client;

@@ -295,6 +295,9 @@ private:
     QHBoxLayout* DriveItems = nullptr;
     std::array<Drive, 2> Drives{};
     bool FrameSizable = false;
+    // The player confirmed the quit: the window stays on the screen for the host's teardown
+    // and raises nothing more.
+    bool QuitConfirmed = false;
     QMargins KnownFrame;
     struct Reported {
         QPoint Position;

@@ -311,6 +311,88 @@ TEST_F(MainWindowX11, AltEAnsweredYesQuitsTheHostLoop) {
     EXPECT_TRUE(form->isVisible()); // stays on the screen until the library is torn down
 }
 
+// Both ways of asking to quit, both answers: "はい" hands the end to the host, and the window
+// the quit box leaves behind raises nothing more; "いいえ" resumes the game.
+struct QuitCase {
+    const char* name;
+    bool closeBox; // the frame's close box, else 終了 > ゲーム終了
+    QMessageBox::StandardButton answer;
+};
+
+void PrintTo(const QuitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class QuitRoutes : public MainWindowX11, public ::testing::WithParamInterface<QuitCase> {
+protected:
+    void Click(QPoint at) {
+        XDo({"mousemove", QString::number(at.x()), QString::number(at.y())});
+        Settle(100);
+        XDo({"click", "1"});
+    }
+    void AskToQuit(bool closeBox) {
+        if (closeBox) {
+            // Openbox puts the close box at the right end of the title bar.
+            const QRect frame = Form().frameGeometry();
+            const int title = Form().geometry().top() - frame.top();
+            Click({frame.right() - title / 2, frame.top() + title / 2});
+            return;
+        }
+        QMenuBar* bar = Form().MainMenu;
+        Click(bar->mapToGlobal(bar->actionGeometry(Form().ControlMenuItem->menuAction()).center()));
+        ASSERT_TRUE(WaitUntil([&] { return Form().ControlMenuItem->isVisible(); }));
+        QMenu* menu = Form().ControlMenuItem;
+        Click(menu->mapToGlobal(menu->actionGeometry(Form().ExitMenuItem).center()));
+    }
+};
+
+TEST_P(QuitRoutes, AnswerDecidesAndNothingFollowsTheQuit) {
+    const QuitCase& c = GetParam();
+    MainForm* form = &Form();
+    AnswerNextBox(c.answer);
+    bool asked = false;
+    QTimer::singleShot(100, qApp, [&] {
+        AskToQuit(c.closeBox);
+        asked = true;
+        if (c.answer == QMessageBox::No)
+            QTimer::singleShot(1500, qApp, [] { QCoreApplication::exit(1); });
+    });
+    // A watchdog keeps the test bounded if the quit never comes.
+    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(2); });
+    const int result = QApplication::exec();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(AnsweredBoxText(), "終了|ゲームを終了します");
+    // What the window manager and the toolkit do with the window afterwards.
+    Settle(500);
+    const std::vector<Event> events = Events();
+    const auto quit = std::find(events.begin(), events.end(), Command(11, 0));
+    if (c.answer == QMessageBox::Yes) {
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(UI::Main, nullptr);
+        ASSERT_NE(quit, events.end());
+        EXPECT_EQ(std::vector<Event>(quit + 1, events.end()), std::vector<Event>{});
+        EXPECT_NE(std::find(events.begin(), quit, Command(9, 1)), quit); // paused for the box
+        EXPECT_TRUE(form->isVisible());
+    } else {
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(UI::Main, form);
+        EXPECT_EQ(quit, events.end());
+        const std::vector<Event> commands = Commands();
+        ASSERT_FALSE(commands.empty());
+        EXPECT_EQ(commands.back(), Command(9, 0));
+        EXPECT_FALSE(Form().Status.Pause);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindowX11, QuitRoutes,
+                         ::testing::Values(QuitCase{"MenuYes", false, QMessageBox::Yes},
+                                           QuitCase{"MenuNo", false, QMessageBox::No},
+                                           QuitCase{"CloseBoxYes", true, QMessageBox::Yes},
+                                           QuitCase{"CloseBoxNo", true, QMessageBox::No}),
+                         [](const ::testing::TestParamInfo<QuitCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 } // namespace
 } // namespace kroui::test
 
