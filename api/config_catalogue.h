@@ -75,7 +75,7 @@ struct StoreFlag {
 
 // A string list the host sets.
 struct StoreList {
-    void (EnvConfig::*set)(const char* const*);
+    void (EnvConfig::*set)(const QStringList&);
     At at = At::Arg2;
     constexpr Shape GetShape() const { return {}; }
     constexpr Shape SetShape() const { return ValueAt(at, Arg::List); }
@@ -84,7 +84,7 @@ struct StoreList {
 // The MIDI device name: a string in Arg3, read into a buffer of fixed size.
 struct StoreMidiName {
     const EnvConfig::Text& (EnvConfig::*get)() const;
-    void (EnvConfig::*set)(const char*);
+    void (EnvConfig::*set)(const QString&);
     constexpr Shape GetShape() const { return {Arg::Sub, Arg::OutMidi}; }
     constexpr Shape SetShape() const { return {Arg::Sub, Arg::String}; }
 };
@@ -92,7 +92,7 @@ struct StoreMidiName {
 // A folder: a string in Arg2, read into a buffer of the size in Arg3.
 struct StoreFolder {
     const EnvConfig::Text& (EnvConfig::*get)() const;
-    void (EnvConfig::*set)(const char*);
+    void (EnvConfig::*set)(const QString&);
     constexpr Shape GetShape() const { return {Arg::OutFolder, Arg::Size}; }
     constexpr Shape SetShape() const { return {Arg::String}; }
 };
@@ -158,7 +158,7 @@ struct GameViewRect {
 
 // The title goes into the store and, as stored, onto the window's caption.
 struct Title {
-    void (EnvConfig::*store)(const char*);
+    void (EnvConfig::*store)(const QString&);
     void (MainForm::*show)(const QString&);
     constexpr Shape GetShape() const { return {}; }
     constexpr Shape SetShape() const { return {Arg::String}; }

@@ -1,6 +1,7 @@
 #include "api/config_dispatch.h"
 
 #include "api/config_catalogue.h"
+#include "api/host_text.h"
 #include "events/pad_address.h"
 #include "platform/text_codec.h"
 
@@ -110,7 +111,14 @@ KROLIB_RESULT Set(const StoreFlag& h, const Call& c) {
 }
 
 KROLIB_RESULT Set(const StoreList& h, const Call& c) {
-    (c.config.*h.set)(StringList(c.At(h.at)));
+    (c.config.*h.set)(HostStringList(StringList(c.At(h.at))));
+    return Done;
+}
+
+// A null string changes nothing.
+KROLIB_RESULT SetText(void (EnvConfig::*set)(const QString&), const Call& c, void* arg) {
+    if (const std::optional<QString> text = HostString(String(arg)))
+        (c.config.*set)(*text);
     return Done;
 }
 
@@ -118,16 +126,14 @@ KROLIB_RESULT Get(const StoreMidiName& h, const Call& c) {
     return WriteMidiName(c.arg3, (c.config.*h.get)());
 }
 KROLIB_RESULT Set(const StoreMidiName& h, const Call& c) {
-    (c.config.*h.set)(String(c.arg3));
-    return Done;
+    return SetText(h.set, c, c.arg3);
 }
 
 KROLIB_RESULT Get(const StoreFolder& h, const Call& c) {
     return WriteFolder(c.arg2, c.arg3, (c.config.*h.get)());
 }
 KROLIB_RESULT Set(const StoreFolder& h, const Call& c) {
-    (c.config.*h.set)(String(c.arg2));
-    return Done;
+    return SetText(h.set, c, c.arg2);
 }
 
 KROLIB_RESULT Get(const StorePad& h, const Call& c) {
@@ -183,9 +189,10 @@ KROLIB_RESULT Get(const GameViewRect& h, const Call& c) {
 }
 
 KROLIB_RESULT Set(const Title& h, const Call& c) {
-    if (c.arg2 == nullptr)
+    const std::optional<QString> title = HostString(String(c.arg2));
+    if (!title)
         return Refused;
-    (c.config.*h.store)(String(c.arg2));
+    (c.config.*h.store)(*title);
     (c.main.*h.show)(c.config.Title().value_or(QString()));
     return Done;
 }

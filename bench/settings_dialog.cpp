@@ -1,6 +1,7 @@
 // Opening the settings dialog (layout, loading, first paint) against building and painting
 // its layout alone, and the resident memory left behind by many open/close cycles.
 #include "api/ui.h"
+#include "api/host_text.h"
 #include "settings/env_config.h"
 #include "settingsdialog/env_config_form.h"
 
@@ -26,8 +27,8 @@ public:
 void FillStore(EnvConfig& config) {
     static const char* const modes[] = {"640x480", "800x600", "1024x768", nullptr};
     static const char* const devices[] = {"Synth A", "Synth B", nullptr};
-    config.FullScreenModeList(modes);
-    config.SoundSourceMidiDeviceNameList(devices);
+    config.FullScreenModeList(kroui::HostStringList(modes));
+    config.SoundSourceMidiDeviceNameList(kroui::HostStringList(devices));
     config.SoundSourceMidiDeviceName("Synth B");
     config.JoypadNum(2);
     for (int pad = 0; pad < 2; ++pad)

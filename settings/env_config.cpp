@@ -1,7 +1,8 @@
 #include "settings/env_config.h"
 
 #include "api/kroui.h"
-#include "platform/text_codec.h"
+
+#include <algorithm>
 
 namespace kroui {
 namespace {
@@ -10,26 +11,19 @@ constexpr int QualityLimit = KROLIB_UI_SOUND_QUALITY_HIGH + 1; // values from he
 constexpr EnvConfig::Option PngLimit = KROLIB_UI_PNG_LEVEL_MAX;
 constexpr EnvConfig::Option JpegLimit = KROLIB_UI_JPEG_QUALITY_MAX;
 
-// A list can be replaced but never emptied: a missing or empty first entry keeps the old one,
-// and an empty string ends the list like a null pointer.
-void SetList(EnvConfig::List& list, const char* const* entries) {
-    if (entries == nullptr || entries[0] == nullptr || entries[0][0] == '\0')
+// A list can be replaced but never emptied: an empty first entry keeps the old one, and an
+// empty entry ends the list.
+void SetList(EnvConfig::List& list, const QStringList& entries) {
+    const auto end = std::find(entries.begin(), entries.end(), QString());
+    if (end == entries.begin())
         return;
-    QStringList decoded;
-    for (const char* const* entry = entries; *entry != nullptr && **entry != '\0'; ++entry)
-        decoded.append(platform::DecodeNarrow(*entry));
-    list = std::move(decoded);
+    list = QStringList(entries.begin(), end);
 }
 
 // Names and folders are never stored empty.
 void SetNonEmpty(EnvConfig::Text& text, const QString& value) {
     if (!value.isEmpty())
         text = value;
-}
-
-void SetNonEmpty(EnvConfig::Text& text, const char* value) {
-    if (value != nullptr)
-        SetNonEmpty(text, platform::DecodeNarrow(value));
 }
 
 } // namespace
@@ -50,12 +44,7 @@ void EnvConfig::Init() {
     Misc.HideQuickSave = false;
 }
 
-void EnvConfig::Title(const char* title) {
-    if (title != nullptr)
-        Window.Title = platform::DecodeNarrow(title);
-}
-
-void EnvConfig::FullScreenModeList(const char* const* list) {
+void EnvConfig::FullScreenModeList(const QStringList& list) {
     SetList(Graphics.FullScreenModeList, list);
 }
 
@@ -64,12 +53,8 @@ void EnvConfig::SoundQuality(int quality) {
         Sound.Quality = quality;
 }
 
-void EnvConfig::SoundSourceMidiDeviceNameList(const char* const* list) {
+void EnvConfig::SoundSourceMidiDeviceNameList(const QStringList& list) {
     SetList(Sound.Source.MidiDeviceNameList, list);
-}
-
-void EnvConfig::SoundSourceMidiDeviceName(const char* name) {
-    SetNonEmpty(Sound.Source.MidiDeviceName, name);
 }
 
 void EnvConfig::SoundSourceMidiDeviceName(const QString& name) {
@@ -135,15 +120,11 @@ void EnvConfig::ScreenCaptureJpegOption(Option option) {
     Misc.ScreenCapture.File.JpegOption = option >= JpegLimit ? JpegLimit : option;
 }
 
-void EnvConfig::ScreenCapturePath(const char* path) {
-    SetNonEmpty(Misc.ScreenCapture.Path, path);
-}
-
 void EnvConfig::ScreenCapturePath(const QString& path) {
     SetNonEmpty(Misc.ScreenCapture.Path, path);
 }
 
-void EnvConfig::MovieCapturePath(const char* path) {
+void EnvConfig::MovieCapturePath(const QString& path) {
     SetNonEmpty(Misc.MovieCapture.Path, path);
 }
 

@@ -30,7 +30,7 @@ public:
 
     void Init();
 
-    void Title(const char* title);
+    void Title(const QString& title) { Window.Title = title; }
     const Text& Title() const { return Window.Title; }
 
     void BackgroundRun(bool enable) { _System.BackgroundRun = enable; }
@@ -40,7 +40,7 @@ public:
     void FDEnable(bool enable) { _System.isFDEnabled = enable; }
     bool isFDEnabled() const { return _System.isFDEnabled; }
 
-    void FullScreenModeList(const char* const* list);
+    void FullScreenModeList(const QStringList& list);
     const List& FullScreenModeList() const { return Graphics.FullScreenModeList; }
     void FullScreenMode(int mode) { Graphics.FullScreenMode = mode; }
     int FullScreenMode() const { return Graphics.FullScreenMode; }
@@ -55,10 +55,9 @@ public:
     bool SoundSourceMidi() const { return Sound.Source.Midi; }
     void SetSoundSourceBeep(bool enable) { Sound.Source.DisableBeep = !enable; }
     bool DisableSoundSourceBeep() const { return Sound.Source.DisableBeep; }
-    void SoundSourceMidiDeviceNameList(const char* const* list);
+    void SoundSourceMidiDeviceNameList(const QStringList& list);
     const List& SoundSourceMidiDeviceNameList() const { return Sound.Source.MidiDeviceNameList; }
-    void SoundSourceMidiDeviceName(const char* name);
-    // The dialog's own text, kept as the player saw it even where the host's codeset lacks a
+    // The dialog keeps its own text as the player saw it even where the host's codeset lacks a
     // character, so that the next Apply finds nothing changed.
     void SoundSourceMidiDeviceName(const QString& name);
     const Text& SoundSourceMidiDeviceName() const { return Sound.Source.MidiDeviceName; }
@@ -94,7 +93,6 @@ public:
     Option ScreenCapturePngOption() const { return Misc.ScreenCapture.File.PngOption; }
     void ScreenCaptureJpegOption(Option option);
     Option ScreenCaptureJpegOption() const { return Misc.ScreenCapture.File.JpegOption; }
-    void ScreenCapturePath(const char* path);
     void ScreenCapturePath(const QString& path);
     const Text& ScreenCapturePath() const { return Misc.ScreenCapture.Path; }
 
@@ -106,7 +104,7 @@ public:
     int MovieCaptureHeight() const { return Misc.MovieCapture.Height; }
     void MovieCaptureKeyCode(KeyCode keyCode) { Misc.MovieCapture.ShortCut = keyCode; }
     KeyCode MovieCaptureKeyCode() const { return Misc.MovieCapture.ShortCut; }
-    void MovieCapturePath(const char* path);
+    void MovieCapturePath(const QString& path);
     const Text& MovieCapturePath() const { return Misc.MovieCapture.Path; }
 
     void DipEnableSet(int enable) { Dip.enable = enable; }

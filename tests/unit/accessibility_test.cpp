@@ -1,6 +1,7 @@
 // What a screen reader learns through the toolkit's accessibility interfaces: every control the
 // player can operate has a name and a role, lamps tell their state, assignment buttons their key.
 #include "input/key_labels.h"
+#include "api/host_text.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/status_items.h"
 #include "platform/virtual_keys.h"
@@ -238,8 +239,8 @@ protected:
         Store().JoypadButtons(6);
         const char* const modes[] = {"640x480", "800x600", nullptr};
         const char* const devices[] = {"MIDI 1", nullptr};
-        Store().FullScreenModeList(modes);
-        Store().SoundSourceMidiDeviceNameList(devices);
+        Store().FullScreenModeList(HostStringList(modes));
+        Store().SoundSourceMidiDeviceNameList(HostStringList(devices));
     }
 };
 

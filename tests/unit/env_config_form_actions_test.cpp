@@ -1,6 +1,7 @@
 // Page resets and the dialog's actions beyond its own controls: questions, the quick-save
 // erase, the volume mixer, the still-image options, the capture folder and Print Screen.
 #include "env_config_form_fixture.h"
+#include "api/host_text.h"
 
 #include "platform/shell.h"
 #include "settingsdialog/hotkey_button.h"
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 }},
                       ResetCase{"GraphicsWithModes",
                                 [](EnvConfig& c) {
-                                    c.FullScreenModeList(TwoModes);
+                                    c.FullScreenModeList(HostStringList(TwoModes));
                                     c.FullScreenMode(1);
                                 },
                                 [](EnvConfigForm& f) { return f.ResetGraphicsButton; },
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     c.SoundSourceFM(false);
                                     c.SoundSourceMidi(false);
                                     c.SoundFddSeek(true);
-                                    c.SoundSourceMidiDeviceNameList(TwoDevices);
+                                    c.SoundSourceMidiDeviceNameList(HostStringList(TwoDevices));
                                     c.SoundSourceMidiDeviceName("Synth B");
                                 },
                                 [](EnvConfigForm& f) { return f.ResetSoundButton; },
@@ -216,7 +217,7 @@ class QuickSaveQuestion : public ActionsTest,
 TEST_P(QuickSaveQuestion, AsksBeforeSwitchingOn) {
     const QuickSaveCase& c = GetParam();
     if (c.midiDevices)
-        Store().SoundSourceMidiDeviceNameList(TwoDevices);
+        Store().SoundSourceMidiDeviceNameList(HostStringList(TwoDevices));
     EnvConfigForm& form = Open();
     form.show();
     form.Tab->setCurrentWidget(form.MiscPage);

@@ -1,6 +1,7 @@
 // What the host hears when the player applies the settings dialog, and what the store holds
 // afterwards: each case is (store before, player edits, events in order, store after).
 #include "env_config_form_fixture.h"
+#include "api/host_text.h"
 
 #include "settingsdialog/hotkey_button.h"
 #include "settingsdialog/ss_config_form.h"
@@ -50,13 +51,13 @@ const std::vector<ApplyCase>& Cases() {
              EXPECT_TRUE(c.ResetFDSelect());
          }},
         {"full-screen mode picked from the list",
-         [](EnvConfig& c) { c.FullScreenModeList(TwoModes); },
+         [](EnvConfig& c) { c.FullScreenModeList(HostStringList(TwoModes)); },
          [](EnvConfigForm& f) { f.GraphicsFullscreenModeComboBox->setCurrentIndex(1); },
          {Config(9, 1, 1)},
          [](const EnvConfig& c) { EXPECT_EQ(c.FullScreenMode(), 1); }},
         {"stored mode outside the list selects nothing and is left alone",
          [](EnvConfig& c) {
-             c.FullScreenModeList(TwoModes);
+             c.FullScreenModeList(HostStringList(TwoModes));
              c.FullScreenMode(5);
          },
          NoEdits,
@@ -69,7 +70,7 @@ const std::vector<ApplyCase>& Cases() {
          [](const EnvConfig& c) { EXPECT_EQ(c.SoundQuality(), 1); }},
         {"MIDI only: mask 2",
          [](EnvConfig& c) {
-             c.SoundSourceMidiDeviceNameList(TwoDevices);
+             c.SoundSourceMidiDeviceNameList(HostStringList(TwoDevices));
              c.SoundSourceMidiDeviceName("Synth A");
          },
          [](EnvConfigForm& f) { f.SoundSourceMidiCheckBox->setChecked(false); },
@@ -99,7 +100,7 @@ const std::vector<ApplyCase>& Cases() {
          [](const EnvConfig& c) { EXPECT_TRUE(c.SoundFddSeek()); }},
         {"MIDI switched off and another device: both rows, then mask 2",
          [](EnvConfig& c) {
-             c.SoundSourceMidiDeviceNameList(TwoDevices);
+             c.SoundSourceMidiDeviceNameList(HostStringList(TwoDevices));
              c.SoundSourceMidiDeviceName("Synth A");
          },
          [](EnvConfigForm& f) {
@@ -111,7 +112,7 @@ const std::vector<ApplyCase>& Cases() {
              EXPECT_EQ(c.SoundSourceMidiDeviceName(), QStringLiteral("Synth B"));
          }},
         {"device list without a name: the first device is stored",
-         [](EnvConfig& c) { c.SoundSourceMidiDeviceNameList(TwoDevices); },
+         [](EnvConfig& c) { c.SoundSourceMidiDeviceNameList(HostStringList(TwoDevices)); },
          NoEdits,
          {MidiDevice("Synth A"), SoundReinit(2)},
          [](const EnvConfig& c) {
@@ -119,7 +120,7 @@ const std::vector<ApplyCase>& Cases() {
          }},
         {"stored device not in the list is left alone",
          [](EnvConfig& c) {
-             c.SoundSourceMidiDeviceNameList(TwoDevices);
+             c.SoundSourceMidiDeviceNameList(HostStringList(TwoDevices));
              c.SoundSourceMidiDeviceName("Gone");
          },
          NoEdits,
@@ -253,8 +254,8 @@ const std::vector<ApplyCase>& Cases() {
         {"every row at once, in the fixed order",
          [](EnvConfig& c) {
              c.DipEnableSet(1);
-             c.FullScreenModeList(TwoModes);
-             c.SoundSourceMidiDeviceNameList(TwoDevices);
+             c.FullScreenModeList(HostStringList(TwoModes));
+             c.SoundSourceMidiDeviceNameList(HostStringList(TwoDevices));
              c.SoundSourceMidiDeviceName("Synth A");
          },
          [](EnvConfigForm& f) {
@@ -361,7 +362,7 @@ KROLIB_RESULT ReadBack(KROLIB_UI_EVENT code, void* a1, void* a2, void*, void*) {
 
 TEST_F(ApplyTest, StoreIsWrittenBeforeTheEventAndARefusalUndoesNothing) {
     Settle(Store());
-    Store().SoundSourceMidiDeviceNameList(TwoDevices);
+    Store().SoundSourceMidiDeviceNameList(HostStringList(TwoDevices));
     EnvConfigForm& form = Open();
     std::vector<std::string> seen;
     g_Seen = &seen;
@@ -392,7 +393,7 @@ TEST_F(ApplyTest, NarrowStringsFollowTheHostsCodeset) {
     ASSERT_TRUE(utf8.ok());
     Settle(Store());
     const char* const devices[] = {"音源モジュール", nullptr};
-    Store().SoundSourceMidiDeviceNameList(devices);
+    Store().SoundSourceMidiDeviceNameList(HostStringList(devices));
     EnvConfigForm& form = Open();
     Take();
     form.ScreenCapturePathTextBox->setText(QStringLiteral("/ホーム/画像"));
@@ -409,7 +410,7 @@ TEST_F(ApplyTest, TextOutsideTheHostsCodesetIsReportedOnce) {
     ASSERT_TRUE(ascii.ok());
     Settle(Store());
     const char* const devices[] = {"Synth \xE9", nullptr};
-    Store().SoundSourceMidiDeviceNameList(devices);
+    Store().SoundSourceMidiDeviceNameList(HostStringList(devices));
     EnvConfigForm& form = Open();
     Take();
     form.ScreenCapturePathTextBox->setText(QStringLiteral("/ホーム"));

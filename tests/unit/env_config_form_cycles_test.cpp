@@ -2,6 +2,7 @@
 // build LeakSanitizer checks at exit that no allocation of them is lost. Widgets stay
 // reachable through the toolkit's own list even when leaked, so that list is counted here.
 #include "env_config_form_fixture.h"
+#include "api/host_text.h"
 
 #include <QCheckBox>
 #include <QTabWidget>
@@ -16,7 +17,7 @@ TEST_F(CyclesTest, TwoHundredOpenAndCloseCycles) {
     Settle(Store());
     Store().DipEnableSet(1);
     const char* const devices[] = {"Synth A", "Synth B", nullptr};
-    Store().SoundSourceMidiDeviceNameList(devices);
+    Store().SoundSourceMidiDeviceNameList(HostStringList(devices));
     MainForm main(Store());
     UI::Main = &main;
     const auto widgetsBefore = QApplication::allWidgets().size();

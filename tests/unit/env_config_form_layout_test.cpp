@@ -1,6 +1,7 @@
 // The dialog as the player first sees it: pages, texts, and how opening adapts the layout to
 // what the host said it supports.
 #include "env_config_form_fixture.h"
+#include "api/host_text.h"
 
 #include "settingsdialog/hotkey_button.h"
 
@@ -72,7 +73,7 @@ TEST_F(LayoutTest, CaptionsKeepTheirDigitsAndLineBreak) {
 }
 
 TEST_F(LayoutTest, SoundPageShowsVolumeThenSourceInTheQualityGroupsPlace) {
-    Store().SoundSourceMidiDeviceNameList(OneDevice);
+    Store().SoundSourceMidiDeviceNameList(HostStringList(OneDevice));
     EnvConfigForm& form = Open();
     form.show();
     form.Tab->setCurrentWidget(form.SoundPage);
@@ -137,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 }},
                       AdaptCase{"FullScreenModes",
                                 [](EnvConfig& c) {
-                                    c.FullScreenModeList(ThreeModes);
+                                    c.FullScreenModeList(HostStringList(ThreeModes));
                                     c.FullScreenMode(2);
                                 },
                                 [](EnvConfigForm& f) {

@@ -1,5 +1,6 @@
 // The store's value rules: clamps, ignored values, index rules, bank selection, text and lists.
 #include "settings/env_config.h"
+#include "api/host_text.h"
 
 #include <gtest/gtest.h>
 
@@ -151,20 +152,12 @@ const std::vector<ValueRule> ValueRules = {
     // Text: the title may be empty, names and folders never are.
     {"empty title stored", [](EnvConfig& c) { c.Title(""); },
      [](const EnvConfig& c) { return Show(c.Title()); }, "''"},
-    {"null title ignored",
-     [](EnvConfig& c) {
-         c.Title("Game");
-         c.Title(nullptr);
-     },
-     [](const EnvConfig& c) { return Show(c.Title()); }, "'Game'"},
     {"empty screen folder keeps the previous",
      [](EnvConfig& c) {
          c.ScreenCapturePath("/tmp/shots");
          c.ScreenCapturePath("");
      },
      [](const EnvConfig& c) { return Show(c.ScreenCapturePath()); }, "'/tmp/shots'"},
-    {"null screen folder on a fresh store", [](EnvConfig& c) { c.ScreenCapturePath(nullptr); },
-     [](const EnvConfig& c) { return Show(c.ScreenCapturePath()); }, "none"},
     {"empty movie folder keeps the previous",
      [](EnvConfig& c) {
          c.MovieCapturePath("/tmp/movies");
@@ -181,7 +174,6 @@ const std::vector<ValueRule> ValueRules = {
      [](EnvConfig& c) {
          c.SoundSourceMidiDeviceName("Synth");
          c.SoundSourceMidiDeviceName("");
-         c.SoundSourceMidiDeviceName(nullptr);
      },
      [](const EnvConfig& c) { return Show(c.SoundSourceMidiDeviceName()); }, "'Synth'"},
 
@@ -202,8 +194,9 @@ TEST(EnvConfigRules, EachRuleHolds) {
     }
 }
 
-// Both list setters follow the same rule; each case runs against both.
-using ListSetter = void (EnvConfig::*)(const char* const*);
+// Both list setters follow the same rule; each case runs against both, with the host's array
+// decoded as the interface does.
+using ListSetter = void (EnvConfig::*)(const QStringList&);
 using ListGetter = const EnvConfig::List& (EnvConfig::*)() const;
 struct ListField {
     const char* name;
@@ -245,17 +238,17 @@ TEST(EnvConfigRules, ListsCanBeReplacedButNeverEmptied) {
         for (const ListRule& rule : ListRules) {
             EnvConfig config;
             if (rule.before != nullptr)
-                (config.*field.set)(rule.before);
-            (config.*field.set)(rule.entries);
+                (config.*field.set)(HostStringList(rule.before));
+            (config.*field.set)(HostStringList(rule.entries));
             EXPECT_EQ((config.*field.get)(), rule.expected) << field.name << ": " << rule.what;
         }
 }
 
 TEST(EnvConfigRules, TheTwoListsAreIndependent) {
     EnvConfig config;
-    config.FullScreenModeList(TwoNames);
+    config.FullScreenModeList(HostStringList(TwoNames));
     EXPECT_FALSE(config.SoundSourceMidiDeviceNameList());
-    config.SoundSourceMidiDeviceNameList(OneName);
+    config.SoundSourceMidiDeviceNameList(HostStringList(OneName));
     EXPECT_EQ(config.FullScreenModeList(), (QStringList{"640x400", "1280x800"}));
 }
 

@@ -3,6 +3,7 @@
 // With a ratio other than 1 the windows are drawn at that device pixel ratio, as on a HiDPI
 // screen, and the files are named with "@<ratio>x".
 #include "api/ui.h"
+#include "api/host_text.h"
 #include "mainwindow/main_form.h"
 #include "settings/env_config.h"
 #include "settingsdialog/env_config_form.h"
@@ -27,9 +28,9 @@ void FillStore(EnvConfig& config) {
                                  nullptr};
     const char* const devices[] = {"Microsoft GS Wavetable Synth", "Roland SC-88Pro", nullptr};
     config.Title("KRO Sample");
-    config.FullScreenModeList(modes);
+    config.FullScreenModeList(kroui::HostStringList(modes));
     config.FullScreenMode(1);
-    config.SoundSourceMidiDeviceNameList(devices);
+    config.SoundSourceMidiDeviceNameList(kroui::HostStringList(devices));
     config.SoundSourceMidiDeviceName("Roland SC-88Pro");
     for (int d = 0; d < 10; ++d)
         config.Tenkey(d, 0x60 + d);
