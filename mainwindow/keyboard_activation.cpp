@@ -96,9 +96,9 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     // The drive bar and its lists: keys never operate the lists, dropped down or not.
-    QComboBox* dropped = watched == Drive1List->view()   ? Drive1List
-                         : watched == Drive2List->view() ? Drive2List
-                                                         : nullptr;
+    QComboBox* dropped = watched == Drive1List->DroppedView()   ? Drive1List
+                         : watched == Drive2List->DroppedView() ? Drive2List
+                                                                : nullptr;
     if (watched == DriveTool || watched == Drive1List || watched == Drive2List || dropped) {
         switch (event->type()) {
         case QEvent::KeyPress:

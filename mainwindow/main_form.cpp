@@ -50,14 +50,12 @@ LampView* Lamp(const char* name, const resources::ImageList& images, QWidget* pa
     return lamp;
 }
 
-QComboBox* DriveList(const char* name, QWidget* parent) {
-    auto* list = new QComboBox(parent);
+DriveListBox* DriveList(const char* name, QObject* keyWatcher, QWidget* parent) {
+    auto* list = new DriveListBox(keyWatcher, parent);
     list->setObjectName(QString::fromLatin1(name));
     list->setFrame(false);
     list->setMaxVisibleItems(32);
     list->setFixedSize(180, 23);
-    // The size is fixed: entries added one by one need not re-measure the list each time.
-    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     list->setFocusPolicy(Qt::ClickFocus);
     return list;
 }
@@ -223,7 +221,7 @@ void MainForm::BuildDriveTool() {
 
     Drive1Label = TextLabel("Drive1Label", QStringLiteral("ドライブ1"), row);
     Drive1Status = Lamp("Drive1Status", resources::DriveStatusImageList(), row);
-    Drive1List = DriveList("Drive1List", row);
+    Drive1List = DriveList("Drive1List", this, row);
     auto* separator = new QFrame(row);
     separator->setFrameShape(QFrame::VLine);
     separator->setFrameShadow(QFrame::Sunken);
@@ -232,7 +230,7 @@ void MainForm::BuildDriveTool() {
     DriveSeparator->setObjectName(QStringLiteral("DriveSeparator"));
     Drive2Label = TextLabel("Drive2Label", QStringLiteral("ドライブ2"), row);
     Drive2Status = Lamp("Drive2Status", resources::DriveStatusImageList(), row);
-    Drive2List = DriveList("Drive2List", row);
+    Drive2List = DriveList("Drive2List", this, row);
     for (QLabel* label : {Drive1Label, Drive2Label})
         label->setMinimumSize(46, 25);
     struct Placed {
@@ -302,9 +300,9 @@ void MainForm::Init() {
     connect(MenuWatch, &MenuBarWatch::left, this, &MainForm::MainMenu_Deactive);
     InitMouseMenu();
     InitQuickMenu();
-    // A dropped-down list takes the keys in its own view; they are the window's keys all the same.
-    for (QObject* keySource : std::initializer_list<QObject*>{
-             DriveTool, Drive1List, Drive2List, Drive1List->view(), Drive2List->view()})
+    // The bar and its lists never take keys: they are the window's keys (a dropped-down view
+    // is watched from its first drop-down).
+    for (QObject* keySource : std::initializer_list<QObject*>{DriveTool, Drive1List, Drive2List})
         keySource->installEventFilter(this);
     connect(Drive1List, &QComboBox::currentIndexChanged, this, &MainForm::Drive1List_Select);
     connect(Drive2List, &QComboBox::currentIndexChanged, this, &MainForm::Drive2List_Select);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "api/kroui.h"
+#include "mainwindow/status_items.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -197,8 +198,8 @@ public:
     QLabel* Drive2Label = nullptr;
     LampView* Drive1Status = nullptr;
     LampView* Drive2Status = nullptr;
-    QComboBox* Drive1List = nullptr;
-    QComboBox* Drive2List = nullptr;
+    DriveListBox* Drive1List = nullptr;
+    DriveListBox* Drive2List = nullptr;
     QWidget* DriveSeparator = nullptr;
 
     QStatusBar* MainStatus = nullptr;

@@ -1,5 +1,6 @@
 #include "mainwindow/status_items.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QMouseEvent>
@@ -149,6 +150,27 @@ void LampView::paintEvent(QPaintEvent*) {
 void LampView::mouseReleaseEvent(QMouseEvent* event) {
     if (ReleasedInside(*this, *event))
         Q_EMIT clicked();
+}
+
+DriveListBox::DriveListBox(QObject* keyWatcher, QWidget* parent)
+    : QComboBox(parent), _KeyWatcher(keyWatcher) {}
+
+void DriveListBox::showPopup() {
+    if (_View == nullptr) {
+        _View = view();
+        _View->installEventFilter(_KeyWatcher);
+        // The view takes the font changes it missed.
+        QEvent fontChange(QEvent::FontChange);
+        QComboBox::changeEvent(&fontChange);
+    }
+    QComboBox::showPopup();
+}
+
+void DriveListBox::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange && _View == nullptr)
+        QWidget::changeEvent(event);
+    else
+        QComboBox::changeEvent(event);
 }
 
 } // namespace kroui

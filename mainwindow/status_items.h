@@ -3,6 +3,7 @@
 
 #include "resources/lamp_pictures.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLayoutItem>
 #include <QMargins>
@@ -70,6 +71,26 @@ private:
     const resources::ImageList& _Images;
     int _Index = 0;
     QStringList _StateNames;
+};
+
+// A drive list whose drop-down view is built only when it first drops down: the toolkit builds
+// it on the first font change (every list gets one as the bar takes it in), and it costs more
+// than the rest of the list. The key watcher goes on the view then.
+class DriveListBox : public QComboBox {
+public:
+    DriveListBox(QObject* keyWatcher, QWidget* parent);
+
+    // The dropped-down view once it exists, else null; never builds it.
+    const QObject* DroppedView() const { return _View; }
+
+    void showPopup() override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    QObject* _KeyWatcher;
+    QObject* _View = nullptr;
 };
 
 } // namespace kroui
