@@ -238,28 +238,28 @@ template <typename H> KROLIB_RESULT Set(const H&, const Call&) {
     return Refused;
 }
 
-const Item* Row(int category, const Call& call) {
-    return Find(category, call.item, Value(call.arg2));
+// The item's row, visited in one direction; an item without a row is refused.
+template <typename Direction>
+KROLIB_RESULT Run(int category, const Call& call, Direction direction) {
+    const Item* row = Find(category, call.item, Value(call.arg2));
+    if (row == nullptr)
+        return Refused;
+    return std::visit([&](const auto& handler) { return direction(handler, call); },
+                      row->handler);
 }
 
 } // namespace
 
 KROLIB_RESULT GetConfig(EnvConfig& config, MainForm& main, int category, void* arg1, void* arg2,
                         void* arg3) {
-    const Call call{config, main, Value(arg1), arg2, arg3};
-    const Item* row = Row(category, call);
-    if (row == nullptr)
-        return Refused;
-    return std::visit([&](const auto& handler) { return Get(handler, call); }, row->handler);
+    return Run(category, {config, main, Value(arg1), arg2, arg3},
+               [](const auto& handler, const Call& call) { return Get(handler, call); });
 }
 
 KROLIB_RESULT SetConfig(EnvConfig& config, MainForm& main, int category, void* arg1, void* arg2,
                         void* arg3) {
-    const Call call{config, main, Value(arg1), arg2, arg3};
-    const Item* row = Row(category, call);
-    if (row == nullptr)
-        return Refused;
-    return std::visit([&](const auto& handler) { return Set(handler, call); }, row->handler);
+    return Run(category, {config, main, Value(arg1), arg2, arg3},
+               [](const auto& handler, const Call& call) { return Set(handler, call); });
 }
 
 } // namespace kroui

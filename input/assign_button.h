@@ -46,4 +46,18 @@ private:
     bool _MousePressed = false;
 };
 
+// A group of buttons of one page; null entries are skipped.
+template <typename Buttons> void PullAll(const Buttons& buttons) {
+    for (AssignButton* button : buttons)
+        if (button)
+            button->Pull();
+}
+
+// After a mouse click on `clicked`: only that button may stay armed.
+template <typename Buttons> void PullOthers(const Buttons& buttons, const AssignButton* clicked) {
+    for (AssignButton* button : buttons)
+        if (button && button != clicked)
+            button->Pull();
+}
+
 } // namespace kroui

@@ -67,15 +67,11 @@ void ResetAllJoypadButton(const JoypadButtons& buttons) {
 }
 
 void PullAllJoypadButton(const JoypadButtons& buttons) {
-    for (JoypadButton* button : buttons)
-        if (button)
-            button->Pull();
+    PullAll(buttons);
 }
 
 void JoypadButton_MouseClick(const JoypadButtons& buttons, const JoypadButton* clicked) {
-    for (JoypadButton* button : buttons)
-        if (button && button != clicked)
-            button->Pull();
+    PullOthers(buttons, clicked);
 }
 
 } // namespace kroui

@@ -2,9 +2,15 @@
 
 #include "platform/virtual_keys.h"
 
+#include <algorithm>
+
 namespace kroui {
 
-const std::array<KeyLabel, 16> assign_tkeys = {{
+namespace {
+
+// The punctuation keys of the Japanese layout, in the order every table lists them; two keys
+// carry the backslash (yen and ro).
+constexpr std::array<KeyLabel, 12> Punctuation = {{
     {vk::OemMinus, "-"},
     {vk::Oem7, "^"},
     {vk::Oem5, "\\"},
@@ -17,74 +23,84 @@ const std::array<KeyLabel, 16> assign_tkeys = {{
     {vk::OemPeriod, "."},
     {vk::Oem2, "/"},
     {vk::Oem102, "\\"},
+}};
+
+constexpr std::array<KeyLabel, 4> Arrows = {{
     {vk::Up, "↑"},
     {vk::Left, "←"},
     {vk::Right, "→"},
     {vk::Down, "↓"},
 }};
 
-const std::array<KeyLabel, 40> assign_jkeys = {{
-    {vk::OemMinus, "-"},  {vk::Oem7, "^"},       {vk::Oem5, "\\"},
-    {vk::Oem3, "@"},      {vk::Oem4, "["},       {vk::OemPlus, ";"},
-    {vk::Oem1, ":"},      {vk::Oem6, "]"},       {vk::OemComma, ","},
-    {vk::OemPeriod, "."}, {vk::Oem2, "/"},       {vk::Oem102, "\\"},
-    {vk::Escape, "Esc"},  {vk::Tab, "Tab"},      {vk::OemAttn, "Caps"},
-    {vk::Shift, "Shift"}, {vk::Control, "Ctrl"}, {vk::NonConvert, "無変換"},
-    {vk::Space, "Space"}, {vk::Convert, "変換"}, {vk::OemCopy, "カナ"},
-    {vk::Back, "BS"},     {vk::Return, "Enter"}, {vk::Scroll, "Scrl"},
-    {vk::Pause, "Pause"}, {vk::Insert, "Ins"},   {vk::Home, "Home"},
-    {vk::Prior, "PgUp"},  {vk::Delete, "Del"},   {vk::End, "End"},
-    {vk::Next, "PgDn"},   {vk::Up, "↑"},         {vk::Left, "←"},
-    {vk::Right, "→"},     {vk::Down, "↓"},       {vk::Divide, "&/"},
-    {vk::Multiply, "&*"}, {vk::Subtract, "&-"},  {vk::Add, "&+"},
-    {vk::Decimal, "&."},
-}};
+template <std::size_t... N>
+constexpr auto Join(const std::array<KeyLabel, N>&... parts) {
+    std::array<KeyLabel, (N + ...)> rows{};
+    auto out = rows.begin();
+    ((out = std::copy(parts.begin(), parts.end(), out)), ...);
+    return rows;
+}
 
-const std::array<KeyLabel, 43> keys = {{
-    {vk::Digit(0), "0"},
-    {vk::Digit(1), "1"},
-    {vk::Digit(2), "2"},
-    {vk::Digit(3), "3"},
-    {vk::Digit(4), "4"},
-    {vk::Digit(5), "5"},
-    {vk::Digit(6), "6"},
-    {vk::Digit(7), "7"},
-    {vk::Digit(8), "8"},
-    {vk::Digit(9), "9"},
-    {vk::OemMinus, "-"},
-    {vk::Oem7, "^"},
-    {vk::Oem5, "\\"},
-    {vk::Oem3, "@"},
-    {vk::Oem4, "["},
-    {vk::OemPlus, ";"},
-    {vk::Oem1, ":"},
-    {vk::Oem6, "]"},
-    {vk::OemComma, ","},
-    {vk::OemPeriod, "."},
-    {vk::Oem2, "/"},
-    {vk::Oem102, "\\"},
-    {vk::NonConvert, "無変換"},
-    {vk::Convert, "変換"},
-    {vk::Scroll, "Scroll Lock"},
-    {vk::Prior, "Page Up"},
-    {vk::Next, "Page Down"},
-    {vk::NumLock, "Num Lock"},
-    {vk::NumpadDigit(0), "Num 0"},
-    {vk::NumpadDigit(1), "Num 1"},
-    {vk::NumpadDigit(2), "Num 2"},
-    {vk::NumpadDigit(3), "Num 3"},
-    {vk::NumpadDigit(4), "Num 4"},
-    {vk::NumpadDigit(5), "Num 5"},
-    {vk::NumpadDigit(6), "Num 6"},
-    {vk::NumpadDigit(7), "Num 7"},
-    {vk::NumpadDigit(8), "Num 8"},
-    {vk::NumpadDigit(9), "Num 9"},
-    {vk::Divide, "Num /"},
-    {vk::Multiply, "Num *"},
-    {vk::Subtract, "Num -"},
-    {vk::Add, "Num +"},
-    {vk::Decimal, "Num Del"},
-}};
+} // namespace
+
+const std::array<KeyLabel, 16> assign_tkeys = Join(Punctuation, Arrows);
+
+const std::array<KeyLabel, 40> assign_jkeys = Join(
+    Punctuation,
+    std::array<KeyLabel, 19>{{
+        {vk::Escape, "Esc"},  {vk::Tab, "Tab"},      {vk::OemAttn, "Caps"},
+        {vk::Shift, "Shift"}, {vk::Control, "Ctrl"}, {vk::NonConvert, "無変換"},
+        {vk::Space, "Space"}, {vk::Convert, "変換"}, {vk::OemCopy, "カナ"},
+        {vk::Back, "BS"},     {vk::Return, "Enter"}, {vk::Scroll, "Scrl"},
+        {vk::Pause, "Pause"}, {vk::Insert, "Ins"},   {vk::Home, "Home"},
+        {vk::Prior, "PgUp"},  {vk::Delete, "Del"},   {vk::End, "End"},
+        {vk::Next, "PgDn"},
+    }},
+    Arrows,
+    std::array<KeyLabel, 5>{{
+        {vk::Divide, "&/"},
+        {vk::Multiply, "&*"},
+        {vk::Subtract, "&-"},
+        {vk::Add, "&+"},
+        {vk::Decimal, "&."},
+    }});
+
+const std::array<KeyLabel, 43> keys = Join(
+    std::array<KeyLabel, 10>{{
+        {vk::Digit(0), "0"},
+        {vk::Digit(1), "1"},
+        {vk::Digit(2), "2"},
+        {vk::Digit(3), "3"},
+        {vk::Digit(4), "4"},
+        {vk::Digit(5), "5"},
+        {vk::Digit(6), "6"},
+        {vk::Digit(7), "7"},
+        {vk::Digit(8), "8"},
+        {vk::Digit(9), "9"},
+    }},
+    Punctuation,
+    std::array<KeyLabel, 21>{{
+        {vk::NonConvert, "無変換"},
+        {vk::Convert, "変換"},
+        {vk::Scroll, "Scroll Lock"},
+        {vk::Prior, "Page Up"},
+        {vk::Next, "Page Down"},
+        {vk::NumLock, "Num Lock"},
+        {vk::NumpadDigit(0), "Num 0"},
+        {vk::NumpadDigit(1), "Num 1"},
+        {vk::NumpadDigit(2), "Num 2"},
+        {vk::NumpadDigit(3), "Num 3"},
+        {vk::NumpadDigit(4), "Num 4"},
+        {vk::NumpadDigit(5), "Num 5"},
+        {vk::NumpadDigit(6), "Num 6"},
+        {vk::NumpadDigit(7), "Num 7"},
+        {vk::NumpadDigit(8), "Num 8"},
+        {vk::NumpadDigit(9), "Num 9"},
+        {vk::Divide, "Num /"},
+        {vk::Multiply, "Num *"},
+        {vk::Subtract, "Num -"},
+        {vk::Add, "Num +"},
+        {vk::Decimal, "Num Del"},
+    }});
 
 const std::array<const char*, 16> assign_jbtns = {
     "X-", "X+", "Y-", "Y+", "Z-",   "Z+",   "R-",   "R+",

@@ -67,15 +67,11 @@ void ResetAllTenkeyButton(const TenkeyButtons& buttons) {
 }
 
 void PullAllTenkeyButton(const TenkeyButtons& buttons) {
-    for (TenkeyButton* button : buttons)
-        if (button)
-            button->Pull();
+    PullAll(buttons);
 }
 
 void TenkeyButton_MouseClick(const TenkeyButtons& buttons, const TenkeyButton* clicked) {
-    for (TenkeyButton* button : buttons)
-        if (button && button != clicked)
-            button->Pull();
+    PullOthers(buttons, clicked);
 }
 
 } // namespace kroui

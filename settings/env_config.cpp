@@ -82,34 +82,17 @@ const EnvConfig::_JoypadAssign* EnvConfig::Assign(int joypadNum, int buttonNum) 
     return const_cast<EnvConfig*>(this)->Assign(joypadNum, buttonNum);
 }
 
-void EnvConfig::JoypadAssignType(int joypadNum, int buttonNum, std::uint32_t assignType) {
+// An address outside the table writes nothing and reads 0.
+void EnvConfig::SetAssign(int joypadNum, int buttonNum, std::uint32_t _JoypadAssign::*field,
+                          std::uint32_t value) {
     if (_JoypadAssign* assign = Assign(joypadNum, buttonNum))
-        assign->Type = assignType;
+        assign->*field = value;
 }
 
-std::uint32_t EnvConfig::JoypadAssignType(int joypadNum, int buttonNum) const {
+std::uint32_t EnvConfig::GetAssign(int joypadNum, int buttonNum,
+                                   std::uint32_t _JoypadAssign::*field) const {
     const _JoypadAssign* assign = Assign(joypadNum, buttonNum);
-    return assign ? assign->Type : 0;
-}
-
-void EnvConfig::JoypadAssignOption1(int joypadNum, int buttonNum, Option assignOpt1) {
-    if (_JoypadAssign* assign = Assign(joypadNum, buttonNum))
-        assign->Option1 = assignOpt1;
-}
-
-EnvConfig::Option EnvConfig::JoypadAssignOption1(int joypadNum, int buttonNum) const {
-    const _JoypadAssign* assign = Assign(joypadNum, buttonNum);
-    return assign ? assign->Option1 : 0;
-}
-
-void EnvConfig::JoypadAssignOption2(int joypadNum, int buttonNum, Option assignOpt2) {
-    if (_JoypadAssign* assign = Assign(joypadNum, buttonNum))
-        assign->Option2 = assignOpt2;
-}
-
-EnvConfig::Option EnvConfig::JoypadAssignOption2(int joypadNum, int buttonNum) const {
-    const _JoypadAssign* assign = Assign(joypadNum, buttonNum);
-    return assign ? assign->Option2 : 0;
+    return assign ? assign->*field : 0;
 }
 
 void EnvConfig::ScreenCapturePngOption(Option option) {

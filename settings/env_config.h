@@ -73,12 +73,24 @@ public:
     int JoypadNum() const { return _Joypad.Num; }
     void JoypadButtons(int buttons) { _Joypad.Buttons = buttons; }
     int JoypadButtons() const { return _Joypad.Buttons; }
-    void JoypadAssignType(int joypadNum, int buttonNum, std::uint32_t assignType);
-    std::uint32_t JoypadAssignType(int joypadNum, int buttonNum) const;
-    void JoypadAssignOption1(int joypadNum, int buttonNum, Option assignOpt1);
-    Option JoypadAssignOption1(int joypadNum, int buttonNum) const;
-    void JoypadAssignOption2(int joypadNum, int buttonNum, Option assignOpt2);
-    Option JoypadAssignOption2(int joypadNum, int buttonNum) const;
+    void JoypadAssignType(int joypadNum, int buttonNum, std::uint32_t assignType) {
+        SetAssign(joypadNum, buttonNum, &_JoypadAssign::Type, assignType);
+    }
+    std::uint32_t JoypadAssignType(int joypadNum, int buttonNum) const {
+        return GetAssign(joypadNum, buttonNum, &_JoypadAssign::Type);
+    }
+    void JoypadAssignOption1(int joypadNum, int buttonNum, Option assignOpt1) {
+        SetAssign(joypadNum, buttonNum, &_JoypadAssign::Option1, assignOpt1);
+    }
+    Option JoypadAssignOption1(int joypadNum, int buttonNum) const {
+        return GetAssign(joypadNum, buttonNum, &_JoypadAssign::Option1);
+    }
+    void JoypadAssignOption2(int joypadNum, int buttonNum, Option assignOpt2) {
+        SetAssign(joypadNum, buttonNum, &_JoypadAssign::Option2, assignOpt2);
+    }
+    Option JoypadAssignOption2(int joypadNum, int buttonNum) const {
+        return GetAssign(joypadNum, buttonNum, &_JoypadAssign::Option2);
+    }
 
     void HideQuickSave(bool enable) { Misc.HideQuickSave = enable; }
     bool HideQuickSave() const { return Misc.HideQuickSave; }
@@ -179,6 +191,10 @@ private:
 
     _JoypadAssign* Assign(int joypadNum, int buttonNum);
     const _JoypadAssign* Assign(int joypadNum, int buttonNum) const;
+    void SetAssign(int joypadNum, int buttonNum, std::uint32_t _JoypadAssign::*field,
+                   std::uint32_t value);
+    std::uint32_t GetAssign(int joypadNum, int buttonNum,
+                            std::uint32_t _JoypadAssign::*field) const;
 
     _Window Window;
     __System _System;

@@ -29,7 +29,6 @@ namespace {
 
 constexpr int DesignWidth = 484;
 constexpr int DesignHeight = 464;
-constexpr int DesignFontPixels = 12;
 constexpr int GroupX = 6;
 constexpr int GroupWidth = 440;
 

@@ -6,6 +6,9 @@
 
 namespace kroui {
 
+// The dialogs are designed for a font with a 12-pixel character cell; positions grow with it.
+constexpr int DesignFontPixels = 12;
+
 class Placer {
 public:
     explicit Placer(double scale) : _Scale(scale) {}

@@ -17,8 +17,6 @@ namespace kroui {
 
 namespace {
 
-// Positions are designed for a font with a 12-pixel character cell and grow with the font.
-constexpr int DesignFontPixels = 12;
 constexpr int DesignWidth = 284;
 constexpr int DesignHeight = 253;
 constexpr int JpegStep = 10;
