@@ -87,6 +87,12 @@ def main():
         if item not in names:
             fail("no menu item %r" % item)
 
+    # The demo host runs at x1: that mark, and only that one of its group, reads as checked.
+    speeds = {n.name: n.getState().contains(pyatspi.STATE_CHECKED) for n in nodes
+              if n.name in ("x0.5", "x1", "x2", "x4")}
+    if speeds != {"x0.5": False, "x1": True, "x2": False, "x4": False}:
+        fail("game-speed marks read %r" % speeds)
+
     lists = [n.description for n in nodes if n.getRole() == pyatspi.ROLE_COMBO_BOX]
     if sorted(lists) != ["ドライブ1 ディスク", "ドライブ2 ディスク"]:
         fail("drive lists read %r" % lists)
