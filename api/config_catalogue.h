@@ -137,6 +137,7 @@ struct WindowSwitch {
     constexpr Shape SetShape() const { return {Arg::Truth}; }
 };
 
+// A native handle; 0 means there is none, which is refused.
 struct WindowHandle {
     std::uintptr_t (MainForm::*get)();
     constexpr Shape GetShape() const { return {Arg::OutHandle}; }
@@ -252,6 +253,8 @@ inline constexpr Item Items[] = {
     {{KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_GAMEVIEW_SIZE}, GameViewSize{&M::SetGameViewSize}},
     {{KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_GAMEVIEW_RECT}, GameViewRect{&M::GetGameViewRect}},
     {{KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_TITLE}, Title{&E::Title, &M::SetTitle}},
+    {{KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_WL_DISPLAY}, WindowHandle{&M::WaylandDisplay}},
+    {{KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_WL_SURFACE}, WindowHandle{&M::WaylandSurface}},
     // Category 1, menu marks and contents.
     {{KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_FULLSCREEN},
      FullScreenMark{&M::IsFullScreen, &M::CheckFullScreenMenu}},

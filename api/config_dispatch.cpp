@@ -176,6 +176,8 @@ KROLIB_RESULT Get(const WindowHandle& h, const Call& c) {
     if (c.arg2 == nullptr)
         return Refused;
     const std::uintptr_t handle = (c.main.*h.get)();
+    if (handle == 0)
+        return Refused; // none on this platform, or not while the window is hidden
     std::memcpy(c.arg2, &handle, sizeof handle);
     return Done;
 }

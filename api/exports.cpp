@@ -12,6 +12,7 @@
 #include "platform/toolkit_texts.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QThread>
 #include <QTimer>
 
@@ -28,10 +29,24 @@ namespace {
 // The window the player quit, kept until the host tears the library down.
 MainForm* detachedMain = nullptr;
 
-// Qt keeps pointers into argv for the life of the application, so both outlive it.
+// Qt keeps pointers into argv for the life of the application, so all of it outlives it.
 int appArgc = 1;
 char appName[] = "kroui";
-char* appArgv[] = {appName, nullptr};
+char platformOption[] = "-platform";
+char platformName[16] = {};
+char* appArgv[] = {appName, nullptr, nullptr, nullptr};
+
+// The platform goes in as an argument, not into the environment that the host and the
+// programs it starts share.
+void ChoosePlatform() {
+    const QByteArray name = platform::PlatformForOwnApplication();
+    if (name.isEmpty() || static_cast<std::size_t>(name.size()) >= sizeof platformName)
+        return;
+    std::memcpy(platformName, name.constData(), static_cast<std::size_t>(name.size()) + 1);
+    appArgv[1] = platformOption;
+    appArgv[2] = platformName;
+    appArgc = 3;
+}
 
 bool OnGuiThread() {
     const QCoreApplication* app = QCoreApplication::instance();
@@ -44,6 +59,7 @@ bool EnsureApplication() {
         return OnGuiThread() && qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!platform::DisplayReachable())
         return false;
+    ChoosePlatform();
     new QApplication(appArgc, appArgv);
     platform::InstallJapaneseToolkitTexts();
     return true;

@@ -19,6 +19,18 @@
  * LC_NUMERIC afterwards. The host pumps events with QCoreApplication::exec() or, since Qt's
  * event dispatcher is GLib based, with g_main_context_iteration(NULL, TRUE).
  *
+ * Platform: when the library creates the QApplication and the host has not chosen a Qt
+ * platform (QT_QPA_PLATFORM unset), it runs on X11 whenever an X server answers, XWayland on a
+ * Wayland desktop included, so that KROLIB_UI_WINDOW_HANDLE is an X window the host can draw
+ * into. Only where no X server answers does it run on a Wayland compositor natively; the host
+ * then gets the wl_display and the main window's wl_surface (KROLIB_UI_WINDOW_WL_DISPLAY,
+ * KROLIB_UI_WINDOW_WL_SURFACE) and places a wl_subsurface of its own at the game view: the
+ * game-view rectangle is then in the main surface's buffer pixels, which are its surface
+ * coordinates (the toolkit's decorations included) at buffer scale 1. A compositor decides
+ * where windows go: there the window cannot place itself (centring, full screen at (0, 0)), is
+ * not kept above other windows and never learns where it is, so a move event means only that
+ * the toolkit's own idea of the position changed; client sizes and the rectangle are real.
+ *
  * Narrow strings: every char string in or out is zero-terminated and encoded in the codeset of
  * the calling thread's LC_CTYPE locale (Shift-JIS under ja_JP.SJIS, UTF-8 under ja_JP.UTF-8).
  * Bytes that do not decode become U+FFFD; characters the codeset cannot hold become "?".
@@ -136,7 +148,8 @@ typedef enum KROLIB_UI_CONFIG {
 /** Category 0 items, the main window. */
 typedef enum KROLIB_UI_WINDOW_ITEM {
     KROLIB_UI_WINDOW_HANDLE = 0,        /* get: Arg2 uintptr_t* <- the native window handle (an
-                                           X window id on X11) */
+                                           X window id on X11); refused on a Wayland compositor
+                                           run natively, which has no such handle */
     KROLIB_UI_WINDOW_HIDE = 1,          /* set: hides the window; Arg2, Arg3 not read */
     KROLIB_UI_WINDOW_SHOW = 2,          /* set: shows the window; Arg2, Arg3 not read */
     KROLIB_UI_WINDOW_GAMEVIEW_SIZE = 3, /* set: Arg2 value width, Arg3 value height of the game
@@ -144,6 +157,13 @@ typedef enum KROLIB_UI_WINDOW_ITEM {
     KROLIB_UI_WINDOW_GAMEVIEW_RECT = 4, /* get: Arg2 KROLIB_UI_RECT* <- the game view in client
                                            coordinates, device pixels */
     KROLIB_UI_WINDOW_TITLE = 5,         /* set: Arg2 string, the title and caption; NULL refused */
+    KROLIB_UI_WINDOW_WL_DISPLAY = 6,    /* get: Arg2 uintptr_t* <- the struct wl_display* the
+                                           library's windows use; refused off Wayland (see
+                                           "Platform" above) */
+    KROLIB_UI_WINDOW_WL_SURFACE = 7,    /* get: Arg2 uintptr_t* <- the main window's struct
+                                           wl_surface*; refused off Wayland and while the window
+                                           is hidden: the surface is made anew each time the
+                                           window is shown, so ask again after showing it */
     KROLIB_UI_WINDOW_ITEM_32BIT = KROLIB_ENUM_32BIT
 } KROLIB_UI_WINDOW_ITEM;
 

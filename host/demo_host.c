@@ -7,6 +7,7 @@
 #include "kroui_loader.h"
 #include "pads.h"
 #include "test_picture.h"
+#include "wayland_picture.h"
 
 #include <glib-unix.h>
 #include <glib.h>
@@ -45,8 +46,10 @@ static struct Demo {
     int64_t saved_at[QUICK_SLOTS]; /* 0: slot empty */
     int caps, kana;
     TestPicture* picture;
-    uintptr_t parent; /* the main window's handle the picture lives in */
-    unsigned frame;   /* emulated time in half frames: x0.5 speed advances it by one per tick */
+    uintptr_t parent;           /* the main window's handle the picture lives in */
+    WaylandPicture* wl_picture; /* natively on Wayland: a subsurface of the main window's */
+    uintptr_t wl_surface;
+    unsigned frame; /* emulated time in half frames: x0.5 speed advances it by one per tick */
     int paused;
     unsigned speed_step;
 } demo = {.speed_step = 2};
@@ -61,11 +64,29 @@ static gboolean turn_lamp_off(gpointer drive) {
 
 /* The picture goes into the window whose handle the library gives; opened at the first
  * geometry event, and again should the handle ever differ. */
+static void follow_wayland_surface(void) {
+    uintptr_t display = 0, surface = 0;
+    if (demo.ui.GetConfig(KROLIB_UI_CONFIG_WINDOW, ARG(KROLIB_UI_WINDOW_WL_DISPLAY), &display,
+                          NULL) != KROLIB_OK ||
+        demo.ui.GetConfig(KROLIB_UI_CONFIG_WINDOW, ARG(KROLIB_UI_WINDOW_WL_SURFACE), &surface,
+                          NULL) != KROLIB_OK ||
+        surface == demo.wl_surface)
+        return;
+    wayland_picture_close(demo.wl_picture);
+    demo.wl_picture = wayland_picture_open(display, surface);
+    demo.wl_surface = surface;
+    printf("host: Wayland surface %p, test picture %s\n", (void*)surface,
+           demo.wl_picture ? "drawn into a subsurface of it" : "unavailable on this compositor");
+}
+
 static void follow_window_handle(void) {
     uintptr_t handle = 0;
     if (demo.ui.GetConfig(KROLIB_UI_CONFIG_WINDOW, ARG(KROLIB_UI_WINDOW_HANDLE), &handle, NULL) !=
-            KROLIB_OK ||
-        handle == demo.parent)
+        KROLIB_OK) {
+        follow_wayland_surface(); /* no X window: the library runs on Wayland natively */
+        return;
+    }
+    if (handle == demo.parent)
         return;
     test_picture_close(demo.picture);
     demo.picture = test_picture_open(handle);
@@ -83,6 +104,8 @@ static void follow_game_view(void) {
     printf("host: game view now (%d, %d)-(%d, %d)\n", rect.left, rect.top, rect.right, rect.bottom);
     if (demo.picture)
         test_picture_place(demo.picture, &rect);
+    if (demo.wl_picture)
+        wayland_picture_place(demo.wl_picture, &rect);
 }
 
 /* The renderer takes a moment to switch; the mark follows once it has. */
@@ -439,6 +462,8 @@ static gboolean next_frame(gpointer unused) {
         demo.frame += demo.speed_step;
     if (demo.picture)
         test_picture_draw(demo.picture, demo.frame / 2);
+    if (demo.wl_picture)
+        wayland_picture_draw(demo.wl_picture, demo.frame / 2);
     pads_poll(&demo.ui);
     return G_SOURCE_CONTINUE;
 }
@@ -603,6 +628,7 @@ int main(int argc, char** argv) {
     }
     pads_stop();
     test_picture_close(demo.picture);
+    wayland_picture_close(demo.wl_picture);
     demo.ui.Term();
     for (int slot = 0; slot < SLOTS; ++slot)
         demo.ui.DetachEventFunc((KROLIB_UI_EVENT)slot);

@@ -1,5 +1,7 @@
 #include "test_picture.h"
 
+#include "picture_pattern.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <stdlib.h>
@@ -66,40 +68,17 @@ void test_picture_place(TestPicture* picture, const KROLIB_UI_RECT* rect) {
     XFlush(picture->display);
 }
 
-static unsigned long rgb(unsigned r, unsigned g, unsigned b) {
-    return ((unsigned long)(r & 0xFF) << 16) | ((g & 0xFF) << 8) | (b & 0xFF);
+static void fill_window(void* target, unsigned long rgb, int x, int y, int width, int height) {
+    TestPicture* picture = target;
+    XSetForeground(picture->display, picture->gc, rgb);
+    XFillRectangle(picture->display, picture->window, picture->gc, x, y, (unsigned)width,
+                   (unsigned)height);
 }
 
-/* Scrolling colour bars and a bouncing square: motion is visible at a glance. */
 void test_picture_draw(TestPicture* picture, unsigned frame) {
     if (!picture->mapped)
         return;
-    static const unsigned long bars[] = {0xFFFFFF, 0xFFFF00, 0x00FFFF, 0x00FF00,
-                                         0xFF00FF, 0xFF0000, 0x0000FF, 0x202020};
-    const int count = (int)(sizeof bars / sizeof bars[0]);
-    const int bar = picture->width / count + 1;
-    const int shift = (int)(frame * 2u % (unsigned)(bar * count));
-    /* One full cycle left of the shift as well, so that every frame covers the whole width. */
-    for (int i = -count; i < count; ++i) {
-        XSetForeground(picture->display, picture->gc, bars[(i + count) % count]);
-        XFillRectangle(picture->display, picture->window, picture->gc, i * bar + shift, 0,
-                       (unsigned)bar, (unsigned)(picture->height * 2 / 3));
-    }
-    XSetForeground(picture->display, picture->gc, rgb(0, 0, 0x40));
-    XFillRectangle(picture->display, picture->window, picture->gc, 0, picture->height * 2 / 3,
-                   (unsigned)picture->width, (unsigned)(picture->height - picture->height * 2 / 3));
-    const int side = picture->height / 8 + 1;
-    const int span_x = picture->width - side > 1 ? picture->width - side : 1;
-    const int span_y = picture->height - side > 1 ? picture->height - side : 1;
-    int x = (int)(frame * 5u % (unsigned)(2 * span_x)),
-        y = (int)(frame * 3u % (unsigned)(2 * span_y));
-    if (x > span_x)
-        x = 2 * span_x - x;
-    if (y > span_y)
-        y = 2 * span_y - y;
-    XSetForeground(picture->display, picture->gc, rgb(frame * 4u, 0xFF - frame * 4u, 0x80));
-    XFillRectangle(picture->display, picture->window, picture->gc, x, y, (unsigned)side,
-                   (unsigned)side);
+    picture_pattern(picture->width, picture->height, frame, fill_window, picture);
     XFlush(picture->display);
 }
 

@@ -4,6 +4,7 @@
 #include "events/events.h"
 #include "mainwindow/game_view_geometry.h"
 #include "platform/screen.h"
+#include "platform/wayland_handles.h"
 
 #include <QAction>
 #include <QLayout>
@@ -191,11 +192,25 @@ bool MainForm::GetGameViewRect(KROLIB_UI_RECT* rect) {
     if (rect == nullptr)
         return false;
     // The host draws into the native window, in its device pixels.
-    const geometry::ViewRect view = geometry::DeviceGameView(
-        IsFullScreen(), size(), MenuHeight() + DriveToolHeight(), StatusHeight(),
-        QSize(Game.Width, Game.Height), devicePixelRatioF());
-    *rect = {view.left, view.top, view.right, view.bottom};
+    const qreal ratio = devicePixelRatioF();
+    const geometry::ViewRect view =
+        geometry::DeviceGameView(IsFullScreen(), size(), MenuHeight() + DriveToolHeight(),
+                                 StatusHeight(), QSize(Game.Width, Game.Height), ratio);
+    const QPoint origin = SurfaceOrigin();
+    const int dx = geometry::ToDevice(origin.x(), ratio),
+              dy = geometry::ToDevice(origin.y(), ratio);
+    *rect = {view.left + dx, view.top + dy, view.right + dx, view.bottom + dy};
     return true;
+}
+
+// On Wayland the host places its subsurface in the coordinates of the window's surface, which
+// hold the decorations the toolkit draws itself around the client area.
+QPoint MainForm::SurfaceOrigin() const {
+    const QWindow* native = windowHandle();
+    if (!platform::OnWayland() || native == nullptr)
+        return {};
+    const QMargins frame = native->frameMargins();
+    return {frame.left(), frame.top()};
 }
 
 bool MainForm::SetGameViewSize(int width, int height) {

@@ -9,6 +9,7 @@
 #include "platform/mouse_cursor.h"
 #include "platform/screen.h"
 #include "platform/ui_font.h"
+#include "platform/wayland_handles.h"
 #include "resources/lamp_pictures.h"
 #include "settings/env_config.h"
 
@@ -328,8 +329,18 @@ void MainForm::Init() {
     }
 }
 
+// On Wayland the toolkit's window id is no window anyone can draw into: none.
 std::uintptr_t MainForm::WindowHandle() {
-    return static_cast<std::uintptr_t>(winId());
+    const auto id = static_cast<std::uintptr_t>(winId());
+    return platform::OnWayland() ? 0 : id;
+}
+
+std::uintptr_t MainForm::WaylandDisplay() {
+    return platform::WaylandDisplay();
+}
+
+std::uintptr_t MainForm::WaylandSurface() {
+    return isVisible() ? platform::WaylandSurface(windowHandle()) : 0;
 }
 
 void MainForm::ShowForm() {

@@ -38,6 +38,8 @@ public:
 
     // Window (configuration category 0).
     std::uintptr_t WindowHandle();
+    std::uintptr_t WaylandDisplay();
+    std::uintptr_t WaylandSurface();
     void ShowForm();
     void HideForm();
     void SetTitle(const QString& title);
@@ -254,6 +256,7 @@ private:
     // it; the toolkit defers these events while the window is hidden, so operations call this.
     void ReportGeometry();
     QSize DeviceClientSize() const;
+    QPoint SurfaceOrigin() const;
     void SetClientSize(QSize size);
     void SetFrame(bool frameless, bool topmost);
     void SetBarsVisible(bool menuAndDrive, bool status);

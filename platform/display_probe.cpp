@@ -58,6 +58,15 @@ bool WaylandCompositorAnswers() {
     return answers;
 }
 
+bool XReachable() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") && XServerAnswers();
+}
+
+bool WaylandReachable() {
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && WaylandPluginInstalled() &&
+           WaylandCompositorAnswers();
+}
+
 } // namespace
 
 // Without a display the toolkit would abort the host instead of failing, also when DISPLAY
@@ -67,10 +76,19 @@ bool DisplayReachable() {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty() && !platform.startsWith("xcb"))
         return true;
-    if (!qEnvironmentVariableIsEmpty("DISPLAY") && XServerAnswers())
+    if (XReachable())
         return true;
-    return platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-           WaylandPluginInstalled() && WaylandCompositorAnswers();
+    return platform.isEmpty() && WaylandReachable();
+}
+
+QByteArray PlatformForOwnApplication() {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return {};
+    if (XReachable())
+        return QByteArrayLiteral("xcb");
+    if (WaylandReachable())
+        return QByteArrayLiteral("wayland");
+    return {};
 }
 
 } // namespace kroui::platform

@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev libsdl2-dev libglib2.0-dev libx11-dev libxtst-dev libxcb1-dev
+    qt6-base-dev qt6-base-private-dev libsdl2-dev libglib2.0-dev libx11-dev libxtst-dev libxcb1-dev
+    libwayland-dev qt6-wayland weston xwayland
     libgtest-dev googletest libgmock-dev libbenchmark-dev
     xvfb xdotool openbox x11-xkb-utils x11-utils x11-xserver-utils imagemagick
     fonts-noto-cjk qt6-translations-l10n locales
