@@ -118,6 +118,8 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool MainForm::event(QEvent* event) {
+    if (event->type() == QEvent::WindowDeactivate)
+        platform::ForgetKeys();
     if (!QuitConfirmed && event->type() == QEvent::WindowActivate)
         MainForm_Activated();
     else if (!QuitConfirmed && event->type() == QEvent::WindowDeactivate)

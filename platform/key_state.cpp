@@ -23,6 +23,10 @@ void NoteKeyEvent(const QKeyEvent& event) {
         lastSeenDown = false;
 }
 
+void ForgetKeys() {
+    lastSeenDown = false;
+}
+
 } // namespace kroui::platform
 
 // Xlib defines KeyPress and friends as macros, so it comes after every use of QEvent's names.

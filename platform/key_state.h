@@ -12,4 +12,7 @@ bool RightControlDown();
 // Records presses and releases of right Ctrl for platforms that cannot be asked.
 void NoteKeyEvent(const QKeyEvent& event);
 
+// The window lost the keyboard: releases from now on go elsewhere, so nothing counts as held.
+void ForgetKeys();
+
 } // namespace kroui::platform

@@ -172,6 +172,19 @@ TEST_F(Keyboard, RightControlMoveReleasesTheCaptureOnce) {
     EXPECT_EQ(Commands(), (std::vector<Event>{Command(8, 1), Command(8, 0)}));
 }
 
+// Where the key state cannot be asked (Wayland), a release while another window has the
+// keyboard is never seen: a right Ctrl held when the window lost activation counts as up.
+TEST_F(Keyboard, RightControlHeldAcrossDeactivationCountsAsReleased) {
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, 105, 0xFFE4, 0);
+    QApplication::sendEvent(&Form(), &down);
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(&Form(), &deactivate);
+    Form().MouseMenuItem_Click();
+    Move({100, 100});
+    Move({110, 100});
+    EXPECT_TRUE(Form().MouseCursor.Capture);
+}
+
 TEST_F(Keyboard, ClosingAnsweredYesDetachesAndQuits) {
     struct Case {
         bool attached;
