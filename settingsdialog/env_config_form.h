@@ -163,20 +163,18 @@ private:
     QPushButton* AddResetButton(QWidget* page);
 
     // Loading and applying.
+    // The settings' rows (env_config_rows.cpp): where a setting of the dialog is added.
+    struct Rows;
     void Init();
     void InitSoundPage();
     void InitTenkeyButtons();
     void InitJoypadButtons();
     void InitCaptureHotkey();
-    void InitDipSwitches();
+    void LoadSettings();
     // Accessible names of the controls that have no text of their own.
     void NameControls();
     void CaptureHotkeysOff();
     void LayoutSoundPage();
-    void ApplySound();
-    void ApplyJoypad();
-    void ApplyMisc();
-    void ApplyDipSwitches();
     int PendingSoundQuality() const;
     // None, low, middle, high: the index is the quality they stand for.
     std::array<QRadioButton*, 4> SoundQualityButtons() const;

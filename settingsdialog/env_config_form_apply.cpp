@@ -4,7 +4,6 @@
 #include "input/joypad_polling.h"
 #include "input/sdl_joystick_source.h"
 #include "platform/shell.h"
-#include "platform/text_codec.h"
 #include "settings/env_config.h"
 #include "settingsdialog/env_config_form.h"
 #include "settingsdialog/env_config_rules.h"
@@ -16,7 +15,6 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -61,76 +59,48 @@ std::array<QRadioButton*, 4> EnvConfigForm::SoundQualityButtons() const {
 }
 
 void EnvConfigForm::Init() {
-    EnvConfig& config = _Store;
     connect(Tab, &QTabWidget::currentChanged, this, &EnvConfigForm::Tab_SelectedIndex);
-
-    BackgroundRunCheckBox->setChecked(config.BackgroundRun());
-    ResetFDSelectCheckBox->setChecked(config.ResetFDSelect());
-    ResetFDSelectCheckBox->setEnabled(config.isFDEnabled());
-
-    if (const auto& modes = config.FullScreenModeList()) {
+    // What the host supports shapes the dialog before any value goes in.
+    ResetFDSelectCheckBox->setEnabled(_Store.isFDEnabled());
+    if (const auto& modes = _Store.FullScreenModeList())
         GraphicsFullscreenModeComboBox->addItems(*modes);
-        // A mode outside the list selects nothing, so Apply leaves it alone.
-        const int mode = config.FullScreenMode();
-        GraphicsFullscreenModeComboBox->setCurrentIndex(mode >= 0 && mode < modes->size() ? mode
-                                                                                          : -1);
-    } else {
+    else
         GraphicsFullscreenModeComboBox->setEnabled(false);
-    }
-
     InitSoundPage();
     InitTenkeyButtons();
-    EnableJoypadCheckBox->setChecked(config.Joypad());
     InitJoypadButtons();
-
     JoypadTimer = new QTimer(this);
     connect(JoypadTimer, &QTimer::timeout, this,
             [this] { CheckJoypad(_JoypadButton, _Joysticks); });
     JoypadTimer->setInterval(PollingIntervalMs);
     JoypadTimer->start();
-
-    if (config.HideQuickSave()) {
+    if (_Store.HideQuickSave()) {
         QuickSaveGroup->setEnabled(false);
         EnableQuickSaveCheckBox->setEnabled(false);
         ResetQuickSaveButton->setEnabled(false);
     }
-    EnableQuickSaveCheckBox->setChecked(config.QuickSave());
+    InitCaptureHotkey();
+    ScreenCaptureOptCfg = new SSConfigForm(this);
+
+    LoadSettings();
     // Connected after loading: only the player's click asks the question.
     connect(EnableQuickSaveCheckBox, &QCheckBox::clicked, this,
             &EnvConfigForm::EnableQuickSaveCheckBox_Click);
-
-    InitCaptureHotkey();
-    ScreenCaptureOptCfg = new SSConfigForm(this);
-    ScreenCaptureOptCfg->GrpType(config.ScreenCaptureFileType());
-    ScreenCaptureOptCfg->PngCompLevel(int(config.ScreenCapturePngOption()));
-    ScreenCaptureOptCfg->JpegQuality(int(config.ScreenCaptureJpegOption()));
-    ScreenCapturePathTextBox->setText(config.ScreenCapturePath().value_or(QString()));
-
-    InitDipSwitches();
     CaptureHotkeysOff();
     LayoutSoundPage();
 }
 
+// The sound controls the host has no use for. The MIDI device list is filled here; the stored
+// name is selected with the other values.
 void EnvConfigForm::InitSoundPage() {
-    const EnvConfig& config = _Store;
-    if (const auto button = envconfig::SoundQualityButton(config.SoundQuality()))
-        SoundQualityButtons()[*button]->setChecked(true);
-
-    if (config.DisableSoundSourceBeep())
+    if (_Store.DisableSoundSourceBeep())
         SoundSourceBeepCheckBox->hide();
-    SoundSourceBeepCheckBox->setChecked(config.SoundSourceBeep());
-    SoundSourceFMCheckBox->setChecked(config.SoundSourceFM());
-    SoundSourceMidiCheckBox->setChecked(config.SoundSourceMidi());
-
-    if (const auto& devices = config.SoundSourceMidiDeviceNameList()) {
+    if (const auto& devices = _Store.SoundSourceMidiDeviceNameList()) {
         SoundSourceMidiDeviceComboBox->addItems(*devices);
-        const auto& name = config.SoundSourceMidiDeviceName();
-        SoundSourceMidiDeviceComboBox->setCurrentIndex(name ? devices->indexOf(*name) : 0);
     } else {
         SoundSourceMidiCheckBox->hide();
         SoundSourceMidiDeviceComboBox->hide();
     }
-    FDDSeekSoundCheckBox->setChecked(config.SoundFddSeek());
 }
 
 void EnvConfigForm::InitTenkeyButtons() {
@@ -139,7 +109,6 @@ void EnvConfigForm::InitTenkeyButtons() {
         TakePlace(button, TenkeyPlaceholder[d]);
         connect(button, &AssignButton::MouseClick, this,
                 [this, button] { TenkeyButton_MouseClick(_TenkeyButton, button); });
-        button->KeyCode(std::int32_t(_Store.Tenkey(d)));
         _TenkeyButton[d] = button;
         button->show();
     }
@@ -150,17 +119,13 @@ void EnvConfigForm::InitTenkeyButtons() {
 }
 
 void EnvConfigForm::InitJoypadButtons() {
-    const EnvConfig& config = _Store;
-    const int faceButtons = config.JoypadButtons();
+    const int faceButtons = _Store.JoypadButtons();
     for (int pad = 0; pad < EnvConfig::JoypadCount; ++pad) {
         for (int b = 0; b < EnvConfig::JoypadButtonCount; ++b) {
             auto* button = new JoypadButton(JoypadPanel[pad]);
             TakePlace(button, JoypadPlaceholder[pad * 10 + b]);
             connect(button, &AssignButton::MouseClick, this,
                     [this, button] { JoypadButton_MouseClick(_JoypadButton, button); });
-            button->Assign(config.JoypadAssignType(pad, b),
-                           std::int32_t(config.JoypadAssignOption1(pad, b)),
-                           std::int32_t(config.JoypadAssignOption2(pad, b)));
             _JoypadButton[pad * 10 + b] = button;
             bool visible = true;
             if (b >= 4) {
@@ -174,9 +139,9 @@ void EnvConfigForm::InitJoypadButtons() {
     }
     // Signed: a count of zero or less shows no pad page.
     JoypadTab->clear();
-    if (config.JoypadNum() >= 1)
+    if (_Store.JoypadNum() >= 1)
         JoypadTab->addTab(Joypad1Page, QStringLiteral("ゲームパッド1"));
-    if (config.JoypadNum() >= 2)
+    if (_Store.JoypadNum() >= 2)
         JoypadTab->addTab(Joypad2Page, QStringLiteral("ゲームパッド2"));
 }
 
@@ -184,28 +149,10 @@ void EnvConfigForm::InitCaptureHotkey() {
     ScreenCaptureHotkey = new HotkeyButton(ScreenCaptureGroup);
     ScreenCaptureHotkey->setObjectName(QStringLiteral("ScreenCaptureHotkey"));
     ScreenCaptureHotkey->setGeometry(ScreenCaptureShortcutButton->geometry());
-    ScreenCaptureHotkey->Hotkey(_Store.ScreenCaptureKeyCode());
     setTabOrder(ScreenCaptureShortcutButton, ScreenCaptureHotkey);
     setTabOrder(ScreenCaptureHotkey, ScreenCaptureConfigButton);
     ScreenCaptureShortcutButton->hide();
     ScreenCaptureHotkey->show();
-}
-
-void EnvConfigForm::InitDipSwitches() {
-    const EnvConfig& config = _Store;
-    if (config.DipEnableGet() == 0) {
-        DipSwitchPage->setEnabled(false);
-        Tab->removeTab(Tab->indexOf(DipSwitchPage));
-        return;
-    }
-    for (int bank = 0; bank < 2; ++bank) {
-        const auto values = envconfig::DipBankBoxes(config.DipGet(bank));
-        const auto enabled = envconfig::DipBankBoxes(config.DipMaskGet(bank));
-        for (int i = 0; i < 8; ++i) {
-            DipCheckBox[bank][i]->setChecked(values[i]);
-            DipCheckBox[bank][i]->setEnabled(enabled[i]);
-        }
-    }
 }
 
 void EnvConfigForm::CaptureHotkeysOff() {
@@ -221,6 +168,8 @@ void EnvConfigForm::CaptureHotkeysOff() {
     config.MovieCaptureKeyCode(movieKey);
 }
 
+// The seek-sound box and the FM mixer are always hidden (the host has no use for them), and so
+// is the quality group, whose buttons still hold, reset and apply their values.
 void EnvConfigForm::LayoutSoundPage() {
     SoundFMMixerGroup->hide();
     SoundFMMixerCommentLabel->hide();
@@ -241,150 +190,6 @@ int EnvConfigForm::PendingSoundQuality() const {
         if (buttons[quality]->isChecked())
             return quality;
     return 0;
-}
-
-void EnvConfigForm::Apply() {
-    EnvConfig& config = _Store;
-    if (BackgroundRunCheckBox->isChecked() != config.BackgroundRun()) {
-        config.BackgroundRun(BackgroundRunCheckBox->isChecked());
-        events::BackgroundRunChanged(config.BackgroundRun());
-    }
-    if (ResetFDSelectCheckBox->isChecked() != config.ResetFDSelect()) {
-        config.ResetFDSelect(ResetFDSelectCheckBox->isChecked());
-        events::ResetFDSelectChanged(config.ResetFDSelect());
-    }
-    const int mode = GraphicsFullscreenModeComboBox->currentIndex();
-    if (mode >= 0 && mode != config.FullScreenMode()) {
-        config.FullScreenMode(mode);
-        events::FullScreenModeChanged(mode);
-    }
-    ApplySound();
-    for (int d = 0; d < EnvConfig::TenkeyCount; ++d) {
-        const auto code = std::uint32_t(_TenkeyButton[d]->KeyCode());
-        if (code != config.Tenkey(d)) {
-            config.Tenkey(d, code);
-            events::TenkeyChanged(d, code);
-        }
-    }
-    ApplyJoypad();
-    ApplyMisc();
-    ApplyDipSwitches();
-}
-
-void EnvConfigForm::ApplySound() {
-    EnvConfig& config = _Store;
-    std::uint32_t mask = 0;
-    const int quality = PendingSoundQuality();
-    if (quality != config.SoundQuality()) {
-        mask = KROLIB_UI_SOUND_REINIT_QUALITY;
-        config.SoundQuality(quality);
-        events::SoundQualityChanged(quality);
-    }
-    if (SoundSourceBeepCheckBox->isChecked() != config.SoundSourceBeep()) {
-        config.SoundSourceBeep(SoundSourceBeepCheckBox->isChecked());
-        events::SoundSourceChanged(KROLIB_UI_SOUND_SOURCE_BEEP, config.SoundSourceBeep());
-    }
-    if (SoundSourceFMCheckBox->isChecked() != config.SoundSourceFM()) {
-        config.SoundSourceFM(SoundSourceFMCheckBox->isChecked());
-        events::SoundSourceChanged(KROLIB_UI_SOUND_SOURCE_FM, config.SoundSourceFM());
-    }
-    if (SoundSourceMidiCheckBox->isChecked() != config.SoundSourceMidi()) {
-        mask |= KROLIB_UI_SOUND_REINIT_MIDI;
-        config.SoundSourceMidi(SoundSourceMidiCheckBox->isChecked());
-        events::SoundSourceChanged(KROLIB_UI_SOUND_SOURCE_MIDI, config.SoundSourceMidi());
-    }
-    if (SoundSourceMidiDeviceComboBox->currentIndex() >= 0) {
-        const QString device = SoundSourceMidiDeviceComboBox->currentText();
-        if (config.SoundSourceMidiDeviceName() != device) {
-            mask |= KROLIB_UI_SOUND_REINIT_MIDI;
-            config.SoundSourceMidiDeviceName(device);
-            events::MidiDeviceChanged(platform::EncodeNarrow(device));
-        }
-    }
-    if (FDDSeekSoundCheckBox->isChecked() != config.SoundFddSeek()) {
-        config.SoundFddSeek(FDDSeekSoundCheckBox->isChecked());
-        events::FddSeekChanged(config.SoundFddSeek());
-    }
-    if (mask != 0)
-        events::SoundReinit(mask, std::uintptr_t(winId()));
-}
-
-void EnvConfigForm::ApplyJoypad() {
-    EnvConfig& config = _Store;
-    if (EnableJoypadCheckBox->isChecked() != config.Joypad()) {
-        config.Joypad(EnableJoypadCheckBox->isChecked());
-        events::JoypadEnableChanged(config.Joypad());
-    }
-    for (int pad = 0; pad < EnvConfig::JoypadCount; ++pad) {
-        for (int b = 0; b < EnvConfig::JoypadButtonCount; ++b) {
-            const JoypadButton& button = *_JoypadButton[pad * 10 + b];
-            const auto type = button.AssignType();
-            const auto option1 = std::uint32_t(button.AssignOption1());
-            const auto option2 = std::uint32_t(button.AssignOption2());
-            if (type == config.JoypadAssignType(pad, b) &&
-                option1 == config.JoypadAssignOption1(pad, b) &&
-                option2 == config.JoypadAssignOption2(pad, b))
-                continue;
-            config.JoypadAssignType(pad, b, type);
-            config.JoypadAssignOption1(pad, b, option1);
-            config.JoypadAssignOption2(pad, b, option2);
-            events::JoypadAssignTypeChanged(pad, b, type);
-            events::JoypadAssignOption1Changed(pad, b, option1);
-            events::JoypadAssignOption2Changed(pad, b, option2);
-        }
-    }
-}
-
-void EnvConfigForm::ApplyMisc() {
-    EnvConfig& config = _Store;
-    const bool quickSave = EnableQuickSaveCheckBox->isChecked();
-    if (quickSave != config.QuickSave()) {
-        Q_EMIT QuickSaveChanged(quickSave);
-        config.QuickSave(quickSave);
-        events::QuickSaveChanged(quickSave);
-    }
-    // The host hears of the capture key when the dialog closes.
-    if (ScreenCaptureHotkey->Hotkey() != config.ScreenCaptureKeyCode())
-        config.ScreenCaptureKeyCode(ScreenCaptureHotkey->Hotkey());
-
-    const int type = ScreenCaptureOptCfg->GrpType();
-    if (type != config.ScreenCaptureFileType()) {
-        config.ScreenCaptureFileType(type);
-        events::ScreenCaptureTypeChanged(type);
-    }
-    const auto level = std::uint32_t(ScreenCaptureOptCfg->PngCompLevel());
-    if (level != config.ScreenCapturePngOption()) {
-        config.ScreenCapturePngOption(level);
-        events::ScreenCapturePngChanged(level);
-    }
-    const auto quality = std::uint32_t(ScreenCaptureOptCfg->JpegQuality());
-    if (quality != config.ScreenCaptureJpegOption()) {
-        config.ScreenCaptureJpegOption(quality);
-        events::ScreenCaptureJpegChanged(quality);
-    }
-    // An unset path differs from every text, the empty one too; the store ignores an empty
-    // path, so an emptied box is reported again at every Apply.
-    const QString path = ScreenCapturePathTextBox->text();
-    if (config.ScreenCapturePath() != path) {
-        config.ScreenCapturePath(path);
-        events::ScreenCapturePathChanged(platform::EncodeNarrow(path));
-    }
-}
-
-void EnvConfigForm::ApplyDipSwitches() {
-    EnvConfig& config = _Store;
-    if (config.DipEnableGet() == 0)
-        return;
-    for (int bank = 0; bank < 2; ++bank) {
-        std::array<bool, 8> checked{};
-        for (int i = 0; i < 8; ++i)
-            checked[i] = DipCheckBox[bank][i]->isChecked();
-        const int value = envconfig::DipBankValue(checked);
-        if (value != config.DipGet(bank)) {
-            config.DipSet(bank, value);
-            events::DipChanged(bank, value);
-        }
-    }
 }
 
 void EnvConfigForm::OKButton_Click() {

@@ -1,7 +1,7 @@
 // What the host hears when the player applies the settings dialog, and what the store holds
 // afterwards: each case is (store before, player edits, events in order, store after).
-#include "env_config_form_fixture.h"
 #include "api/host_text.h"
+#include "env_config_form_fixture.h"
 
 #include "settingsdialog/hotkey_button.h"
 #include "settingsdialog/ss_config_form.h"
@@ -320,6 +320,69 @@ INSTANTIATE_TEST_SUITE_P(Dialog, ApplyTable, ::testing::ValuesIn(Cases()),
                              for (const char* p = info.param.name; *p; ++p)
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name;
+                         });
+
+// Every check box over a stored switch, both ways: loaded from the store, then reported once
+// when toggled, with the store written. A new switch of the dialog gets its row here.
+struct SwitchCase {
+    const char* name;
+    QCheckBox* EnvConfigForm::*box;
+    bool (EnvConfig::*get)() const;
+    void (EnvConfig::*set)(bool);
+    std::vector<Event> (*reported)(int on);
+};
+
+const SwitchCase SwitchCases[] = {
+    {"BackgroundRun", &EnvConfigForm::BackgroundRunCheckBox, &EnvConfig::BackgroundRun,
+     &EnvConfig::BackgroundRun, [](int on) { return std::vector{Config(8, 0, on)}; }},
+    {"ResetFDSelect", &EnvConfigForm::ResetFDSelectCheckBox, &EnvConfig::ResetFDSelect,
+     &EnvConfig::ResetFDSelect, [](int on) { return std::vector{Config(8, 1, on)}; }},
+    {"SoundSourceBeep", &EnvConfigForm::SoundSourceBeepCheckBox, &EnvConfig::SoundSourceBeep,
+     &EnvConfig::SoundSourceBeep, [](int on) { return std::vector{Config(4, 1, 0, on)}; }},
+    {"SoundSourceFM", &EnvConfigForm::SoundSourceFMCheckBox, &EnvConfig::SoundSourceFM,
+     &EnvConfig::SoundSourceFM, [](int on) { return std::vector{Config(4, 1, 1, on)}; }},
+    {"SoundSourceMidi", &EnvConfigForm::SoundSourceMidiCheckBox, &EnvConfig::SoundSourceMidi,
+     &EnvConfig::SoundSourceMidi,
+     [](int on) {
+         return std::vector{Config(4, 1, 2, on), SoundReinit(2)};
+     }},
+    {"SoundFddSeek", &EnvConfigForm::FDDSeekSoundCheckBox, &EnvConfig::SoundFddSeek,
+     &EnvConfig::SoundFddSeek, [](int on) { return std::vector{Config(4, 2, on)}; }},
+    {"Joypad", &EnvConfigForm::EnableJoypadCheckBox, &EnvConfig::Joypad, &EnvConfig::Joypad,
+     [](int on) { return std::vector{Config(6, 0, on)}; }},
+    {"QuickSave", &EnvConfigForm::EnableQuickSaveCheckBox, &EnvConfig::QuickSave,
+     &EnvConfig::QuickSave, [](int on) { return std::vector{Config(7, 0, on)}; }},
+};
+
+void PrintTo(const SwitchCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SwitchRows : public DialogTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(SwitchRows, LoadThenReportAToggleOnce) {
+    const SwitchCase& c = GetParam();
+    for (const bool stored : {false, true}) {
+        TearDown();
+        SetUp();
+        Settle(Store());
+        (Store().*c.set)(stored);
+        EnvConfigForm& form = Open();
+        Take();
+        QCheckBox* box = form.*c.box;
+        EXPECT_EQ(box->isChecked(), stored) << c.name;
+        box->setChecked(!stored);
+        form.Apply();
+        EXPECT_EQ(Take(), c.reported(!stored)) << c.name;
+        EXPECT_EQ((Store().*c.get)(), !stored) << c.name;
+        form.Apply();
+        EXPECT_EQ(Take(), std::vector<Event>{}) << c.name << " second Apply";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialog, SwitchRows, ::testing::ValuesIn(SwitchCases),
+                         [](const ::testing::TestParamInfo<SwitchCase>& info) {
+                             return std::string(info.param.name);
                          });
 
 class ApplyTest : public DialogTest {};

@@ -1,0 +1,368 @@
+// The dialog's settings as one table: each row names the control that holds the pending value,
+// the store's getter and setter, the event that reports a change and the sound
+// re-initialisation it asks for. Loading runs every row; Apply runs them in table order, which
+// is the order the host hears of the changes. A row whose pending value equals the stored one
+// does nothing; otherwise the store is written first, then the event is raised (a host that
+// reads the setting back from its callback sees the new value).
+#include "events/events.h"
+#include "platform/text_codec.h"
+#include "settings/env_config.h"
+#include "settingsdialog/env_config_form.h"
+#include "settingsdialog/env_config_rules.h"
+#include "settingsdialog/hotkey_button.h"
+#include "settingsdialog/ss_config_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <array>
+#include <optional>
+#include <variant>
+
+namespace kroui {
+namespace {
+
+using Form = EnvConfigForm;
+
+// Flags of the sound re-initialisation event.
+constexpr std::uint32_t QualityChanged = 1;
+constexpr std::uint32_t MidiChanged = 2;
+
+// A check box over a stored switch.
+struct Switch {
+    QCheckBox* Form::*box;
+    bool (EnvConfig::*get)() const;
+    void (EnvConfig::*set)(bool);
+    Answer (*report)(bool);
+    std::uint32_t reinit = 0;
+    // Told of the new value before the store (the quick-save switch: the main window's menus).
+    void (Form::*announce)(bool) = nullptr;
+};
+
+// A number held by a control that is not a plain box; pending() is empty when the control has
+// no value to apply (a list without a selection).
+template <typename T> struct Number {
+    std::optional<T> (*pending)(const Form&);
+    void (*load)(Form&, T stored);
+    T (EnvConfig::*get)() const;
+    void (EnvConfig::*set)(T);
+    Answer (*report)(T);
+    std::uint32_t reinit = 0;
+};
+
+// A text; an unset stored text differs from every pending one, the empty one included. The
+// event carries the text in the host's codeset.
+struct Text {
+    std::optional<QString> (*pending)(const Form&);
+    void (*load)(Form&, const EnvConfig::Text& stored);
+    const EnvConfig::Text& (EnvConfig::*get)() const;
+    void (EnvConfig::*set)(const QString&);
+    Answer (*report)(const QByteArray&);
+    std::uint32_t reinit = 0;
+};
+
+// Settings with a rule of their own: the indexed ones, the capture key (no event), and the
+// sound re-initialisation, raised once after the sound rows when any of them asked for it.
+struct Step {
+    void (*load)(Form&, const EnvConfig&);
+    void (*apply)(Form&, EnvConfig&, std::uint32_t& reinit);
+};
+
+using Row = std::variant<Switch, Number<int>, Number<std::uint32_t>, Text, Step>;
+
+void Load(Form& form, const EnvConfig& store, const Switch& row) {
+    (form.*row.box)->setChecked((store.*row.get)());
+}
+template <typename T> void Load(Form& form, const EnvConfig& store, const Number<T>& row) {
+    row.load(form, (store.*row.get)());
+}
+void Load(Form& form, const EnvConfig& store, const Text& row) {
+    row.load(form, (store.*row.get)());
+}
+void Load(Form& form, const EnvConfig& store, const Step& row) {
+    if (row.load != nullptr)
+        row.load(form, store);
+}
+
+void Apply(Form& form, EnvConfig& store, const Switch& row, std::uint32_t& reinit) {
+    const bool on = (form.*row.box)->isChecked();
+    if (on == (store.*row.get)())
+        return;
+    if (row.announce != nullptr)
+        (form.*row.announce)(on);
+    reinit |= row.reinit;
+    (store.*row.set)(on);
+    row.report(on);
+}
+template <typename T>
+void Apply(Form& form, EnvConfig& store, const Number<T>& row, std::uint32_t& reinit) {
+    const std::optional<T> value = row.pending(form);
+    if (!value || *value == (store.*row.get)())
+        return;
+    reinit |= row.reinit;
+    (store.*row.set)(*value);
+    row.report(*value);
+}
+void Apply(Form& form, EnvConfig& store, const Text& row, std::uint32_t& reinit) {
+    const std::optional<QString> text = row.pending(form);
+    if (!text || (store.*row.get)() == *text)
+        return;
+    reinit |= row.reinit;
+    (store.*row.set)(*text);
+    row.report(platform::EncodeNarrow(*text));
+}
+void Apply(Form& form, EnvConfig& store, const Step& row, std::uint32_t& reinit) {
+    row.apply(form, store, reinit);
+}
+
+} // namespace
+
+struct EnvConfigForm::Rows {
+    static const auto& All() {
+        static const auto rows =
+            std::to_array<Row>({
+                // System.
+                Switch{.box = &Form::BackgroundRunCheckBox,
+                       .get = &EnvConfig::BackgroundRun,
+                       .set = &EnvConfig::BackgroundRun,
+                       .report = &events::BackgroundRunChanged},
+                Switch{.box = &Form::ResetFDSelectCheckBox,
+                       .get = &EnvConfig::ResetFDSelect,
+                       .set = &EnvConfig::ResetFDSelect,
+                       .report = &events::ResetFDSelectChanged},
+                // Graphics: a mode outside the list selects nothing and is left alone.
+                Number<int>{.pending = [](const Form& f) -> std::optional<int> {
+                                const int mode = f.GraphicsFullscreenModeComboBox->currentIndex();
+                                return mode >= 0 ? std::optional(mode) : std::nullopt;
+                            },
+                            .load =
+                                [](Form& f, int mode) {
+                                    QComboBox* list = f.GraphicsFullscreenModeComboBox;
+                                    list->setCurrentIndex(mode >= 0 && mode < list->count() ? mode
+                                                                                            : -1);
+                                },
+                            .get = &EnvConfig::FullScreenMode,
+                            .set = &EnvConfig::FullScreenMode,
+                            .report = &events::FullScreenModeChanged},
+                // Sound.
+                Number<int>{.pending = [](const Form& f) -> std::optional<int> {
+                                return f.PendingSoundQuality();
+                            },
+                            .load =
+                                [](Form& f, int quality) {
+                                    if (const auto button = envconfig::SoundQualityButton(quality))
+                                        f.SoundQualityButtons()[*button]->setChecked(true);
+                                },
+                            .get = &EnvConfig::SoundQuality,
+                            .set = &EnvConfig::SoundQuality,
+                            .report = &events::SoundQualityChanged,
+                            .reinit = QualityChanged},
+                Switch{.box = &Form::SoundSourceBeepCheckBox,
+                       .get = &EnvConfig::SoundSourceBeep,
+                       .set = &EnvConfig::SoundSourceBeep,
+                       .report =
+                           [](bool on) {
+                               return events::SoundSourceChanged(KROLIB_UI_SOUND_SOURCE_BEEP, on);
+                           }},
+                Switch{.box = &Form::SoundSourceFMCheckBox,
+                       .get = &EnvConfig::SoundSourceFM,
+                       .set = &EnvConfig::SoundSourceFM,
+                       .report =
+                           [](bool on) {
+                               return events::SoundSourceChanged(KROLIB_UI_SOUND_SOURCE_FM, on);
+                           }},
+                Switch{.box = &Form::SoundSourceMidiCheckBox,
+                       .get = &EnvConfig::SoundSourceMidi,
+                       .set = &EnvConfig::SoundSourceMidi,
+                       .report =
+                           [](bool on) {
+                               return events::SoundSourceChanged(KROLIB_UI_SOUND_SOURCE_MIDI, on);
+                           },
+                       .reinit = MidiChanged},
+                // The stored device, or the first one when none is stored; a name not in the list
+                // selects nothing and is left alone.
+                Text{.pending = [](const Form& f) -> std::optional<QString> {
+                         const QComboBox* list = f.SoundSourceMidiDeviceComboBox;
+                         return list->currentIndex() >= 0 ? std::optional(list->currentText())
+                                                          : std::nullopt;
+                     },
+                     .load =
+                         [](Form& f, const EnvConfig::Text& name) {
+                             QComboBox* list = f.SoundSourceMidiDeviceComboBox;
+                             list->setCurrentIndex(name ? list->findText(*name) : 0);
+                         },
+                     .get = &EnvConfig::SoundSourceMidiDeviceName,
+                     .set = &EnvConfig::SoundSourceMidiDeviceName,
+                     .report = &events::MidiDeviceChanged,
+                     .reinit = MidiChanged},
+                Switch{.box = &Form::FDDSeekSoundCheckBox,
+                       .get = &EnvConfig::SoundFddSeek,
+                       .set = &EnvConfig::SoundFddSeek,
+                       .report = &events::FddSeekChanged},
+                Step{.load = nullptr,
+                     .apply =
+                         [](Form& f, EnvConfig&, std::uint32_t& reinit) {
+                             if (reinit != 0)
+                                 events::SoundReinit(reinit, std::uintptr_t(f.winId()));
+                         }},
+                // Ten-key.
+                Step{.load =
+                         [](Form& f, const EnvConfig& c) {
+                             for (int d = 0; d < EnvConfig::TenkeyCount; ++d)
+                                 f._TenkeyButton[d]->KeyCode(std::int32_t(c.Tenkey(d)));
+                         },
+                     .apply =
+                         [](Form& f, EnvConfig& c, std::uint32_t&) {
+                             for (int d = 0; d < EnvConfig::TenkeyCount; ++d) {
+                                 const auto code = std::uint32_t(f._TenkeyButton[d]->KeyCode());
+                                 if (code != c.Tenkey(d)) {
+                                     c.Tenkey(d, code);
+                                     events::TenkeyChanged(d, code);
+                                 }
+                             }
+                         }},
+                // Gamepads: both pads, whatever the number of pages shown.
+                Switch{.box = &Form::EnableJoypadCheckBox,
+                       .get = &EnvConfig::Joypad,
+                       .set = &EnvConfig::Joypad,
+                       .report = &events::JoypadEnableChanged},
+                Step{.load = &LoadJoypadAssignments, .apply = &ApplyJoypadAssignments},
+                // Miscellaneous.
+                Switch{.box = &Form::EnableQuickSaveCheckBox,
+                       .get = &EnvConfig::QuickSave,
+                       .set = &EnvConfig::QuickSave,
+                       .report = &events::QuickSaveChanged,
+                       .announce = &Form::QuickSaveChanged},
+                // The host hears of the capture key when the dialog closes.
+                Step{.load =
+                         [](Form& f, const EnvConfig& c) {
+                             f.ScreenCaptureHotkey->Hotkey(c.ScreenCaptureKeyCode());
+                         },
+                     .apply =
+                         [](Form& f, EnvConfig& c, std::uint32_t&) {
+                             if (f.ScreenCaptureHotkey->Hotkey() != c.ScreenCaptureKeyCode())
+                                 c.ScreenCaptureKeyCode(f.ScreenCaptureHotkey->Hotkey());
+                         }},
+                Number<int>{.pending = [](const Form& f) -> std::optional<int> {
+                                return f.ScreenCaptureOptCfg->GrpType();
+                            },
+                            .load = [](Form& f, int type) { f.ScreenCaptureOptCfg->GrpType(type); },
+                            .get = &EnvConfig::ScreenCaptureFileType,
+                            .set = &EnvConfig::ScreenCaptureFileType,
+                            .report = &events::ScreenCaptureTypeChanged},
+                Number<std::uint32_t>{.pending = [](const Form& f) -> std::optional<std::uint32_t> {
+                                          return std::uint32_t(
+                                              f.ScreenCaptureOptCfg->PngCompLevel());
+                                      },
+                                      .load =
+                                          [](Form& f, std::uint32_t level) {
+                                              f.ScreenCaptureOptCfg->PngCompLevel(int(level));
+                                          },
+                                      .get = &EnvConfig::ScreenCapturePngOption,
+                                      .set = &EnvConfig::ScreenCapturePngOption,
+                                      .report = &events::ScreenCapturePngChanged},
+                Number<std::uint32_t>{.pending = [](const Form& f) -> std::optional<std::uint32_t> {
+                                          return std::uint32_t(
+                                              f.ScreenCaptureOptCfg->JpegQuality());
+                                      },
+                                      .load =
+                                          [](Form& f, std::uint32_t quality) {
+                                              f.ScreenCaptureOptCfg->JpegQuality(int(quality));
+                                          },
+                                      .get = &EnvConfig::ScreenCaptureJpegOption,
+                                      .set = &EnvConfig::ScreenCaptureJpegOption,
+                                      .report = &events::ScreenCaptureJpegChanged},
+                // The store ignores an empty path, so an emptied box is reported at every Apply.
+                Text{.pending = [](const Form& f) -> std::optional<QString> {
+                         return f.ScreenCapturePathTextBox->text();
+                     },
+                     .load =
+                         [](Form& f, const EnvConfig::Text& path) {
+                             f.ScreenCapturePathTextBox->setText(path.value_or(QString()));
+                         },
+                     .get = &EnvConfig::ScreenCapturePath,
+                     .set = &EnvConfig::ScreenCapturePath,
+                     .report = &events::ScreenCapturePathChanged},
+                // DIP switches, only while the host has them on.
+                Step{.load = &LoadDipSwitches, .apply = &ApplyDipSwitches},
+            });
+        return rows;
+    }
+
+    static void LoadJoypadAssignments(Form& f, const EnvConfig& c) {
+        for (int pad = 0; pad < EnvConfig::JoypadCount; ++pad)
+            for (int b = 0; b < EnvConfig::JoypadButtonCount; ++b)
+                f._JoypadButton[pad * 10 + b]->Assign(c.JoypadAssignType(pad, b),
+                                                      std::int32_t(c.JoypadAssignOption1(pad, b)),
+                                                      std::int32_t(c.JoypadAssignOption2(pad, b)));
+    }
+
+    // A button whose type or either option differs writes all three, then reports all three.
+    static void ApplyJoypadAssignments(Form& f, EnvConfig& c, std::uint32_t&) {
+        for (int pad = 0; pad < EnvConfig::JoypadCount; ++pad) {
+            for (int b = 0; b < EnvConfig::JoypadButtonCount; ++b) {
+                const JoypadButton& button = *f._JoypadButton[pad * 10 + b];
+                const auto type = button.AssignType();
+                const auto option1 = std::uint32_t(button.AssignOption1());
+                const auto option2 = std::uint32_t(button.AssignOption2());
+                if (type == c.JoypadAssignType(pad, b) &&
+                    option1 == c.JoypadAssignOption1(pad, b) &&
+                    option2 == c.JoypadAssignOption2(pad, b))
+                    continue;
+                c.JoypadAssignType(pad, b, type);
+                c.JoypadAssignOption1(pad, b, option1);
+                c.JoypadAssignOption2(pad, b, option2);
+                events::JoypadAssignTypeChanged(pad, b, type);
+                events::JoypadAssignOption1Changed(pad, b, option1);
+                events::JoypadAssignOption2Changed(pad, b, option2);
+            }
+        }
+    }
+
+    static void LoadDipSwitches(Form& f, const EnvConfig& c) {
+        if (c.DipEnableGet() == 0) {
+            f.DipSwitchPage->setEnabled(false);
+            f.Tab->removeTab(f.Tab->indexOf(f.DipSwitchPage));
+            return;
+        }
+        for (int bank = 0; bank < 2; ++bank) {
+            const auto values = envconfig::DipBankBoxes(c.DipGet(bank));
+            const auto enabled = envconfig::DipBankBoxes(c.DipMaskGet(bank));
+            for (int i = 0; i < 8; ++i) {
+                f.DipCheckBox[bank][i]->setChecked(values[i]);
+                f.DipCheckBox[bank][i]->setEnabled(enabled[i]);
+            }
+        }
+    }
+
+    // Bits above the eight boxes become 0 when a bank is written.
+    static void ApplyDipSwitches(Form& f, EnvConfig& c, std::uint32_t&) {
+        if (c.DipEnableGet() == 0)
+            return;
+        for (int bank = 0; bank < 2; ++bank) {
+            std::array<bool, 8> checked{};
+            for (int i = 0; i < 8; ++i)
+                checked[i] = f.DipCheckBox[bank][i]->isChecked();
+            const int value = envconfig::DipBankValue(checked);
+            if (value != c.DipGet(bank)) {
+                c.DipSet(bank, value);
+                events::DipChanged(bank, value);
+            }
+        }
+    }
+};
+
+void EnvConfigForm::LoadSettings() {
+    for (const Row& row : Rows::All())
+        std::visit([this](const auto& r) { Load(*this, _Store, r); }, row);
+}
+
+void EnvConfigForm::Apply() {
+    std::uint32_t reinit = 0;
+    for (const Row& row : Rows::All())
+        std::visit([this, &reinit](const auto& r) { kroui::Apply(*this, _Store, r, reinit); }, row);
+}
+
+} // namespace kroui
