@@ -172,6 +172,7 @@ void MainForm::FullScreen() {
         SetBarsVisible(false, false);
     }
     ReportGeometry();
+    AwaitGeometry(geometry());
     HideMouseCursor();
 }
 
@@ -184,6 +185,7 @@ void MainForm::Window() {
     setGeometry(QRect(_Window.Location, _Window.Size));
     SetBarsVisible(true, true);
     ReportGeometry();
+    AwaitGeometry(geometry());
     ShowMouseCursor();
     repaint(); // at once, not at the next paint pass
 }

@@ -385,15 +385,40 @@ void MainForm::ReportGeometry() {
         events::ClientSizeChanged();
 }
 
+void MainForm::AwaitGeometry(const QRect& requested) {
+    if (!isVisible())
+        return;
+    AwaitedGeometry = requested;
+    if (AwaitTimer == nullptr) {
+        AwaitTimer = new QTimer(this);
+        AwaitTimer->setSingleShot(true);
+        connect(AwaitTimer, &QTimer::timeout, this, [this] {
+            AwaitedGeometry = QRect();
+            ReportGeometry();
+        });
+    }
+    AwaitTimer->start(500);
+}
+
+bool MainForm::Settling() {
+    if (AwaitedGeometry.isNull())
+        return false;
+    if (geometry() != AwaitedGeometry)
+        return true;
+    AwaitedGeometry = QRect();
+    AwaitTimer->stop();
+    return false;
+}
+
 void MainForm::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
-    if (!Sizing)
+    if (!Sizing && !Settling())
         ReportGeometry();
 }
 
 void MainForm::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (!Sizing)
+    if (!Sizing && !Settling())
         ReportGeometry();
 }
 

@@ -255,6 +255,10 @@ private:
     // One notification per change of position and per change of client size, whatever caused
     // it; the toolkit defers these events while the window is hidden, so operations call this.
     void ReportGeometry();
+    // After a change of frame the window manager reports the places it passes through on the way
+    // to `requested`; the host hears where the window comes to rest, or is after a moment.
+    void AwaitGeometry(const QRect& requested);
+    bool Settling();
     QSize DeviceClientSize() const;
     QPoint SurfaceOrigin() const;
     void SetClientSize(QSize size);
@@ -303,6 +307,8 @@ private:
     // and raises nothing more.
     bool QuitConfirmed = false;
     QMargins KnownFrame;
+    QRect AwaitedGeometry;
+    QTimer* AwaitTimer = nullptr;
     struct Reported {
         QPoint Position;
         QSize Client;

@@ -20,13 +20,9 @@ void MenuBarWatch::Watch(QMenu* menu) {
 
 bool MenuBarWatch::eventFilter(QObject* watched, QEvent* event) {
     if (watched == _Bar) {
+        // A press alone enters nothing: a click on the bar's empty part, on a disabled title or
+        // on a command opens no menu, and only an opening menu (or Alt) enters the bar.
         switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            Enter();
-            break;
-        case QEvent::MouseButtonRelease:
-            SettleLater();
-            break;
         case QEvent::FocusIn:
             if (static_cast<QFocusEvent*>(event)->reason() == Qt::MenuBarFocusReason)
                 Enter();

@@ -8,7 +8,7 @@ class QMenuBar;
 
 namespace kroui {
 
-// Entered: a press on the bar, a menu opening, or the bar taking the focus from Alt. Left: once
+// Entered: a menu opening, or the bar taking the focus from Alt. Left: once
 // the event loop has settled with no menu open and the bar without focus, so moving from one
 // menu to the next (hide, then show at once) is not a leave followed by an enter.
 class MenuBarWatch : public QObject {

@@ -155,6 +155,58 @@ TEST_F(MainWindowX11, MovingBetweenMenusIsNoLeave) {
     EXPECT_EQ(Commands(), (std::vector<Event>{Command(8, 0), Command(9, 1), Command(9, 0)}));
 }
 
+// Only a menu that opens enters the menu bar: a click that opens none pauses nothing.
+struct BarClick {
+    const char* name;
+    std::function<QPoint(MainForm&)> where; // in the bar's coordinates
+    std::vector<Event> commands;
+};
+
+void PrintTo(const BarClick& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MenuBarClicks : public MainWindowX11, public ::testing::WithParamInterface<BarClick> {};
+
+TEST_P(MenuBarClicks, EnterOnlyWhenAMenuOpens) {
+    QMenuBar* bar = Form().MainMenu;
+    const QPoint at = bar->mapToGlobal(GetParam().where(Form()));
+    XDo({"mousemove", QString::number(at.x()), QString::number(at.y())});
+    Settle(100);
+    XDo({"click", "1"});
+    Settle(400);
+    EXPECT_EQ(Commands(), GetParam().commands);
+    if (QApplication::activePopupWidget() != nullptr)
+        XDo({"key", "Escape"});
+    Settle(200);
+}
+
+QPoint TitleOf(MainForm& form, QAction* action) {
+    return form.MainMenu->actionGeometry(action).center();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindowX11, MenuBarClicks,
+    ::testing::Values(
+        BarClick{"EmptyPartOfTheBar",
+                 [](MainForm& f) {
+                     const QRect left =
+                         f.MainMenu->actionGeometry(f.QuickLoadMenuItem->menuAction());
+                     const QRect right = f.MainMenu->actionGeometry(f.PauseMenuItem);
+                     return QPoint((left.right() + right.left()) / 2, left.center().y());
+                 },
+                 {}},
+        BarClick{"DisabledQuickSave",
+                 [](MainForm& f) { return TitleOf(f, f.QuickSaveMenuItem->menuAction()); },
+                 {}},
+        BarClick{"PauseCommand",
+                 [](MainForm& f) { return TitleOf(f, f.PauseMenuItem); },
+                 {Command(9, 1)}},
+        BarClick{"MenuThatOpens",
+                 [](MainForm& f) { return TitleOf(f, f.DisplayModeMenuItem->menuAction()); },
+                 {Command(8, 0), Command(9, 1)}}),
+    [](const ::testing::TestParamInfo<BarClick>& info) { return std::string(info.param.name); });
+
 TEST_F(MainWindowX11, AltPPausesAndResumes) {
     XDo({"key", "alt+p"});
     ASSERT_TRUE(WaitUntil([&] { return Form().Status.Pause; }));
@@ -300,8 +352,11 @@ TEST_F(MainWindowX11, AltEAnsweredYesQuitsTheHostLoop) {
     MainForm* form = &Form();
     AnswerNextBox(QMessageBox::Yes);
     QTimer::singleShot(100, qApp, [] { QProcess::execute("xdotool", {"key", "alt+e"}); });
-    // A watchdog keeps the test bounded if the quit never comes.
-    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(2); });
+    // A watchdog keeps the test bounded if the quit never comes; it dies with the test.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+    watchdog.start(10000);
     const int result = QApplication::exec();
     EXPECT_EQ(result, 0);
     EXPECT_EQ(UI::Main, nullptr);
@@ -351,14 +406,21 @@ TEST_P(QuitRoutes, AnswerDecidesAndNothingFollowsTheQuit) {
     MainForm* form = &Form();
     AnswerNextBox(c.answer);
     bool asked = false;
-    QTimer::singleShot(100, qApp, [&] {
+    // Owned by the test, so none of them fires into the next test's loop.
+    QTimer ask, answered, watchdog;
+    for (QTimer* timer : {&ask, &answered, &watchdog})
+        timer->setSingleShot(true);
+    QObject::connect(&ask, &QTimer::timeout, [&] {
         AskToQuit(c.closeBox);
         asked = true;
         if (c.answer == QMessageBox::No)
-            QTimer::singleShot(1500, qApp, [] { QCoreApplication::exit(1); });
+            answered.start(1500);
     });
+    QObject::connect(&answered, &QTimer::timeout, [] { QCoreApplication::exit(1); });
     // A watchdog keeps the test bounded if the quit never comes.
-    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(2); });
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+    ask.start(100);
+    watchdog.start(10000);
     const int result = QApplication::exec();
     ASSERT_TRUE(asked);
     EXPECT_EQ(AnsweredBoxText(), "終了|ゲームを終了します");
