@@ -283,7 +283,10 @@ private:
     void AppendTitles(int drive, const QStringList& titles);
     void FocusDriveTool();
 
+    // A key pressed on the window: consumed, and the Alt commands run.
     void KeyDown(QKeyEvent* event);
+    // The same for a key that reached the drive bar or a list: the bar takes the focus first,
+    // so the lists never keep it.
     void _KeyDown(QKeyEvent* event);
     void MouseMove(QPoint position);
     void MouseClick();

@@ -53,6 +53,8 @@ public:
     bool SoundSourceFM() const { return Sound.Source.FM; }
     void SoundSourceMidi(bool enable) { Sound.Source.Midi = enable; }
     bool SoundSourceMidi() const { return Sound.Source.Midi; }
+    // Whether the host offers the beep source at all (false hides its box), not the switch
+    // SoundSourceBeep above; the host's item sets it to "unavailable" only.
     void SetSoundSourceBeep(bool enable) { Sound.Source.DisableBeep = !enable; }
     bool DisableSoundSourceBeep() const { return Sound.Source.DisableBeep; }
     void SoundSourceMidiDeviceNameList(const QStringList& list);

@@ -77,6 +77,7 @@ public:
 
     QWidget* SoundPage;
     QPushButton* ResetSoundButton;
+    // Always hidden; its buttons still load, reset and apply.
     QGroupBox* SoundQualityGroup;
     QLabel* SoundQualityCommentLabel;
     QRadioButton* SoundQualityHighRadioButton;
@@ -87,11 +88,15 @@ public:
     QLabel* SoundVolumeCommentLabel;
     QPushButton* SoundVolumeButton;
     QGroupBox* SoundSourceGroup;
+    // Spelt so on purpose: the object name the layout has always had, which tests and
+    // snapshots look up.
     QLabel* SoundSourceCommnetLabel;
     QCheckBox* SoundSourceBeepCheckBox;
     QCheckBox* SoundSourceFMCheckBox;
     QCheckBox* SoundSourceMidiCheckBox;
     QComboBox* SoundSourceMidiDeviceComboBox;
+    // The FM mixer group and the seek-sound box are always hidden; the box still loads,
+    // resets and applies.
     QGroupBox* SoundFMMixerGroup;
     QLabel* SoundFMMixerCommentLabel;
     QPushButton* SoundFMMixerButton;

@@ -26,38 +26,39 @@ static void check_store_items(void) {
 /* Items without an entry, and items that exist only one way. */
 static void check_refusals(void) {
     static const struct {
+        const char* name;
         int category;
         intptr_t a1, a2;
         int get_expected, set_expected;
     } rows[] = {
-        {11, 0, 0, 1, 1},
-        {-1, 0, 0, 1, 1},
-        {0x7FFFFFFF, 0, 0, 1, 1},
-        {0, 1, 0, 1, 0},
-        {0, 2, 0, 1, 0},
-        {0, 5, 0, 1, 1 /* null title */},
-        {0, 0, 0, 1 /* null out */, 1},
-        {0, 6, 0, 1, 1},
-        {0, -1, 0, 1, 1},
-        {4, 3, 0, 1, 1},
-        {4, -1, 0, 1, 1},
-        {4, 1, 3, 1, 0 /* null list kept */},
-        {4, 1, 5, 1, 0},
-        {4, 1, 6, 1, 1},
-        {4, 1, -1, 1, 1},
-        {6, 6, 0, 1, 1},
-        {6, -1, 0, 1, 1},
-        {7, 1, 0, 1, 1},
-        {7, 9, 0, 1, 0},
-        {7, 13, 0, 1, 0},
-        {7, 14, 0, 1, 1},
-        {7, -1, 0, 1, 1},
-        {8, 2, 0, 1, 0},
-        {8, 3, 0, 1, 1},
-        {9, 0, 0, 1, 0 /* null list kept */},
-        {9, 2, 0, 1, 1},
-        {10, 3, 0, 1, 1},
-        {10, -1, 0, 1, 1},
+        {"category past the last", 11, 0, 0, 1, 1},
+        {"negative category", -1, 0, 0, 1, 1},
+        {"largest category", 0x7FFFFFFF, 0, 0, 1, 1},
+        {"window hide: set only", 0, 1, 0, 1, 0},
+        {"window show: set only", 0, 2, 0, 1, 0},
+        {"window title: set only; a null title refused", 0, 5, 0, 1, 1},
+        {"window handle: get only; a null output refused", 0, 0, 0, 1, 1},
+        {"Wayland display: nothing off Wayland", 0, 6, 0, 1, 1},
+        {"negative window item", 0, -1, 0, 1, 1},
+        {"sound item past the last", 4, 3, 0, 1, 1},
+        {"negative sound item", 4, -1, 0, 1, 1},
+        {"MIDI device list: set only; a null list kept", 4, 1, 3, 1, 0},
+        {"beep unavailable: set only", 4, 1, 5, 1, 0},
+        {"sound source past the last", 4, 1, 6, 1, 1},
+        {"negative sound source", 4, 1, -1, 1, 1},
+        {"gamepad item past the last", 6, 6, 0, 1, 1},
+        {"negative gamepad item", 6, -1, 0, 1, 1},
+        {"quick-save erase: an event only", 7, 1, 0, 1, 1},
+        {"Print Screen relay: set only", 7, 9, 0, 1, 0},
+        {"quick save unavailable: set only", 7, 13, 0, 1, 0},
+        {"misc item past the last", 7, 14, 0, 1, 1},
+        {"negative misc item", 7, -1, 0, 1, 1},
+        {"floppy-disk feature: set only", 8, 2, 0, 1, 0},
+        {"system item past the last", 8, 3, 0, 1, 1},
+        {"full-screen mode list: set only; a null list kept", 9, 0, 0, 1, 0},
+        {"graphics item past the last", 9, 2, 0, 1, 1},
+        {"DIP item past the last", 10, 3, 0, 1, 1},
+        {"negative DIP item", 10, -1, 0, 1, 1},
     };
     ui.Init();
     for (size_t i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
@@ -68,13 +69,12 @@ static void check_refusals(void) {
         if (rows[i].category == 0 && rows[i].a1 == 0)
             get_a2 = NULL;
         check_int(ui.GetConfig((KROLIB_UI_CONFIG)rows[i].category, ARG(rows[i].a1), get_a2, get_a3),
-                  rows[i].get_expected, "get %d/%ld", rows[i].category, (long)rows[i].a1);
+                  rows[i].get_expected, "%s: get", rows[i].name);
         check_int(ui.SetConfig((KROLIB_UI_CONFIG)rows[i].category, ARG(rows[i].a1), ARG(rows[i].a2),
                                NULL),
-                  rows[i].set_expected, "set %d/%ld", rows[i].category, (long)rows[i].a1);
+                  rows[i].set_expected, "%s: set", rows[i].name);
         if (rows[i].get_expected != 0)
-            check_int(out, CANARY_INT, "refused get %d/%ld wrote", rows[i].category,
-                      (long)rows[i].a1);
+            check_int(out, CANARY_INT, "%s: the refused get wrote", rows[i].name);
     }
     ui.Term();
 }
