@@ -24,7 +24,7 @@ start_weston() {
     rm -f "$runtime/weston.log"
     # --debug lets weston-screenshooter take the output's picture; pixman renders it.
     XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --use-pixman --debug \
-        --no-config --idle-time=0 --width=1024 --height=768 --socket="$socket" \
+        --no-config --idle-time=0 --width=1600 --height=1200 --socket="$socket" \
         --log="$runtime/weston.log" "$@" >/dev/null 2>&1 &
     weston_pid=$!
     for _ in $(seq 100); do [ -S "$runtime/$socket" ] && break; sleep 0.05; done
@@ -43,6 +43,9 @@ start_weston
 shots="$runtime/shots"
 mkdir -p "$shots"
 KROUI_TEST_SESSION=wayland KROUI_TEST_SHOT="$shots" timeout --kill-after=10 60 "$host" || status=1
+echo "-- QT_SCALE_FACTOR=2: device pixels are the surface's coordinates at buffer scale 1"
+QT_SCALE_FACTOR=2 KROUI_TEST_RATIO=2 KROUI_TEST_SESSION=wayland KROUI_TEST_SHOT="$shots" \
+    timeout --kill-after=10 60 "$host" || status=1
 timeout --kill-after=10 60 "$demo" --seconds 2 >"$runtime/demo.log" 2>&1 || status=1
 cat "$runtime/demo.log"
 expect "demo on Wayland" "test picture drawn into a subsurface" "$runtime/demo.log"

@@ -5,8 +5,9 @@
  *     draws into, checked by reading the demo's picture back; the Wayland items are refused.
  *   "wayland": no X server: the handle is refused, the wl_display and the shown window's
  *     wl_surface are given, and the demo's subsurface picture is made on them without a
- *     protocol error; the compositor's screenshot (saved by run_weston.sh's screenshooter into
- *     KROUI_TEST_SHOT) is checked for the picture at the game view's size.
+ *     protocol error; the compositor's screenshot (taken with weston-screenshooter in the
+ *     folder KROUI_TEST_SHOT) is checked for the picture on the game view.
+ * KROUI_TEST_RATIO (default 1) is the device pixel ratio the toolkit is expected to apply.
  */
 #define _GNU_SOURCE /* memfd_create, in the demo's Wayland picture */
 #include "host_test.h"
@@ -32,9 +33,13 @@ static KROLIB_UI_RECT game_view_rect(void) {
     check_int(
         ui.GetConfig(KROLIB_UI_CONFIG_WINDOW, ARG(KROLIB_UI_WINDOW_GAMEVIEW_RECT), &rect, NULL),
         KROLIB_OK, "game-view rectangle");
-    check(rect.right - rect.left == 640 && rect.bottom - rect.top == 400,
-          "game view (%d, %d)-(%d, %d) is not 640 x 400", rect.left, rect.top, rect.right,
-          rect.bottom);
+    /* The picture at the standard size, in device pixels at the ratio the toolkit scales by. */
+    const char* ratio_text = getenv("KROUI_TEST_RATIO");
+    const double ratio = ratio_text ? atof(ratio_text) : 1.0;
+    const int width = (int)(640 * ratio + 0.5), height = (int)(400 * ratio + 0.5);
+    check(rect.right - rect.left == width && rect.bottom - rect.top == height,
+          "game view (%d, %d)-(%d, %d) is not %d x %d", rect.left, rect.top, rect.right,
+          rect.bottom, width, height);
     return rect;
 }
 
