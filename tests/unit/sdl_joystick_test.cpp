@@ -429,26 +429,24 @@ TEST_F(PlugSequenceTest, IdsNameTheControllerAndTheLookupFindsIt) {
 }
 
 // A fresh process is the next run of the host: SDL starts over with new instance ids and the
-// pads come in another order, yet each keeps its id.
-constexpr const char* ChildVariable = "KROUI_PLUG_SEQUENCE_CHILD";
-
-TEST_F(PlugSequenceTest, ChildProcessPlugsBThenA) {
-    if (!std::getenv(ChildVariable))
-        GTEST_SKIP() << "run by IdsStayInTheNextRun";
-    const std::map<char, std::int32_t> ids =
-        Play({"next run", {{'B', true}, {'A', true}}, {{'A', 0}, {'B', 0}}});
-    std::printf("ids A=%d B=%d\n", ids.at('A'), ids.at('B'));
-}
+// pads come in another order, yet each keeps its id. The test runs itself again as that process.
+constexpr const char* NextRunVariable = "KROUI_PLUG_SEQUENCE_NEXT_RUN";
 
 TEST_F(PlugSequenceTest, IdsStayInTheNextRun) {
+    if (std::getenv(NextRunVariable)) {
+        const std::map<char, std::int32_t> ids =
+            Play({"next run", {{'B', true}, {'A', true}}, {{'A', 0}, {'B', 0}}});
+        std::printf("ids A=%d B=%d\n", ids.at('A'), ids.at('B'));
+        return;
+    }
     const std::map<char, std::int32_t> here =
         Play({"this run", {{'A', true}, {'B', true}}, {{'A', 0}, {'B', 0}}});
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(ChildVariable, "1");
+    environment.insert(NextRunVariable, "1");
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=PlugSequenceTest.ChildProcessPlugsBThenA")});
+                {QStringLiteral("--gtest_filter=PlugSequenceTest.IdsStayInTheNextRun")});
     ASSERT_TRUE(child.waitForFinished(60000));
     const std::string output = child.readAllStandardOutput().toStdString();
     EXPECT_EQ(child.exitCode(), 0) << output;
