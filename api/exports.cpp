@@ -9,6 +9,7 @@
 
 #include "platform/display_probe.h"
 #include "platform/modal_loop.h"
+#include "platform/module_pin.h"
 #include "platform/toolkit_texts.h"
 
 #include <QApplication>
@@ -62,6 +63,7 @@ bool EnsureApplication() {
     ChoosePlatform();
     new QApplication(appArgc, appArgv);
     platform::InstallJapaneseToolkitTexts();
+    platform::PinThisModule();
     return true;
 }
 
@@ -172,6 +174,11 @@ KROUI_API KROLIB_RESULT KROUI_CALL KROUI_Init(void) {
                     DetachMainWindow();
             });
         } catch (...) {
+            Dispose();
+            return KROLIB_FAILED;
+        }
+        // A callback raised while the window was built asked for the teardown.
+        if (teardownPending) {
             Dispose();
             return KROLIB_FAILED;
         }

@@ -491,7 +491,8 @@ KROUI_API KROLIB_RESULT KROUI_CALL KROUI_Init(void);
  * from the call on, no callback is raised and KROUI_GetConfig/KROUI_SetConfig fail; every open
  * dialog of the library closes as if cancelled; the window and the store are disposed from the
  * event loop once the outermost handler has returned. A KROUI_Term or KROUI_Init made later
- * outside every handler completes the disposal at once.
+ * outside every handler completes the disposal at once. Called from a callback raised while
+ * KROUI_Init builds the window, it makes that KROUI_Init dispose again and return KROLIB_FAILED.
  */
 KROUI_API KROLIB_RESULT KROUI_CALL KROUI_Term(void);
 

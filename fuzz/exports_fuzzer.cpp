@@ -3,7 +3,9 @@
 // one, and then either null or a host buffer of exactly the documented size with canaries on both
 // sides. Callbacks check that each event arrives through its slot and call back into the library.
 // A player clicks, types and picks menu commands on the visible windows through the toolkit's
-// input path, so that the events are raised and every modal box or dialog is served and closed.
+// input path, so that the events are raised and every modal box or dialog is served and closed;
+// the player also switches the settings pages, arms assignment buttons, types into the hotkey
+// box, and plugs, moves and unplugs SDL virtual pads while the dialog polls them.
 //
 // Input: a sequence of operations, read front to back; an exhausted input reads zeros.
 #include "api/config_catalogue.h"
@@ -23,8 +25,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <SDL.h>
 
 #include <clocale>
 
@@ -35,6 +41,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -96,10 +103,26 @@ public:
     }
     std::vector<char> Text() {
         const std::uint8_t b = Byte();
+        if (b >= 0xFC)
+            return LongText();
         const std::size_t length = b < 0xF8 ? b % 80 : 256u + Byte();
         std::vector<char> text;
         for (std::size_t i = 0; i < length && !Empty(); ++i)
             text.push_back(static_cast<char>(Byte()));
+        return text;
+    }
+    // Kilobytes from a few input bytes: a short pattern repeated.
+    std::vector<char> LongText() {
+        const std::size_t length = 1024u * (1u + Byte() % 16);
+        std::vector<char> pattern;
+        for (std::size_t i = 1 + Byte() % 16; i > 0 && !Empty(); --i)
+            pattern.push_back(static_cast<char>(Byte()));
+        if (pattern.empty())
+            pattern.push_back('x');
+        std::vector<char> text;
+        text.reserve(length);
+        for (std::size_t i = 0; i < length; ++i)
+            text.push_back(pattern[i % pattern.size()] != 0 ? pattern[i % pattern.size()] : '0');
         return text;
     }
 
@@ -238,10 +261,22 @@ public:
             return;
         }
         case Arg::List: {
-            const std::size_t count = in.Byte() % 6;
+            // Mostly a few entries; now and then hundreds, numbered after one read entry.
+            const std::uint8_t b = in.Byte();
+            const std::size_t count = b < 0xF0 ? b % 6 : 16u + in.Byte();
             std::vector<std::intptr_t> pointers;
-            for (std::size_t i = 0; i < count; ++i)
-                pointers.push_back(AddString(in));
+            if (b < 0xF0) {
+                for (std::size_t i = 0; i < count; ++i)
+                    pointers.push_back(AddString(in));
+            } else {
+                const std::vector<char> stem = in.Text();
+                for (std::size_t i = 0; i < count; ++i) {
+                    std::vector<char> entry = stem;
+                    for (char digit : std::to_string(i))
+                        entry.push_back(digit);
+                    pointers.push_back(AddString(entry));
+                }
+            }
             pointers.push_back(0);
             Out(pointers.size() * sizeof(std::intptr_t));
             std::memcpy(buffers_.back()->Payload(), pointers.data(),
@@ -293,8 +328,8 @@ private:
         sealed_.back().assign(buffers_.back()->Payload(),
                               buffers_.back()->Payload() + buffer.Size());
     }
-    std::intptr_t AddString(Input& in) {
-        std::vector<char> text = in.Text();
+    std::intptr_t AddString(Input& in) { return AddString(in.Text()); }
+    std::intptr_t AddString(const std::vector<char>& text) {
         Out(text.size() + 1);
         if (!text.empty())
             std::memcpy(buffers_.back()->Payload(), text.data(), text.size());
@@ -313,7 +348,8 @@ private:
 // The state the library is in, as far as the exported functions show it.
 struct Model {
     bool initialized = false;
-    int depth = 0; // callbacks running
+    bool terminated = false; // KROUI_Term called, no KROUI_Init since: nothing may call back
+    int depth = 0;           // callbacks running
 };
 
 Model model;
@@ -346,13 +382,15 @@ void ConfigCall(Input& in, bool get) {
 
     const auto config = static_cast<std::int32_t>(category);
     void* pass1 = reinterpret_cast<void*>(rawItem);
+    // Taken before the call: a callback it raises may end the library.
+    const bool initialized = model.initialized;
     ++exportedCalls;
     const KROLIB_RESULT result = get ? HostGetConfig(config, pass1, pass2, arg3.Pass())
                                      : HostSetConfig(config, pass1, pass2, arg3.Pass());
     arg2.Check(result == KROLIB_OK);
     arg3.Check(result == KROLIB_OK);
 
-    if (!model.initialized)
+    if (!initialized)
         Expect(result != KROLIB_OK, "a configuration call worked before KROUI_Init");
     if (category < 0 || category > KROLIB_UI_CONFIG_DIPSWITCH)
         Expect(result != KROLIB_OK, "a category without an entry was accepted");
@@ -371,6 +409,7 @@ void RunOperations(Input& in, int budget);
 template <int Slot>
 KROLIB_RESULT KROUI_CALL OnEvent(KROLIB_UI_EVENT code, void* a1, void* a2, void* a3, void* a4) {
     const int c = static_cast<int>(code);
+    Expect(!model.terminated, "a callback came after KROUI_Term");
     switch (Slot) {
     case 0:
         Expect(c == KROLIB_UI_EVENT_COMMAND || c == KROLIB_UI_EVENT_STATUS_CLICK,
@@ -630,6 +669,182 @@ void AnswerFolderChooser(Input& in) {
         QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// A settings page as the player picks it: a click on its tab.
+void SwitchPage(Input& in) {
+    QTabWidget* tabs = PickVisible<QTabWidget>(in, ReachableWindows());
+    if (tabs == nullptr || tabs->count() == 0)
+        return;
+    QTabBar* bar = tabs->tabBar();
+    const int page = in.Byte() % tabs->count();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+}
+
+// Visible widgets of a class the fuzzer cannot name in C++ (the library exports no classes).
+QList<QWidget*> VisibleOfClass(const char* className) {
+    QList<QWidget*> found;
+    for (QWidget* window : ReachableWindows())
+        for (QWidget* w : window->findChildren<QWidget*>())
+            if (w->isVisible() && w->isEnabled() && w->inherits(className))
+                found.append(w);
+    return found;
+}
+
+// A ten-key or gamepad button clicked to arm (or disarm) it; a keyboard key may follow, as the
+// player presses the key to assign.
+void ArmAssignButton(Input& in) {
+    const QList<QWidget*> buttons = VisibleOfClass("kroui::AssignButton");
+    if (buttons.isEmpty())
+        return;
+    QPointer<QWidget> button = buttons[in.Byte() % buttons.size()];
+    QTest::mouseClick(button, Qt::LeftButton);
+    const std::uint8_t then = in.Byte();
+    if (then % 3 == 0 && button)
+        QTest::keyClick(button, static_cast<Qt::Key>(Qt::Key_A + then / 3 % 26));
+}
+
+// The hotkey box takes focus and captures the next key with its modifiers.
+void CaptureHotkey(Input& in) {
+    const QList<QWidget*> boxes = VisibleOfClass("kroui::HotkeyButton");
+    if (boxes.isEmpty())
+        return;
+    QPointer<QWidget> box = boxes[in.Byte() % boxes.size()];
+    QTest::mouseClick(box, Qt::LeftButton);
+    static const Qt::Key keys[] = {Qt::Key_F12, Qt::Key_P,     Qt::Key_Print, Qt::Key_Backspace,
+                                   Qt::Key_Tab, Qt::Key_Space, Qt::Key_Shift, Qt::Key_Escape};
+    static const Qt::KeyboardModifiers modifiers[] = {
+        Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier,
+        Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier};
+    const std::uint8_t b = in.Byte();
+    if (box)
+        QTest::keyClick(box, keys[b % std::size(keys)], modifiers[b / 8 % std::size(modifiers)]);
+}
+
+// A drop-down list stepped with the keyboard: the choice changes without a popup.
+void StepList(Input& in) {
+    QComboBox* list = PickVisible<QComboBox>(in, ReachableWindows());
+    if (list == nullptr || !list->isEnabled())
+        return;
+    static const Qt::Key keys[] = {Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_Home};
+    ExpectModal();
+    QTest::keyClick(list, keys[in.Byte() % std::size(keys)]);
+}
+
+// The pointer moves over a window, as over the game view in full screen.
+void MovePointer(Input& in) {
+    QWidget* widget = PickVisible<QWidget>(in, ReachableWindows());
+    if (widget == nullptr)
+        return;
+    const std::uint8_t x = in.Byte(), y = in.Byte();
+    QTest::mouseMove(widget, QPoint(widget->width() * x / 256, widget->height() * y / 256));
+}
+
+// A window's close box, as the window manager delivers it.
+void CloseWindow(Input& in) {
+    const QList<QWidget*> windows = ReachableWindows();
+    if (windows.isEmpty())
+        return;
+    ExpectModal();
+    windows[in.Byte() % windows.size()]->close();
+}
+
+// Time passes in the event loop: the dialog's polling timer ticks; rarely long enough for the
+// main window's one-second cursor timer too.
+void LetTimePass(Input& in) {
+    const std::uint8_t b = in.Byte();
+    QTest::qWait(b == 0xFF ? 1100 : 17 + b % 32);
+}
+
+// SDL virtual pads the host has plugged in: up to three, with the axes, hat and buttons of a
+// full controller. The host owns SDL; the library's polling finds them there.
+class VirtualPads {
+public:
+    void Step(Input& in) {
+        if (!Started())
+            return;
+        const std::uint8_t what = in.Byte();
+        if (what % 8 == 0 || pads_.empty()) {
+            Plug();
+            return;
+        }
+        Pad& pad = pads_[in.Byte() % pads_.size()];
+        switch (what % 8) {
+        case 1:
+            Unplug(pad);
+            return;
+        case 2:
+        case 3:
+            SDL_JoystickSetVirtualButton(pad.handle, in.Byte() % Buttons, what / 8 % 2);
+            return;
+        case 4:
+            SDL_JoystickSetVirtualHat(pad.handle, 0, in.Byte() % 16);
+            return;
+        default:
+            SDL_JoystickSetVirtualAxis(pad.handle, in.Byte() % Axes,
+                                       static_cast<Sint16>(in.Byte() << 8 | in.Byte()));
+            return;
+        }
+    }
+    // Every input starts with no pads.
+    void UnplugAll() {
+        while (!pads_.empty())
+            Unplug(pads_.back());
+    }
+
+private:
+    static constexpr int Axes = 6;
+    static constexpr int Buttons = 16;
+    struct Pad {
+        SDL_JoystickID instance;
+        SDL_Joystick* handle;
+    };
+
+    bool Started() {
+        if (!tried_) {
+            tried_ = true;
+            SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+            started_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+        }
+        return started_;
+    }
+    void Plug() {
+        if (pads_.size() >= 3)
+            return;
+        SDL_VirtualJoystickDesc desc;
+        SDL_zero(desc);
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = Axes;
+        desc.nhats = 1;
+        desc.nbuttons = Buttons;
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        if (index < 0)
+            return;
+        SDL_Joystick* handle = SDL_JoystickOpen(index);
+        if (handle == nullptr) {
+            SDL_JoystickDetachVirtual(index);
+            return;
+        }
+        pads_.push_back({SDL_JoystickInstanceID(handle), handle});
+    }
+    void Unplug(Pad& pad) {
+        const SDL_JoystickID instance = pad.instance;
+        SDL_JoystickClose(pad.handle);
+        // Device indexes shift as pads go; the instance id names this one.
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_JoystickGetDeviceInstanceID(i) == instance) {
+                SDL_JoystickDetachVirtual(i);
+                break;
+            }
+        pads_.erase(pads_.begin() + (&pad - pads_.data()));
+    }
+
+    bool tried_ = false;
+    bool started_ = false;
+    std::vector<Pad> pads_;
+};
+
+VirtualPads pads;
+
 void CloseStrayPopups() {
     for (int i = 0; i < 8 && QApplication::activePopupWidget() != nullptr; ++i)
         QApplication::activePopupWidget()->close();
@@ -666,7 +881,7 @@ void ServeModal() {
     servedModals.insert(modal);
     ++modalSessions;
     if (modalSessions <= 3)
-        RunOperations(in, 1 + in.Byte() % 16);
+        RunOperations(in, 1 + in.Byte() % 48);
     CloseStrayPopups();
     CloseModal(guard, in);
     servedModals.remove(modal);
@@ -682,20 +897,13 @@ bool LibraryReady() {
 }
 
 void PlayerStep(Input& in) {
-    switch (in.Byte() % 4) {
-    case 0:
-        ClickWidget(in);
-        break;
-    case 1:
-        PressKey(in);
-        break;
-    case 2:
-        ChooseMenu(in);
-        break;
-    case 3:
-        AnswerFolderChooser(in);
-        break;
-    }
+    using Step = void (*)(Input&);
+    static const Step steps[] = {
+        ClickWidget, PressKey,        ChooseMenu,    AnswerFolderChooser,
+        SwitchPage,  ArmAssignButton, CaptureHotkey, StepList,
+        MovePointer, CloseWindow,     LetTimePass,   [](Input& i) { pads.Step(i); },
+    };
+    steps[in.Byte() % std::size(steps)](in);
     CloseStrayPopups();
     // Only the player's confirmed quit moves the library from Ready to Detached.
     if (modalSessions == 0)
@@ -703,28 +911,36 @@ void PlayerStep(Input& in) {
 }
 
 void RunOperations(Input& in, int budget) {
-    // Inside a callback or a modal loop the host neither starts nor ends the library.
+    // Inside a callback or a modal loop KROUI_Init is refused and KROUI_Term deferred.
     const bool nested = model.depth > 0 || modalSessions > 0;
     for (int i = 0; i < budget && !in.Empty(); ++i) {
         const std::uint8_t op = in.Byte();
         switch (op % 10) {
         case 0:
-            if (nested)
-                break; // callbacks must not call KROUI_Init or KROUI_Term
             ++exportedCalls;
-            if (model.initialized) {
+            if (nested) {
+                Expect(KROUI_Init() != KROLIB_OK, "KROUI_Init inside a handler was accepted");
+            } else if (model.initialized) {
                 Expect(KROUI_Init() != KROLIB_OK, "a second KROUI_Init was accepted");
             } else {
-                Expect(KROUI_Init() == KROLIB_OK, "KROUI_Init failed offscreen");
-                model.initialized = true;
+                // A callback raised while the window is built may end the library at once.
+                model.terminated = false;
+                const KROLIB_RESULT result = KROUI_Init();
+                if (model.terminated)
+                    Expect(result != KROLIB_OK, "KROUI_Init ignored a KROUI_Term from inside");
+                else
+                    Expect(result == KROLIB_OK, "KROUI_Init failed offscreen");
+                model.initialized = result == KROLIB_OK;
             }
             break;
         case 1:
-            if (nested)
+            // Only now and then from inside, or few inputs would get far into a dialog.
+            if (nested && op % 3 != 1)
                 break;
             ++exportedCalls;
             Expect(KROUI_Term() == KROLIB_OK, "KROUI_Term failed");
             model.initialized = false;
+            model.terminated = true;
             break;
         case 2:
             Attach(in);
@@ -782,7 +998,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     current = nullptr;
     uselocale(LC_GLOBAL_LOCALE);
     KROUI_Term();
+    pads.UnplugAll();
     model.initialized = false;
+    model.terminated = false;
     for (int slot = 0; slot < KROLIB_UI_EVENT_SLOTS; ++slot)
         KROUI_DetachEventFunc(static_cast<KROLIB_UI_EVENT>(slot));
     return 0;

@@ -5,7 +5,7 @@ import struct
 
 INIT, TERM, ATTACH, DETACH, GET, SET, PUMP = 0, 1, 2, 3, 4, 6, 8
 PLAYER = 0x8A        # op 8 from 0x80 on: a player step, the next byte picks its kind
-CLICK, KEY, MENU, CHOOSER = 0, 1, 2, 3
+CLICK, KEY, MENU, CHOOSER, PAGE, ARM, HOTKEY, LIST_KEY, MOVE, CLOSE, WAIT, PAD = range(12)
 THREAD = 49          # op 9 with op % 7 == 0
 LOCALE = 9           # op 9 otherwise: the next byte picks C, C.UTF-8, ja_JP.SJIS, ja_JP.UTF-8
 POINTER = 1          # a pointer argument that is not null
@@ -69,6 +69,63 @@ def menu(top, *items):
     return bytes([PLAYER, MENU, 0, top]) + bytes(items)
 
 
+def page(index, tabs=0):
+    return bytes([PLAYER, PAGE, tabs, index])
+
+
+def arm(pick, then=1):
+    return bytes([PLAYER, ARM, pick, then])
+
+
+def hotkey(pick, key_and_modifiers):
+    return bytes([PLAYER, HOTKEY, pick, key_and_modifiers])
+
+
+def list_key(pick, k=0):
+    return bytes([PLAYER, LIST_KEY, pick, k])
+
+
+def move(pick, x, y):
+    return bytes([PLAYER, MOVE, pick, x, y])
+
+
+def close(pick=0):
+    return bytes([PLAYER, CLOSE, pick])
+
+
+def wait(extra=0):
+    return bytes([PLAYER, WAIT, extra])
+
+
+# SDL virtual pads: plug one in, unplug, press or release a button, turn the hat, move an axis
+def plug():
+    return bytes([PLAYER, PAD, 0])
+
+
+def unplug(pad=0):
+    return bytes([PLAYER, PAD, 1, pad])
+
+
+def button(pad, number, pressed=True):
+    return bytes([PLAYER, PAD, 10 if pressed else 2, pad, number])
+
+
+def hat(pad, bits):
+    return bytes([PLAYER, PAD, 4, pad, bits])
+
+
+def axis(pad, number, position):
+    return bytes([PLAYER, PAD, 5, pad, number]) + struct.pack('>h', position)
+
+
+def long_text(size_kb, pattern):
+    return bytes([0xFC, size_kb - 1, len(pattern) - 1]) + pattern
+
+
+def many(count, stem):
+    return bytes([POINTER, 0xF0, count - 16]) + text(stem)
+
+
 def stamp(seconds):
     return bytes([POINTER]) + struct.pack('<q', seconds)
 
@@ -117,6 +174,33 @@ SEEDS = {
         menu(1, 1, 2), menu(1, 0, 3), menu(0, 1, 2), menu(6), menu(2, 4), menu(3, 4), click(40),
         click(0, what=LIST, entry=1), click(45), key(0, 1), key(0, 1), menu(7, 0) + bytes([0, 0]), menu(7, 1) + bytes([0, 0]))) +
     call(GET, 4, 0, 0, out(), value(0)) + bytes([INIT, PUMP]),
+    # every settings page in turn, without callbacks so that no answer takes bytes: the ten-key
+    # and gamepad buttons armed while SDL virtual pads are plugged, pressed, moved and unplugged,
+    # the hotkey box capturing keys, the still-image dialog and the folder chooser answered
+    'pages': bytes([INIT]) + call(SET, 0, 2, 0, value(0), value(0)) + bytes([PUMP]) +
+    menu(1, 2) + bytes([47]) +
+    page(1) + list_key(0, 0) + page(2) + click(3, what=BUTTON) + page(3) + arm(0, 3) + arm(4) +
+    wait(10) + arm(4) + page(4) + plug() + plug() + arm(2) + button(0, 3) + wait(8) + arm(5) +
+    axis(1, 0, 32767) + wait(8) + arm(7) + hat(0, 1) + wait(8) + page(1, tabs=1) + arm(1) +
+    unplug(0) + button(0, 5) + wait(8) + page(5) + click(4, what=BUTTON) + page(6) +
+    hotkey(0, 8) + hotkey(0, 1) + click(6, what=BUTTON) + bytes([3]) + click(7, what=BUTTON) +
+    bytes([PUMP]) + bytes([PLAYER, CHOOSER, 0, 1]) + page(0) + click(0, what=BUTTON),
+    # the host's long texts and lists: kilobytes of title, hundreds of disks and modes
+    'long': ALL_SLOTS + bytes([INIT]) + call(SET, 0, 5, 0, bytes([POINTER]) + long_text(8, b'KRO')) +
+    call(SET, 2, 1, 0, value(0), many(200, 'Disk ')) + call(SET, 9, 0, 0, many(100, 'mode ')) +
+    call(SET, 4, 1, 3, value(0), many(50, 'MIDI ')) +
+    call(SET, 2, 4, 0, value(1), bytes([POINTER]) + long_text(4, b'\xe3\x83\x89')) +
+    call(SET, 0, 2, 0, value(0), value(0)) + bytes([PUMP]) + ANSWER * 4 +
+    list_key(0, 2) + ANSWER * 4 + list_key(1, 0) + ANSWER * 4 + move(0, 128, 4) + wait(0),
+    # the main window's own paths: full screen with the pointer moving, the mouse and quick-save
+    # menus the host enabled, a disk picked with the keyboard, and the quit by the close box
+    'window_paths': bytes([INIT]) + call(SET, 7, 0, 0, value(1)) + call(SET, 1, 8, 0, value(1)) +
+    call(SET, 1, 6, 0, value(3), stamp(1700000000)) +
+    call(SET, 2, 1, 0, value(0), strings('A', 'B', 'C')) + call(SET, 0, 2, 0, value(0), value(0)) +
+    bytes([PUMP]) + attach(0) + attach(1) + attach(3) + menu(0, 0) + ANSWER * 4 +
+    move(0, 128, 1) + ANSWER * 2 + wait(31) + move(0, 20, 200) + ANSWER * 2 +
+    wait(0xFF) + list_key(0, 0) + ANSWER * 4 + menu(6) + ANSWER * 2 + menu(3, 0, 1) + ANSWER * 4 +
+    menu(3, 1, 1) + ANSWER * 4 + close(0) + bytes([0, 0]) + ANSWER * 4,
 }
 
 here = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'corpus')

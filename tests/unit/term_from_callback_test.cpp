@@ -262,6 +262,19 @@ TEST_F(TermFromCallback, InitOutsideTheHandlersStartsAfresh) {
     EXPECT_NE(UI::Main, nullptr) << "the old pending disposal must not take the new window";
 }
 
+// The window raises its first geometry events while KROUI_Init builds it.
+TEST_F(TermFromCallback, TermWhileInitBuildsTheWindowFailsThatInit) {
+    TearDown();
+    Attach();
+    DuringCallback([](const Event&) { EXPECT_EQ(KROUI_Term(), KROLIB_OK); });
+    EXPECT_EQ(KROUI_Init(), KROLIB_FAILED);
+    ASSERT_FALSE(Events().empty()) << "no callback while the window was built";
+    EXPECT_EQ(UI::Main, nullptr);
+    EXPECT_EQ(UI::Config, nullptr);
+    DuringCallback(nullptr);
+    ASSERT_EQ(KROUI_Init(), KROLIB_OK);
+}
+
 // Detaching the slot that is being called: the running call finishes, later events skip it.
 TEST_F(TermFromCallback, DetachingTheCallingSlot) {
     Attach({0});
