@@ -138,6 +138,78 @@ QAction* MainForm::AddItem(QMenu* parent, const char* name, const QString& text,
     return item;
 }
 
+// The menu bar as rows in bar order: a menu, an item with its command, or the separator
+// that pushes the items after it to the right edge. The right-hand group is inserted in the
+// order it reads: マウス, 一時停止, 終了.
+struct MainForm::MenuRow {
+    QMenu* MainForm::*menu = nullptr;
+    QAction* MainForm::*item = nullptr;
+    const char* name = nullptr; // the member's name, also the object name
+    const char* text = nullptr;
+    QMenu* MainForm::*parent = nullptr; // none: the bar itself
+    void (MainForm::*handler)() = nullptr;
+};
+
+// The member and its object name, written once.
+#define KROUI_MENU(member) .menu = &MainForm::member, .name = #member
+#define KROUI_ITEM(member) .item = &MainForm::member, .name = #member
+
+std::span<const MainForm::MenuRow> MainForm::MenuRows() {
+    using F = MainForm;
+    static const MenuRow rows[] = {
+        {KROUI_MENU(DisplayModeMenuItem), .text = "画面モード"},
+        {KROUI_ITEM(FullScreenMenuItem), .text = "フルスクリーン",
+         .parent = &F::DisplayModeMenuItem, .handler = &F::FullScreenMenuItem_Click},
+        {KROUI_MENU(WindowMenuItem), .text = "ウインドウ", .parent = &F::DisplayModeMenuItem},
+        {KROUI_ITEM(WindowVGAMenuItem), .text = "標準", .parent = &F::WindowMenuItem,
+         .handler = &F::WindowVGAMenuItem_Click},
+        {KROUI_ITEM(WindowSVGAMenuItem), .text = "拡大(1.25倍)", .parent = &F::WindowMenuItem,
+         .handler = &F::WindowSVGAMenuItem_Click},
+        {KROUI_ITEM(WindowXGAMenuItem), .text = "拡大(1.6倍)", .parent = &F::WindowMenuItem,
+         .handler = &F::WindowXGAMenuItem_Click},
+
+        {KROUI_MENU(ConfigMenuItem), .text = "設定"},
+        {KROUI_MENU(FrameMenuItem), .text = "画面描き換え頻度", .parent = &F::ConfigMenuItem},
+        {KROUI_ITEM(FrameAutoMenuItem), .text = "自動", .parent = &F::FrameMenuItem,
+         .handler = &F::FrameAutoMenuItem_Click},
+        {KROUI_ITEM(FrameLowMenuItem), .text = "低", .parent = &F::FrameMenuItem,
+         .handler = &F::FrameLowMenuItem_Click},
+        {KROUI_ITEM(FrameMiddleMenuItem), .text = "中", .parent = &F::FrameMenuItem,
+         .handler = &F::FrameMiddleMenuItem_Click},
+        {KROUI_ITEM(FrameHighMenuItem), .text = "高", .parent = &F::FrameMenuItem,
+         .handler = &F::FrameHighMenuItem_Click},
+        {KROUI_MENU(GSpeedMenuItem), .text = "ゲームスピード", .parent = &F::ConfigMenuItem},
+        {KROUI_ITEM(GSpeedX_5MenuItem), .text = "x0.5", .parent = &F::GSpeedMenuItem,
+         .handler = &F::GSpeedX_5MenuItem_Click},
+        {KROUI_ITEM(GSpeedX1MenuItem), .text = "x1", .parent = &F::GSpeedMenuItem,
+         .handler = &F::GSpeedX1MenuItem_Click},
+        {KROUI_ITEM(GSpeedX2MenuItem), .text = "x2", .parent = &F::GSpeedMenuItem,
+         .handler = &F::GSpeedX2MenuItem_Click},
+        {KROUI_ITEM(GSpeedX4MenuItem), .text = "x4", .parent = &F::GSpeedMenuItem,
+         .handler = &F::GSpeedX4MenuItem_Click},
+        {KROUI_ITEM(EnvConfigMenuItem), .text = "環境設定", .parent = &F::ConfigMenuItem,
+         .handler = &F::EnvConfigMenuItem_Click},
+        {KROUI_ITEM(SaveFileManagerMenuItem), .text = "セーブファイルマネージャ",
+         .parent = &F::ConfigMenuItem, .handler = &F::SaveFileManagerMenuItem_Click},
+
+        {KROUI_MENU(QuickSaveMenuItem), .text = "クイックセーブ"},
+        {KROUI_MENU(QuickLoadMenuItem), .text = "クイックロード"},
+
+        {}, // the separator
+        {KROUI_ITEM(MouseMenuItem), .text = "マウス", .handler = &F::MouseMenuItem_Click},
+        {KROUI_ITEM(PauseMenuItem), .text = "一時停止", .handler = &F::PauseMenuItem_Click},
+        {KROUI_MENU(ControlMenuItem), .text = "終了"},
+        {KROUI_ITEM(RestartMenuItem), .text = "リセットする", .parent = &F::ControlMenuItem,
+         .handler = &F::RestartMenuItem_Click},
+        {KROUI_ITEM(ExitMenuItem), .text = "ゲーム終了", .parent = &F::ControlMenuItem,
+         .handler = &F::ExitMenuItem_Click},
+    };
+    return rows;
+}
+
+#undef KROUI_MENU
+#undef KROUI_ITEM
+
 void MainForm::BuildMenu() {
     MainMenu = new QMenuBar(this);
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
@@ -148,58 +220,16 @@ void MainForm::BuildMenu() {
     MainMenu->setNativeMenuBar(false);
     MenuWatch = new MenuBarWatch(MainMenu);
 
-    DisplayModeMenuItem = AddMenu(nullptr, "DisplayModeMenuItem", QStringLiteral("画面モード"));
-    FullScreenMenuItem =
-        AddItem(DisplayModeMenuItem, "FullScreenMenuItem", QStringLiteral("フルスクリーン"),
-                &MainForm::FullScreenMenuItem_Click);
-    WindowMenuItem = AddMenu(DisplayModeMenuItem, "WindowMenuItem", QStringLiteral("ウインドウ"));
-    WindowVGAMenuItem = AddItem(WindowMenuItem, "WindowVGAMenuItem", QStringLiteral("標準"),
-                                &MainForm::WindowVGAMenuItem_Click);
-    WindowSVGAMenuItem =
-        AddItem(WindowMenuItem, "WindowSVGAMenuItem", QStringLiteral("拡大(1.25倍)"),
-                &MainForm::WindowSVGAMenuItem_Click);
-    WindowXGAMenuItem = AddItem(WindowMenuItem, "WindowXGAMenuItem", QStringLiteral("拡大(1.6倍)"),
-                                &MainForm::WindowXGAMenuItem_Click);
-
-    ConfigMenuItem = AddMenu(nullptr, "ConfigMenuItem", QStringLiteral("設定"));
-    FrameMenuItem = AddMenu(ConfigMenuItem, "FrameMenuItem", QStringLiteral("画面描き換え頻度"));
-    FrameAutoMenuItem = AddItem(FrameMenuItem, "FrameAutoMenuItem", QStringLiteral("自動"),
-                                &MainForm::FrameAutoMenuItem_Click);
-    FrameLowMenuItem = AddItem(FrameMenuItem, "FrameLowMenuItem", QStringLiteral("低"),
-                               &MainForm::FrameLowMenuItem_Click);
-    FrameMiddleMenuItem = AddItem(FrameMenuItem, "FrameMiddleMenuItem", QStringLiteral("中"),
-                                  &MainForm::FrameMiddleMenuItem_Click);
-    FrameHighMenuItem = AddItem(FrameMenuItem, "FrameHighMenuItem", QStringLiteral("高"),
-                                &MainForm::FrameHighMenuItem_Click);
-    GSpeedMenuItem = AddMenu(ConfigMenuItem, "GSpeedMenuItem", QStringLiteral("ゲームスピード"));
-    GSpeedX_5MenuItem = AddItem(GSpeedMenuItem, "GSpeedX_5MenuItem", QStringLiteral("x0.5"),
-                                &MainForm::GSpeedX_5MenuItem_Click);
-    GSpeedX1MenuItem = AddItem(GSpeedMenuItem, "GSpeedX1MenuItem", QStringLiteral("x1"),
-                               &MainForm::GSpeedX1MenuItem_Click);
-    GSpeedX2MenuItem = AddItem(GSpeedMenuItem, "GSpeedX2MenuItem", QStringLiteral("x2"),
-                               &MainForm::GSpeedX2MenuItem_Click);
-    GSpeedX4MenuItem = AddItem(GSpeedMenuItem, "GSpeedX4MenuItem", QStringLiteral("x4"),
-                               &MainForm::GSpeedX4MenuItem_Click);
-    EnvConfigMenuItem = AddItem(ConfigMenuItem, "EnvConfigMenuItem", QStringLiteral("環境設定"),
-                                &MainForm::EnvConfigMenuItem_Click);
-    SaveFileManagerMenuItem = AddItem(ConfigMenuItem, "SaveFileManagerMenuItem",
-                                      QStringLiteral("セーブファイルマネージャ"),
-                                      &MainForm::SaveFileManagerMenuItem_Click);
-
-    QuickSaveMenuItem = AddMenu(nullptr, "QuickSaveMenuItem", QStringLiteral("クイックセーブ"));
-    QuickLoadMenuItem = AddMenu(nullptr, "QuickLoadMenuItem", QStringLiteral("クイックロード"));
-
-    // The right-hand group, inserted in the order it reads: マウス, 一時停止, 終了.
-    MainMenu->addSeparator();
-    MouseMenuItem =
-        AddItem(nullptr, "MouseMenuItem", QStringLiteral("マウス"), &MainForm::MouseMenuItem_Click);
-    PauseMenuItem = AddItem(nullptr, "PauseMenuItem", QStringLiteral("一時停止"),
-                            &MainForm::PauseMenuItem_Click);
-    ControlMenuItem = AddMenu(nullptr, "ControlMenuItem", QStringLiteral("終了"));
-    RestartMenuItem = AddItem(ControlMenuItem, "RestartMenuItem", QStringLiteral("リセットする"),
-                              &MainForm::RestartMenuItem_Click);
-    ExitMenuItem = AddItem(ControlMenuItem, "ExitMenuItem", QStringLiteral("ゲーム終了"),
-                           &MainForm::ExitMenuItem_Click);
+    for (const MenuRow& row : MenuRows()) {
+        QMenu* parent = row.parent ? this->*row.parent : nullptr;
+        const QString text = QString::fromUtf8(row.text);
+        if (row.menu)
+            this->*row.menu = AddMenu(parent, row.name, text);
+        else if (row.item)
+            this->*row.item = AddItem(parent, row.name, text, row.handler);
+        else
+            MainMenu->addSeparator();
+    }
     setMenuBar(MainMenu);
 }
 

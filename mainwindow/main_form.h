@@ -9,6 +9,7 @@
 #include <QSize>
 #include <array>
 #include <cstdint>
+#include <span>
 
 class QAction;
 class QComboBox;
@@ -248,6 +249,8 @@ private:
     void InitMouseMenu();
     void InitQuickMenu();
     QAction* CreateQuickMenu(int index);
+    struct MenuRow;
+    static std::span<const MenuRow> MenuRows();
     QMenu* AddMenu(QMenu* parent, const char* name, const QString& text);
     QAction* AddItem(QMenu* parent, const char* name, const QString& text,
                      void (MainForm::*handler)());
