@@ -24,6 +24,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <variant>
+
 namespace kroui {
 namespace {
 
@@ -135,11 +137,248 @@ void MouseOnlyScrollArrows(QTabWidget* tabs) {
     }
 }
 
-} // namespace
+// One control of the pages. The member's type says what it is: a page of the outer tabs, a group
+// (on the page), or a control on the group above it, or on the page itself when onPage is set.
+// Text is UTF-8; positions are design coordinates.
+using Form = EnvConfigForm;
+using Member = std::variant<QWidget * Form::*, QGroupBox * Form::*, QLabel * Form::*,
+                            QCheckBox * Form::*, QPushButton * Form::*, QComboBox * Form::*,
+                            QRadioButton * Form::*, QLineEdit * Form::*>;
+// The controls with a shape of their own: built by a function at their place in the order.
+using Builder = void (*)(Form&, const PagePlacer&, QWidget* group);
 
-QPushButton* EnvConfigForm::AddResetButton(QWidget* page) {
-    return PagePlacer(_Scale).Button(page, QStringLiteral("初期状態に戻す"), 323, 8, 120, 23);
+struct ControlRow {
+    Member member{};
+    const char* name = nullptr; // the member's name, also the object name
+    const char* text = nullptr;
+    int x = 0, y = 0, w = 0, h = 0;
+    bool wrapped = false; // a label that wraps at width w
+    bool onPage = false;
+    Builder build = nullptr; // instead of a member
+};
+
+// The member and its object name, written once.
+#define KROUI_CONTROL(m) .member = &Form::m, .name = #m
+
+// Ten-key placeholders, one per digit at its keypad place; Init puts the real buttons there.
+void BuildTenkeys(Form& f, const PagePlacer& p, QWidget* group) {
+    for (int d = 0; d < 10; ++d) {
+        auto* key = new QPushButton(group);
+        key->setObjectName(QStringLiteral("Tenkey%1Button").arg(d));
+        key->setFont(platform::UiFont(12));
+        // Not a tab stop, yet a click gives it the keys it is to capture.
+        key->setFocusPolicy(Qt::ClickFocus);
+        p.At(key, TenkeyPlaces[d][0], TenkeyPlaces[d][1], 50, 50);
+        f.TenkeyPlaceholder[d] = key;
+    }
 }
+
+// The inner tabs of the two pads, each a panel with its twenty button placeholders.
+void BuildJoypads(Form& f, const PagePlacer& p, QWidget* group) {
+    f.JoypadTab = Named(p.At(new QTabWidget(group), 6, 69, 428, 232), "JoypadTab");
+    MouseOnlyScrollArrows(f.JoypadTab);
+    f.Joypad1Page = AddPage(f.JoypadTab, "Joypad1Page", QStringLiteral("ゲームパッド1"));
+    f.Joypad2Page = AddPage(f.JoypadTab, "Joypad2Page", QStringLiteral("ゲームパッド2"));
+    const std::array<QWidget*, 2> padPages{f.Joypad1Page, f.Joypad2Page};
+    for (int pad = 0; pad < 2; ++pad) {
+        // The dark panel peeks out one pixel right and below the light one: a thin shadow.
+        auto* shadow = new QFrame(padPages[pad]);
+        shadow->setObjectName(QStringLiteral("Joypad%1ShadowPanel").arg(pad + 1));
+        shadow->setFrameShape(QFrame::Box);
+        shadow->setBackgroundRole(QPalette::Dark);
+        shadow->setAutoFillBackground(true);
+        p.At(shadow, 18, 22, 384, 163);
+        auto* panel = new QFrame(shadow);
+        panel->setObjectName(QStringLiteral("Joypad%1Panel").arg(pad + 1));
+        panel->setFrameShape(QFrame::Box);
+        panel->setBackgroundRole(QPalette::Light);
+        panel->setAutoFillBackground(true);
+        panel->setGeometry(-1, -1, p.S(382), p.S(161));
+        f.JoypadShadowPanel[pad] = shadow;
+        f.JoypadPanel[pad] = panel;
+        for (int b = 0; b < 10; ++b) {
+            auto* button = new QPushButton(panel);
+            button->setObjectName(
+                QStringLiteral("Joypad%1%2").arg(pad + 1).arg(QLatin1String(JoypadPlaces[b].name)));
+            button->setFont(platform::UiFont());
+            button->setFocusPolicy(Qt::ClickFocus);
+            p.At(button, JoypadPlaces[b].x, JoypadPlaces[b].y, 40, 40);
+            f.JoypadPlaceholder[pad * 10 + b] = button;
+        }
+    }
+}
+
+// The two banks of eight boxes, each box above its number.
+void BuildDipSwitches(Form& f, const PagePlacer& p, QWidget* page) {
+    const std::array<QString, 2> titles{QStringLiteral("ディップスイッチ１"),
+                                        QStringLiteral("ディップスイッチ２")};
+    for (int bank = 0; bank < 2; ++bank) {
+        auto* group = p.Group(page, titles[bank], 48 + bank * 71, 65);
+        group->setObjectName(QStringLiteral("DipSwitch%1Group").arg(bank + 1));
+        f.DipSwitchGroup[bank] = group;
+        for (int i = 0; i < 8; ++i) {
+            auto* box = new QCheckBox(group);
+            box->setObjectName(QStringLiteral("Dip%1CheckBox%2").arg(bank + 1).arg(i));
+            p.At(box, DipBoxX[i], DipBoxY[bank], 15, 14);
+            f.DipCheckBox[bank][i] = box;
+            auto* label = p.Label(group, QString::number(i + 1), DipLabelX[i], DipLabelY);
+            label->setObjectName(QStringLiteral("Dip%1Label%2").arg(bank + 1).arg(i + 1));
+        }
+    }
+}
+
+// Every page in tab order, and on each page its controls in focus order.
+constexpr int ResetX = 323, ResetY = 8, ResetW = 120, ResetH = 23;
+#define KROUI_RESET(m)                                                                             \
+    KROUI_CONTROL(m), .text = "初期状態に戻す", .x = ResetX, .y = ResetY, .w = ResetW,             \
+                      .h = ResetH, .onPage = true
+
+const ControlRow PageRows[] = {
+    {KROUI_CONTROL(SystemPage), .text = "システム設定"},
+    {KROUI_RESET(ResetSystemButton)},
+    {KROUI_CONTROL(SystemRunGroup), .text = "動作", .y = 35, .h = 98},
+    {KROUI_CONTROL(BackgroundRunCheckBox), .text = "バックグラウンド時も動作します。", .x = 15,
+     .y = 24},
+    {KROUI_CONTROL(ResetFDSelectCheckBox),
+     .text = "リセット時にフロッピーディスクの選択を初期設定に戻します。", .x = 15, .y = 50},
+
+    {KROUI_CONTROL(GraphicsPage), .text = "グラフィック設定"},
+    {KROUI_RESET(ResetGraphicsButton)},
+    {KROUI_CONTROL(GraphicsFullscreenModeGroup), .text = "フルスクリーン", .y = 35, .h = 88},
+    {KROUI_CONTROL(GraphicsFullscreenModeCommentLabel),
+     .text = "フルスクリーン時の画面設定を行います。", .x = 15, .y = 24},
+    {KROUI_CONTROL(GraphicsFullscreenModeComboBox), .x = 15, .y = 50, .w = 191},
+
+    {KROUI_CONTROL(SoundPage), .text = "サウンド設定"},
+    {KROUI_RESET(ResetSoundButton)},
+    {KROUI_CONTROL(SoundQualityGroup), .text = "音質", .y = 35, .h = 74},
+    {KROUI_CONTROL(SoundQualityCommentLabel), .text = "BGMや効果音の音質を変更します。", .x = 15,
+     .y = 21},
+    {KROUI_CONTROL(SoundQualityHighRadioButton), .text = "高", .x = 30, .y = 45},
+    {KROUI_CONTROL(SoundQualityMiddleRadioButton), .text = "中", .x = 90, .y = 45},
+    {KROUI_CONTROL(SoundQualityLowRadioButton), .text = "低", .x = 150, .y = 45},
+    {KROUI_CONTROL(SoundQualityNoneRadioButton), .text = "なし", .x = 210, .y = 45},
+    {KROUI_CONTROL(SoundVolumeGroup), .text = "音量", .y = 115, .h = 60},
+    {KROUI_CONTROL(SoundVolumeCommentLabel), .text = "ゲーム全体の音量を変更します。", .x = 15,
+     .y = 27},
+    {KROUI_CONTROL(SoundVolumeButton), .text = "音量の変更", .x = 306, .y = 22, .w = 120, .h = 23},
+    {KROUI_CONTROL(SoundSourceGroup), .text = "音源", .y = 181, .h = 97},
+    {KROUI_CONTROL(SoundSourceCommnetLabel), .text = "BGMを再生する音源の設定を行います。", .x = 15,
+     .y = 24},
+    {KROUI_CONTROL(SoundSourceBeepCheckBox), .text = "BEEP", .x = 30, .y = 57},
+    {KROUI_CONTROL(SoundSourceFMCheckBox), .text = "FM音源", .x = 100, .y = 57},
+    {KROUI_CONTROL(SoundSourceMidiCheckBox), .text = "MIDI音源", .x = 180, .y = 57},
+    {KROUI_CONTROL(SoundSourceMidiDeviceComboBox), .x = 268, .y = 55, .w = 162},
+    {KROUI_CONTROL(SoundFMMixerGroup), .text = "FMミキサー", .y = 284, .h = 60},
+    {KROUI_CONTROL(SoundFMMixerCommentLabel), .text = "FM音源、PSGなどのバランスを変更します。",
+     .x = 15, .y = 27},
+    {KROUI_CONTROL(SoundFMMixerButton), .text = "バランスの変更", .x = 306, .y = 22, .w = 120,
+     .h = 23},
+    {KROUI_CONTROL(FDDSeekSoundCheckBox), .text = "フロッピーディスクのシーク音を再生します。",
+     .x = 15, .y = 355, .onPage = true},
+
+    {KROUI_CONTROL(TenkeyPage), .text = "仮想テンキー設定"},
+    {KROUI_RESET(ResetTenkeyButton)},
+    {KROUI_CONTROL(TenkeyGroup), .text = "仮想テンキーの割り当て", .y = 35, .h = 344},
+    {KROUI_CONTROL(TenkeyCommentLabel),
+     .text = "仮想テンキー機能は、ノートパソコンなどテンキーを持たないパソコン向けの機能です。下の"
+             "テンキーをマウスでクリックし、割り当てたいキーを押してください。",
+     .x = 15, .y = 20, .w = 400, .h = 24, .wrapped = true},
+    {.build = &BuildTenkeys},
+
+    {KROUI_CONTROL(JoypadPage), .text = "ゲームパッド設定"},
+    {KROUI_CONTROL(JoypadGroup), .text = "全般", .y = 6, .h = 60},
+    {KROUI_CONTROL(EnableJoypadCheckBox), .text = "ゲームパッドを使用します。", .x = 15, .y = 24},
+    {KROUI_CONTROL(ResetJoypadButton), .text = "初期状態に戻す", .x = 303, .y = 20, .w = 120,
+     .h = 23},
+    {KROUI_CONTROL(JoypadButtonGroup), .text = "ゲームパッドのボタン設定", .y = 72, .h = 307},
+    {KROUI_CONTROL(JoypadButtonCommentLabel),
+     .text =
+         "ゲームパッドのキーアサインを変更します。\r\n変更したい項目をマウスでクリックし、そこに"
+         "割り当てたいゲームパッドのキーやボタンを押してください。",
+     .x = 15, .y = 16, .w = 400, .h = 36, .wrapped = true},
+    {.build = &BuildJoypads},
+
+    {KROUI_CONTROL(DipSwitchPage), .text = "ディップスイッチ設定"},
+    {KROUI_CONTROL(DipSwitchLabel),
+     .text = "ディップスイッチの機能については、ゲーム付属のマニュアルをご確認下さい", .x = 15,
+     .y = 21},
+    {.build = &BuildDipSwitches},
+
+    {KROUI_CONTROL(MiscPage), .text = "その他設定"},
+    {KROUI_RESET(ResetMiscButton)},
+    {KROUI_CONTROL(QuickSaveGroup), .text = "クイックセーブ設定", .y = 35, .h = 60},
+    {KROUI_CONTROL(EnableQuickSaveCheckBox), .text = "クイックセーブを使用します。", .x = 15,
+     .y = 27},
+    {KROUI_CONTROL(ResetQuickSaveButton), .text = "クイックセーブの初期化", .x = 296, .y = 22,
+     .w = 130, .h = 23},
+    {KROUI_CONTROL(ScreenCaptureGroup), .text = "スクリーンキャプチャ設定", .y = 101, .h = 117},
+    {KROUI_CONTROL(ScreenCaptureCommentLabel), .text = "ゲーム画面を静止画で保存します。", .x = 15,
+     .y = 21},
+    {KROUI_CONTROL(ScreenCaptureShortcutLabel), .text = "キャプチャボタン", .x = 30, .y = 46},
+    {KROUI_CONTROL(ScreenCaptureShortcutButton), .x = 198, .y = 41, .w = 119, .h = 23},
+    {KROUI_CONTROL(ScreenCaptureConfigButton), .text = "静止画の設定", .x = 323, .y = 41, .w = 100,
+     .h = 23},
+    {KROUI_CONTROL(ScreenCapturePathLabel), .text = "保存先", .x = 30, .y = 82},
+    {KROUI_CONTROL(ScreenCapturePathTextBox), .x = 69, .y = 79, .w = 298, .h = 19},
+    {KROUI_CONTROL(ScreenCapturePathButton), .text = "変更", .x = 373, .y = 77, .w = 50, .h = 23},
+};
+
+#undef KROUI_RESET
+#undef KROUI_CONTROL
+
+// Builds one row under the page and group built last.
+struct RowBuilder {
+    Form& form;
+    const PagePlacer& p;
+    const ControlRow& row;
+    QWidget*& page;
+    QWidget*& group;
+
+    QWidget* Parent() const { return row.onPage || group == nullptr ? page : group; }
+    QString Text() const { return row.text ? QString::fromUtf8(row.text) : QString(); }
+
+    void operator()(QWidget* Form::*member) const {
+        page = form.*member = AddPage(form.Tab, row.name, Text());
+        group = nullptr;
+    }
+    void operator()(QGroupBox* Form::*member) const {
+        group = form.*member = Named(p.Group(page, Text(), row.y, row.h), row.name);
+    }
+    void operator()(QLabel* Form::*member) const {
+        form.*member = Named(row.wrapped ? p.Wrapped(Parent(), Text(), row.x, row.y, row.w, row.h)
+                                         : p.Label(Parent(), Text(), row.x, row.y),
+                             row.name);
+    }
+    void operator()(QCheckBox* Form::*member) const {
+        form.*member = Named(p.Check(Parent(), Text(), row.x, row.y), row.name);
+    }
+    void operator()(QPushButton* Form::*member) const {
+        form.*member = Named(p.Button(Parent(), Text(), row.x, row.y, row.w, row.h), row.name);
+    }
+    void operator()(QComboBox* Form::*member) const {
+        form.*member = Named(p.List(Parent(), row.x, row.y, row.w), row.name);
+    }
+    void operator()(QRadioButton* Form::*member) const {
+        form.*member = Named(p.At(new QRadioButton(Text(), Parent()), row.x, row.y), row.name);
+    }
+    void operator()(QLineEdit* Form::*member) const {
+        form.*member = Named(p.At(new QLineEdit(Parent()), row.x, row.y, row.w, row.h), row.name);
+    }
+};
+
+void BuildPages(Form& form, const PagePlacer& p) {
+    QWidget* page = nullptr;
+    QWidget* group = nullptr;
+    for (const ControlRow& row : PageRows) {
+        if (row.build != nullptr)
+            row.build(form, p, row.onPage || group == nullptr ? page : group);
+        else
+            std::visit(RowBuilder{form, p, row, page, group}, row.member);
+    }
+}
+
+} // namespace
 
 void EnvConfigForm::InitializeComponent() {
     setObjectName(QStringLiteral("EnvConfigForm"));
@@ -179,216 +418,7 @@ void EnvConfigForm::InitializeComponent() {
         Named(p.Button(Canvas, QStringLiteral("キャンセル"), 316, 429, 75, 23), "CancelButton");
     ApplyButton = Named(p.Button(Canvas, QStringLiteral("適用"), 397, 429, 75, 23), "ApplyButton");
 
-    // System.
-    SystemPage = AddPage(Tab, "SystemPage", QStringLiteral("システム設定"));
-    ResetSystemButton = Named(AddResetButton(SystemPage), "ResetSystemButton");
-    SystemRunGroup = Named(p.Group(SystemPage, QStringLiteral("動作"), 35, 98), "SystemRunGroup");
-    BackgroundRunCheckBox =
-        Named(p.Check(SystemRunGroup, QStringLiteral("バックグラウンド時も動作します。"), 15, 24),
-              "BackgroundRunCheckBox");
-    ResetFDSelectCheckBox =
-        Named(p.Check(SystemRunGroup,
-                      QStringLiteral("リセット時にフロッピーディスクの選択を初期設定に戻します。"),
-                      15, 50),
-              "ResetFDSelectCheckBox");
-
-    // Graphics.
-    GraphicsPage = AddPage(Tab, "GraphicsPage", QStringLiteral("グラフィック設定"));
-    ResetGraphicsButton = Named(AddResetButton(GraphicsPage), "ResetGraphicsButton");
-    GraphicsFullscreenModeGroup =
-        Named(p.Group(GraphicsPage, QStringLiteral("フルスクリーン"), 35, 88),
-              "GraphicsFullscreenModeGroup");
-    GraphicsFullscreenModeCommentLabel =
-        Named(p.Label(GraphicsFullscreenModeGroup,
-                      QStringLiteral("フルスクリーン時の画面設定を行います。"), 15, 24),
-              "GraphicsFullscreenModeCommentLabel");
-    GraphicsFullscreenModeComboBox =
-        Named(p.List(GraphicsFullscreenModeGroup, 15, 50, 191), "GraphicsFullscreenModeComboBox");
-
-    // Sound.
-    SoundPage = AddPage(Tab, "SoundPage", QStringLiteral("サウンド設定"));
-    ResetSoundButton = Named(AddResetButton(SoundPage), "ResetSoundButton");
-    SoundQualityGroup =
-        Named(p.Group(SoundPage, QStringLiteral("音質"), 35, 74), "SoundQualityGroup");
-    SoundQualityCommentLabel =
-        Named(p.Label(SoundQualityGroup, QStringLiteral("BGMや効果音の音質を変更します。"), 15, 21),
-              "SoundQualityCommentLabel");
-    SoundQualityHighRadioButton =
-        Named(p.At(new QRadioButton(QStringLiteral("高"), SoundQualityGroup), 30, 45),
-              "SoundQualityHighRadioButton");
-    SoundQualityMiddleRadioButton =
-        Named(p.At(new QRadioButton(QStringLiteral("中"), SoundQualityGroup), 90, 45),
-              "SoundQualityMiddleRadioButton");
-    SoundQualityLowRadioButton =
-        Named(p.At(new QRadioButton(QStringLiteral("低"), SoundQualityGroup), 150, 45),
-              "SoundQualityLowRadioButton");
-    SoundQualityNoneRadioButton =
-        Named(p.At(new QRadioButton(QStringLiteral("なし"), SoundQualityGroup), 210, 45),
-              "SoundQualityNoneRadioButton");
-    SoundVolumeGroup =
-        Named(p.Group(SoundPage, QStringLiteral("音量"), 115, 60), "SoundVolumeGroup");
-    SoundVolumeCommentLabel =
-        Named(p.Label(SoundVolumeGroup, QStringLiteral("ゲーム全体の音量を変更します。"), 15, 27),
-              "SoundVolumeCommentLabel");
-    SoundVolumeButton =
-        Named(p.Button(SoundVolumeGroup, QStringLiteral("音量の変更"), 306, 22, 120, 23),
-              "SoundVolumeButton");
-    SoundSourceGroup =
-        Named(p.Group(SoundPage, QStringLiteral("音源"), 181, 97), "SoundSourceGroup");
-    SoundSourceCommnetLabel = Named(
-        p.Label(SoundSourceGroup, QStringLiteral("BGMを再生する音源の設定を行います。"), 15, 24),
-        "SoundSourceCommnetLabel");
-    SoundSourceBeepCheckBox =
-        Named(p.Check(SoundSourceGroup, QStringLiteral("BEEP"), 30, 57), "SoundSourceBeepCheckBox");
-    SoundSourceFMCheckBox = Named(p.Check(SoundSourceGroup, QStringLiteral("FM音源"), 100, 57),
-                                  "SoundSourceFMCheckBox");
-    SoundSourceMidiCheckBox = Named(p.Check(SoundSourceGroup, QStringLiteral("MIDI音源"), 180, 57),
-                                    "SoundSourceMidiCheckBox");
-    SoundSourceMidiDeviceComboBox =
-        Named(p.List(SoundSourceGroup, 268, 55, 162), "SoundSourceMidiDeviceComboBox");
-    SoundFMMixerGroup =
-        Named(p.Group(SoundPage, QStringLiteral("FMミキサー"), 284, 60), "SoundFMMixerGroup");
-    SoundFMMixerCommentLabel =
-        Named(p.Label(SoundFMMixerGroup, QStringLiteral("FM音源、PSGなどのバランスを変更します。"),
-                      15, 27),
-              "SoundFMMixerCommentLabel");
-    SoundFMMixerButton =
-        Named(p.Button(SoundFMMixerGroup, QStringLiteral("バランスの変更"), 306, 22, 120, 23),
-              "SoundFMMixerButton");
-    FDDSeekSoundCheckBox = Named(
-        p.Check(SoundPage, QStringLiteral("フロッピーディスクのシーク音を再生します。"), 15, 355),
-        "FDDSeekSoundCheckBox");
-
-    // Virtual ten-key.
-    TenkeyPage = AddPage(Tab, "TenkeyPage", QStringLiteral("仮想テンキー設定"));
-    ResetTenkeyButton = Named(AddResetButton(TenkeyPage), "ResetTenkeyButton");
-    TenkeyGroup = Named(p.Group(TenkeyPage, QStringLiteral("仮想テンキーの割り当て"), 35, 344),
-                        "TenkeyGroup");
-    TenkeyCommentLabel = Named(
-        p.Wrapped(TenkeyGroup,
-                  QStringLiteral("仮想テンキー機能は、ノートパソコンなどテンキーを持たないパソコン"
-                                 "向けの機能です。下のテンキーをマウスでクリックし、割り当てたい"
-                                 "キーを押してください。"),
-                  15, 20, 400, 24),
-        "TenkeyCommentLabel");
-    for (int d = 0; d < 10; ++d) {
-        auto* key = new QPushButton(TenkeyGroup);
-        key->setObjectName(QStringLiteral("Tenkey%1Button").arg(d));
-        key->setFont(platform::UiFont(12));
-        // Not a tab stop, yet a click gives it the keys it is to capture.
-        key->setFocusPolicy(Qt::ClickFocus);
-        p.At(key, TenkeyPlaces[d][0], TenkeyPlaces[d][1], 50, 50);
-        TenkeyPlaceholder[d] = key;
-    }
-
-    // Gamepads.
-    JoypadPage = AddPage(Tab, "JoypadPage", QStringLiteral("ゲームパッド設定"));
-    JoypadGroup = Named(p.Group(JoypadPage, QStringLiteral("全般"), 6, 60), "JoypadGroup");
-    EnableJoypadCheckBox =
-        Named(p.Check(JoypadGroup, QStringLiteral("ゲームパッドを使用します。"), 15, 24),
-              "EnableJoypadCheckBox");
-    ResetJoypadButton =
-        Named(p.Button(JoypadGroup, QStringLiteral("初期状態に戻す"), 303, 20, 120, 23),
-              "ResetJoypadButton");
-    JoypadButtonGroup =
-        Named(p.Group(JoypadPage, QStringLiteral("ゲームパッドのボタン設定"), 72, 307),
-              "JoypadButtonGroup");
-    JoypadButtonCommentLabel =
-        Named(p.Wrapped(JoypadButtonGroup,
-                        QStringLiteral(
-                            "ゲームパッドのキーアサインを変更します。\r\n変更したい項目をマウス"
-                            "でクリックし、そこに割り当てたいゲームパッドのキーやボタンを押し"
-                            "てください。"),
-                        15, 16, 400, 36),
-              "JoypadButtonCommentLabel");
-    JoypadTab = Named(p.At(new QTabWidget(JoypadButtonGroup), 6, 69, 428, 232), "JoypadTab");
-    MouseOnlyScrollArrows(JoypadTab);
-    Joypad1Page = AddPage(JoypadTab, "Joypad1Page", QStringLiteral("ゲームパッド1"));
-    Joypad2Page = AddPage(JoypadTab, "Joypad2Page", QStringLiteral("ゲームパッド2"));
-    const std::array<QWidget*, 2> padPages{Joypad1Page, Joypad2Page};
-    for (int pad = 0; pad < 2; ++pad) {
-        // The dark panel peeks out one pixel right and below the light one: a thin shadow.
-        auto* shadow = new QFrame(padPages[pad]);
-        shadow->setObjectName(QStringLiteral("Joypad%1ShadowPanel").arg(pad + 1));
-        shadow->setFrameShape(QFrame::Box);
-        shadow->setBackgroundRole(QPalette::Dark);
-        shadow->setAutoFillBackground(true);
-        p.At(shadow, 18, 22, 384, 163);
-        auto* panel = new QFrame(shadow);
-        panel->setObjectName(QStringLiteral("Joypad%1Panel").arg(pad + 1));
-        panel->setFrameShape(QFrame::Box);
-        panel->setBackgroundRole(QPalette::Light);
-        panel->setAutoFillBackground(true);
-        panel->setGeometry(-1, -1, p.S(382), p.S(161));
-        JoypadShadowPanel[pad] = shadow;
-        JoypadPanel[pad] = panel;
-        for (int b = 0; b < 10; ++b) {
-            auto* button = new QPushButton(panel);
-            button->setObjectName(
-                QStringLiteral("Joypad%1%2").arg(pad + 1).arg(QLatin1String(JoypadPlaces[b].name)));
-            button->setFont(platform::UiFont());
-            button->setFocusPolicy(Qt::ClickFocus);
-            p.At(button, JoypadPlaces[b].x, JoypadPlaces[b].y, 40, 40);
-            JoypadPlaceholder[pad * 10 + b] = button;
-        }
-    }
-
-    // DIP switches.
-    DipSwitchPage = AddPage(Tab, "DipSwitchPage", QStringLiteral("ディップスイッチ設定"));
-    DipSwitchLabel =
-        Named(p.Label(DipSwitchPage,
-                      QStringLiteral(
-                          "ディップスイッチの機能については、ゲーム付属のマニュアルをご確認下さい"),
-                      15, 21),
-              "DipSwitchLabel");
-    const std::array<QString, 2> dipTitles{QStringLiteral("ディップスイッチ１"),
-                                           QStringLiteral("ディップスイッチ２")};
-    for (int bank = 0; bank < 2; ++bank) {
-        auto* group = p.Group(DipSwitchPage, dipTitles[bank], 48 + bank * 71, 65);
-        group->setObjectName(QStringLiteral("DipSwitch%1Group").arg(bank + 1));
-        DipSwitchGroup[bank] = group;
-        for (int i = 0; i < 8; ++i) {
-            auto* box = new QCheckBox(group);
-            box->setObjectName(QStringLiteral("Dip%1CheckBox%2").arg(bank + 1).arg(i));
-            p.At(box, DipBoxX[i], DipBoxY[bank], 15, 14);
-            DipCheckBox[bank][i] = box;
-            auto* label = p.Label(group, QString::number(i + 1), DipLabelX[i], DipLabelY);
-            label->setObjectName(QStringLiteral("Dip%1Label%2").arg(bank + 1).arg(i + 1));
-        }
-    }
-
-    // Miscellaneous.
-    MiscPage = AddPage(Tab, "MiscPage", QStringLiteral("その他設定"));
-    ResetMiscButton = Named(AddResetButton(MiscPage), "ResetMiscButton");
-    QuickSaveGroup =
-        Named(p.Group(MiscPage, QStringLiteral("クイックセーブ設定"), 35, 60), "QuickSaveGroup");
-    EnableQuickSaveCheckBox =
-        Named(p.Check(QuickSaveGroup, QStringLiteral("クイックセーブを使用します。"), 15, 27),
-              "EnableQuickSaveCheckBox");
-    ResetQuickSaveButton =
-        Named(p.Button(QuickSaveGroup, QStringLiteral("クイックセーブの初期化"), 296, 22, 130, 23),
-              "ResetQuickSaveButton");
-    ScreenCaptureGroup =
-        Named(p.Group(MiscPage, QStringLiteral("スクリーンキャプチャ設定"), 101, 117),
-              "ScreenCaptureGroup");
-    ScreenCaptureCommentLabel = Named(
-        p.Label(ScreenCaptureGroup, QStringLiteral("ゲーム画面を静止画で保存します。"), 15, 21),
-        "ScreenCaptureCommentLabel");
-    ScreenCaptureShortcutLabel =
-        Named(p.Label(ScreenCaptureGroup, QStringLiteral("キャプチャボタン"), 30, 46),
-              "ScreenCaptureShortcutLabel");
-    ScreenCaptureShortcutButton = Named(p.Button(ScreenCaptureGroup, QString(), 198, 41, 119, 23),
-                                        "ScreenCaptureShortcutButton");
-    ScreenCaptureConfigButton =
-        Named(p.Button(ScreenCaptureGroup, QStringLiteral("静止画の設定"), 323, 41, 100, 23),
-              "ScreenCaptureConfigButton");
-    ScreenCapturePathLabel = Named(p.Label(ScreenCaptureGroup, QStringLiteral("保存先"), 30, 82),
-                                   "ScreenCapturePathLabel");
-    ScreenCapturePathTextBox =
-        Named(p.At(new QLineEdit(ScreenCaptureGroup), 69, 79, 298, 19), "ScreenCapturePathTextBox");
-    ScreenCapturePathButton =
-        Named(p.Button(ScreenCaptureGroup, QStringLiteral("変更"), 373, 77, 50, 23),
-              "ScreenCapturePathButton");
+    BuildPages(*this, p);
 
     // Tab order within each page: reset button first, then the groups top to bottom.
     setTabOrder(SoundQualityHighRadioButton, SoundQualityMiddleRadioButton);
