@@ -108,7 +108,7 @@ void MainForm::InitializeComponent() {
     setCentralWidget(GameView);
     // The window is sized for the game picture, which may be narrower than the drive bar.
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
-    LastReported = {geometry().topLeft(), DeviceClientSize()};
+    LastReported = {geometry().topLeft(), size(), DeviceClientSize()};
 }
 
 QMenu* MainForm::AddMenu(QMenu* parent, const char* name, const QString& text) {
@@ -393,7 +393,7 @@ QVariant MainForm::inputMethodQuery(Qt::InputMethodQuery query) const {
     return QMainWindow::inputMethodQuery(query);
 }
 
-// The host sizes its drawing in device pixels: a change of ratio alone is a change of size.
+// The host sizes its drawing in device pixels.
 QSize MainForm::DeviceClientSize() const {
     return geometry::ToDevice(size(), devicePixelRatioF());
 }
@@ -403,9 +403,11 @@ QSize MainForm::DeviceClientSize() const {
 void MainForm::ReportGeometry() {
     if (QuitConfirmed)
         return;
-    const Reported now{geometry().topLeft(), DeviceClientSize()};
+    const Reported now{geometry().topLeft(), size(), DeviceClientSize()};
     const bool moved = now.Position != LastReported.Position;
-    const bool resized = now.Client != LastReported.Client;
+    // Either changes the game-view rectangle: a new ratio (another screen) may keep one of them.
+    const bool resized =
+        now.Client != LastReported.Client || now.DeviceClient != LastReported.DeviceClient;
     // Recorded first: a host that changes the window again from inside the callback gets its
     // own notification from the nested call, and this one is not repeated.
     LastReported = now;

@@ -317,7 +317,8 @@ private:
     QTimer* AwaitTimer = nullptr;
     struct Reported {
         QPoint Position;
-        QSize Client;
+        QSize Client;       // logical: the layout, so the bars' share of the game view
+        QSize DeviceClient; // what the host draws in
     } LastReported;
 };
 
