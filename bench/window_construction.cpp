@@ -2,6 +2,7 @@
 // the toolkit's floor: a QMainWindow built by hand with the same menus, bars, lists and lamps.
 #include "api/kroui.h"
 #include "bench/support/offscreen_main.h"
+#include "platform/ui_font.h"
 #include "resources/lamp_pictures.h"
 
 #include <QAction>
@@ -36,37 +37,45 @@ QLabel* HandLamp(const QPixmap& picture, QWidget* parent) {
 
 // Plain toolkit calls only: three top menus with their sub-menus, three right-hand items, a
 // drive bar of two labels, two lamps and two fixed-size lists, and a status bar with a text and
-// three labelled lamps; the window sized for a 640 x 400 picture.
-void BuildHandWindow(QMainWindow& window) {
+// three labelled lamps, in the same font; the window sized for a 640 x 400 picture between the
+// bars, as their size hints give them.
+void BuildHandWindow(QMainWindow& window, bool uiFont) {
     const QPixmap drive = QPixmap::fromImage(kroui::resources::DriveStatusImageList().Images[0]);
     const QPixmap status = QPixmap::fromImage(kroui::resources::StatusImageList().Images[0]);
 
-    auto* bar = new QMenuBar(&window);
+    const QFont font = uiFont ? kroui::platform::UiFont() : QFont();
+    const auto styled = [uiFont, &font](auto* widget) {
+        if (uiFont)
+            widget->setFont(font);
+        return widget;
+    };
+    auto* bar = styled(new QMenuBar(&window));
     const auto items = [&window](QMenu* menu, std::initializer_list<const char*> texts) {
         for (const char* text : texts)
             QObject::connect(menu->addAction(QString::fromUtf8(text)), &QAction::triggered, &window,
                              [] {});
     };
-    QMenu* display = bar->addMenu(QStringLiteral("画面モード"));
+    QMenu* display = styled(bar->addMenu(QStringLiteral("画面モード")));
     items(display, {"フルスクリーン"});
-    items(display->addMenu(QStringLiteral("ウインドウ")), {"標準", "拡大(1.25倍)", "拡大(1.6倍)"});
-    QMenu* config = bar->addMenu(QStringLiteral("設定"));
-    items(config->addMenu(QStringLiteral("画面描き換え頻度")), {"自動", "低", "中", "高"});
-    items(config->addMenu(QStringLiteral("ゲームスピード")), {"x0.5", "x1", "x2", "x4"});
+    items(styled(display->addMenu(QStringLiteral("ウインドウ"))),
+          {"標準", "拡大(1.25倍)", "拡大(1.6倍)"});
+    QMenu* config = styled(bar->addMenu(QStringLiteral("設定")));
+    items(styled(config->addMenu(QStringLiteral("画面描き換え頻度"))), {"自動", "低", "中", "高"});
+    items(styled(config->addMenu(QStringLiteral("ゲームスピード"))), {"x0.5", "x1", "x2", "x4"});
     items(config, {"環境設定", "セーブファイルマネージャ"});
-    items(bar->addMenu(QStringLiteral("クイックセーブ")),
+    items(styled(bar->addMenu(QStringLiteral("クイックセーブ"))),
           {"データ 0", "データ 1", "データ 2", "データ 3", "データ 4", "データ 5", "データ 6",
            "データ 7", "データ 8", "データ 9"});
-    items(bar->addMenu(QStringLiteral("クイックロード")),
+    items(styled(bar->addMenu(QStringLiteral("クイックロード"))),
           {"データ 0", "データ 1", "データ 2", "データ 3", "データ 4", "データ 5", "データ 6",
            "データ 7", "データ 8", "データ 9"});
     bar->addSeparator();
     bar->addAction(QStringLiteral("マウス"));
     bar->addAction(QStringLiteral("一時停止"));
-    items(bar->addMenu(QStringLiteral("終了")), {"リセットする", "ゲーム終了"});
+    items(styled(bar->addMenu(QStringLiteral("終了"))), {"リセットする", "ゲーム終了"});
     window.setMenuBar(bar);
 
-    auto* tool = new QToolBar(&window);
+    auto* tool = styled(new QToolBar(&window));
     auto* row = new QWidget(tool);
     auto* drives = new QHBoxLayout(row);
     drives->setContentsMargins(0, 0, 0, 0);
@@ -81,7 +90,7 @@ void BuildHandWindow(QMainWindow& window) {
     tool->addWidget(row);
     window.addToolBar(Qt::TopToolBarArea, tool);
 
-    auto* statusBar = new QStatusBar(&window);
+    auto* statusBar = styled(new QStatusBar(&window));
     statusBar->addWidget(new QLabel(statusBar), 1);
     auto* block = new QWidget(statusBar);
     auto* lamps = new QHBoxLayout(block);
@@ -94,17 +103,23 @@ void BuildHandWindow(QMainWindow& window) {
     window.setStatusBar(statusBar);
 
     window.setCentralWidget(new QWidget(&window));
-    window.resize(640, 400);
+    window.resize(640, 400 + bar->heightForWidth(640) + tool->sizeHint().height() +
+                           statusBar->sizeHint().height());
 }
 
 void BM_HandBuiltMainWindow(benchmark::State& state) {
     for (auto _ : state) {
         QMainWindow window;
-        BuildHandWindow(window);
+        BuildHandWindow(window, state.range(0) != 0);
         benchmark::DoNotOptimize(&window);
     }
 }
-BENCHMARK(BM_HandBuiltMainWindow)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_HandBuiltMainWindow)
+    ->ArgName("uiFont")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
 
 } // namespace
 

@@ -153,8 +153,13 @@ void MainForm::Size(int width, int height) {
             const QSize wanted(width, height > INT_MAX - bars ? INT_MAX : height + bars);
             if (size() == wanted)
                 break;
+            const int widthBefore = this->width();
             SetClientSize(wanted);
             layout()->invalidate();
+            // The bars' heights follow the width alone: at the same width they are known, and
+            // the layout runs when it is next needed.
+            if (this->width() == widthBefore)
+                break;
         }
     }
     ReportGeometry();
