@@ -1,5 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus of exports_fuzzer: one file per typical host session."""
+"""Writes the named seeds of exports_fuzzer: one file per typical host session.
+
+The corpus folder also keeps the inputs of longer runs, minimised with libFuzzer's -merge=1 and
+named by their SHA-1, so that the bounded CI run starts deep in the dialogs instead of at the
+first page. Rewriting the seeds leaves those alone."""
 import os
 import struct
 

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the interface fuzzer (clang, ASan + UBSan) in its own build directory and runs it for a
-# bounded time over a scratch copy of the seed corpus; prints the number of calls executed.
+# bounded time over a scratch copy of the corpus (the named seeds of make_corpus.py and inputs
+# kept from longer runs); prints the number of inputs and exported calls executed.
 # usage: fuzz/run_fuzz.sh [seconds]
 set -eu
 seconds=${1:-120}
