@@ -43,7 +43,7 @@ contents libkroui1 | grep -qx "$lib/libui.so.1" || fail "libkroui1 lacks libui.s
 if contents libkroui1 | grep -q -e '/include/' -e "$lib/libui.so\$"; then
     fail "libkroui1 holds development files"
 fi
-for file in /usr/include/kroui/kroui.h "$lib/libui.so" "$lib/pkgconfig/kroui.pc" \
+for file in /usr/include/kroui/kroui.h /usr/include/kroui/kroui_sdl.h "$lib/libui.so" "$lib/pkgconfig/kroui.pc" \
     "$lib/cmake/kroui/krouiConfig.cmake" "$lib/cmake/kroui/krouiTargets.cmake"; do
     contents libkroui-dev | grep -qx "$file" || fail "libkroui-dev lacks $file"
 done
