@@ -676,7 +676,15 @@ void SwitchPage(Input& in) {
         return;
     QTabBar* bar = tabs->tabBar();
     const int page = in.Byte() % tabs->count();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+    const QPoint tab = bar->tabRect(page).center();
+    if (bar->rect().contains(tab)) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, tab);
+        return;
+    }
+    // A tab scrolled out of a narrow bar: the arrow keys walk there.
+    const Qt::Key toward = page > bar->currentIndex() ? Qt::Key_Right : Qt::Key_Left;
+    for (int steps = std::abs(page - bar->currentIndex()); steps > 0; --steps)
+        QTest::keyClick(bar, toward);
 }
 
 // Visible widgets of a class the fuzzer cannot name in C++ (the library exports no classes).

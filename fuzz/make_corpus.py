@@ -184,9 +184,9 @@ SEEDS = {
     'pages': bytes([INIT]) + call(SET, 0, 2, 0, value(0), value(0)) + bytes([PUMP]) +
     menu(1, 2) + bytes([47]) +
     page(1) + list_key(0, 0) + page(2) + click(3, what=BUTTON) + page(3) + arm(0, 3) + arm(4) +
-    wait(10) + arm(4) + page(4) + plug() + plug() + arm(2) + button(0, 3) + wait(8) + arm(5) +
-    axis(1, 0, 32767) + wait(8) + arm(7) + hat(0, 1) + wait(8) + page(1, tabs=1) + arm(1) +
-    unplug(0) + button(0, 5) + wait(8) + page(5) + click(4, what=BUTTON) + page(6) +
+    wait(10) + arm(4) + page(3) + page(4) + plug() + plug() + arm(2) + button(0, 3) + wait(8) +
+    arm(5) + axis(1, 0, 32767) + wait(8) + arm(7) + hat(0, 1) + wait(8) + page(1, tabs=1) +
+    arm(1) + unplug(0) + button(0, 5) + wait(8) + page(4) + click(4, what=BUTTON) + page(5) +
     hotkey(0, 8) + hotkey(0, 1) + click(6, what=BUTTON) + bytes([3]) + click(7, what=BUTTON) +
     bytes([PUMP]) + bytes([PLAYER, CHOOSER, 0, 1]) + page(0) + click(0, what=BUTTON),
     # the host's long texts and lists: kilobytes of title, hundreds of disks and modes
