@@ -105,6 +105,21 @@ int MainForm::StatusHeight() const {
     return LaidOutHeight(MainStatus, KeptHeights.Status);
 }
 
+// Before the window's first layout pass the bars are given the heights of their size hints, as
+// the layout will give them: sizing the new window need not lay it out. Later the layout says.
+int MainForm::BarsHeight() const {
+    const bool firstPass = KeptHeights.Menu == 0 && KeptHeights.Drive == 0 &&
+                           KeptHeights.Status == 0 && layout() != nullptr &&
+                           !layout()->geometry().isValid();
+    if (!firstPass || MainMenu->isHidden() || DriveTool->isHidden() || MainStatus->isHidden())
+        return MenuHeight() + DriveToolHeight() + StatusHeight();
+    const int menu = MainMenu->heightForWidth(width());
+    // Kept as the laid-out heights are, for a full screen that hides the bars before any pass.
+    KeptHeights = {menu >= 0 ? menu : MainMenu->sizeHint().height(), DriveTool->sizeHint().height(),
+                   MainStatus->sizeHint().height()};
+    return KeptHeights.Menu + KeptHeights.Drive + KeptHeights.Status;
+}
+
 // The fixed frame of the first windowed state: the program sizes it, the player cannot.
 void MainForm::SetClientSize(QSize size) {
     if (FrameSizable) {
@@ -149,7 +164,7 @@ void MainForm::Size(int width, int height) {
     {
         const QScopedValueRollback<bool> quiet(Sizing, true);
         for (int pass = 0; pass < 3; ++pass) {
-            const int bars = MenuHeight() + DriveToolHeight() + StatusHeight();
+            const int bars = BarsHeight();
             const QSize wanted(width, height > INT_MAX - bars ? INT_MAX : height + bars);
             if (size() == wanted)
                 break;

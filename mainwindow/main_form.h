@@ -297,6 +297,7 @@ private:
 
     void LayOut() const;
     int LaidOutHeight(const QWidget* bar, int& kept) const;
+    int BarsHeight() const;
     mutable struct {
         int Menu = 0;
         int Drive = 0;
