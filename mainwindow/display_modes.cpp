@@ -153,9 +153,18 @@ void MainForm::SetFrame(bool frameless, bool topmost) {
 }
 
 void MainForm::SetBarsVisible(bool menuAndDrive, bool status) {
-    MainMenu->setVisible(menuAndDrive);
-    DriveTool->setVisible(menuAndDrive);
+    SetTopBarsVisible(menuAndDrive);
     MainStatus->setVisible(status);
+}
+
+// Shown over the picture, the bars come above whatever window the host draws it in.
+void MainForm::SetTopBarsVisible(bool visible) {
+    MainMenu->setVisible(visible);
+    DriveTool->setVisible(visible);
+    if (visible) {
+        MainMenu->raise();
+        DriveTool->raise();
+    }
 }
 
 // The bars are measured at the new width: a narrow window wraps the menu bar onto two rows, so
@@ -181,6 +190,7 @@ void MainForm::Size(int width, int height) {
 }
 
 void MainForm::FullScreen() {
+    MakeBarsNative();
     {
         // A shown window hears of its new size at once; the host hears of the move first.
         const QScopedValueRollback<bool> quiet(Sizing, true);

@@ -175,11 +175,9 @@ void MainForm::MouseMove(QPoint position) {
         const bool inTopStrip = position.y() < MenuHeight();
         if (inTopStrip) {
             MouseCursor.Timer->stop();
-            MainMenu->setVisible(true);
-            DriveTool->setVisible(true);
+            SetTopBarsVisible(true);
         } else {
-            MainMenu->setVisible(false);
-            DriveTool->setVisible(false);
+            SetTopBarsVisible(false);
             if (!MouseCursor.Timer->isActive())
                 MouseCursor.Timer->start();
         }

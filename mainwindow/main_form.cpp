@@ -15,6 +15,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -109,6 +110,24 @@ void MainForm::InitializeComponent() {
     // The window is sized for the game picture, which may be narrower than the drive bar.
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
     LastReported = {geometry().topLeft(), size(), DeviceClientSize()};
+}
+
+// A host draws into a child window of its own at the game view. On X11 the top bars become windows
+// too when they first may cover the picture (full screen), so that raised they stay above it.
+// Not before: as windows of their own at fractional scales they are placed a device pixel off
+// the layout. The game view stays drawn in the main window itself: as a window of its own it
+// would lose the pointer moves that pass through the host's window to the main window.
+void MainForm::MakeBarsNative() {
+    if (MainMenu->testAttribute(Qt::WA_NativeWindow) ||
+        QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    const bool siblingsWere =
+        QCoreApplication::testAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, true);
+    for (QWidget* bar : std::initializer_list<QWidget*>{MainMenu, DriveTool})
+        bar->setAttribute(Qt::WA_NativeWindow);
+    winId(); // the windows are made now, while siblings stay drawn in their parent
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, siblingsWere);
 }
 
 QMenu* MainForm::AddMenu(QMenu* parent, const char* name, const QString& text) {

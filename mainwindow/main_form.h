@@ -267,6 +267,8 @@ private:
     void SetClientSize(QSize size);
     void SetFrame(bool frameless, bool topmost);
     void SetBarsVisible(bool menuAndDrive, bool status);
+    void SetTopBarsVisible(bool visible);
+    void MakeBarsNative();
     // The frame the window manager puts around our windows: this one's while it has one, else
     // the one it had last (full screen has none).
     QMargins WindowFrame();
