@@ -10,6 +10,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -292,6 +293,15 @@ public:
                 image.pixels.push_back(XGetPixel(shot, column, row));
         XDestroyImage(shot);
         return image;
+    }
+
+    // The pixel as 8-bit red, green, blue.
+    std::array<int, 3> rgb_at(int x, int y) {
+        const Image one = grab(x, y, 1, 1);
+        if (one.pixels.empty())
+            return {-1, -1, -1};
+        const unsigned long p = one.pixels[0];
+        return {int(p >> 16) & 0xFF, int(p >> 8) & 0xFF, int(p) & 0xFF};
     }
 
     Colour colour_at(int x, int y) {
@@ -696,6 +706,59 @@ TEST_F(RetroSession, SlotStampsAreKeptAcrossRuns) {
     EXPECT_EQ(quick_load_menu(), saved_menu);
     host->terminate();
     EXPECT_EQ(host->wait_exit(10s), 0) << host->log();
+}
+
+// Within the rounding of 5- and 6-bit channels.
+bool near(const std::array<int, 3>& got, const std::array<int, 3>& wanted) {
+    for (size_t i = 0; i < 3; ++i)
+        if (std::abs(got[i] - wanted[i]) > 4)
+            return false;
+    return true;
+}
+
+// The test core draws disk 1 green and disk 2 magenta, in the pixel format it is asked for.
+TEST(RetroTestCore, EveryPixelFormatShowsItsColourAndTheDiskListChangesTheDisk) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("kroui-retro-core-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    write_file(folder / "disk1.img", {'o', 'n', 'e'});
+    write_file(folder / "disk2.img", {'t', 'w', 'o'});
+    Player player;
+    ASSERT_TRUE(player.ok());
+    const std::array<int, 3> green = {0, 255, 0}, magenta = {255, 0, 255};
+    for (const char* format : {"0", "1", "2"}) {
+        SCOPED_TRACE(std::string("pixel format ") + format);
+        Host host({KROUI_RETRO, TEST_CORE, (folder / "disk1.img").string(),
+                   (folder / "disk2.img").string()},
+                  {"XDG_DATA_HOME=" + (folder / "data").string(), "HOME=" + folder.string(),
+                   "SDL_AUDIODRIVER=dummy", "QT_QPA_PLATFORM=xcb",
+                   std::string("KROUI_TEST_CORE_FORMAT=") + format});
+        const auto line = host.wait_for("kroui-retro: game view (", 0, 20s);
+        ASSERT_TRUE(line) << host.log();
+        std::this_thread::sleep_for(1s);
+        std::optional<View> view = parse_view(*line);
+        for (const auto& later : host.lines_since(0))
+            if (const auto parsed = parse_view(later))
+                view = parsed;
+        const auto [x, y] = player.to_root(view->window, (view->left + view->right) / 2,
+                                           (view->top + view->bottom) / 2);
+        EXPECT_TRUE(near(player.rgb_at(x, y), green)) << host.log();
+        if (std::string(format) == "2") {
+            // The first drive's list, in the drive bar just above the game view; its second
+            // entry, one line below, is disk 2. (The library keeps keys away from the lists.)
+            const auto [lx, ly] = player.to_root(view->window, 170, view->top - 16);
+            const size_t from = host.mark();
+            player.click(lx, ly);
+            std::this_thread::sleep_for(300ms);
+            player.click(lx, ly + 25);
+            EXPECT_TRUE(host.wait_for("disk 2 inserted", from)) << host.log();
+            std::this_thread::sleep_for(300ms);
+            EXPECT_TRUE(near(player.rgb_at(x, y), magenta));
+        }
+        host.terminate();
+        EXPECT_EQ(host.wait_exit(10s), 0) << host.log();
+    }
+    fs::remove_all(folder);
 }
 
 TEST(RetroErrors, PlayerMistakesEndInAMessage) {
