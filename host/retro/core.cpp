@@ -170,6 +170,11 @@ bool Core::load_game(const std::string& path, std::string& error) {
     return true;
 }
 
+void Core::key_event(bool down, unsigned key, uint32_t character) {
+    if (game_loaded_ && keyboard_event_ != nullptr)
+        keyboard_event_(down, key, character, 0);
+}
+
 void Core::run() {
     if (game_loaded_)
         api_->run();
@@ -246,6 +251,9 @@ bool Core::environment(unsigned command, void* data) {
         disks_ = control;
         return true;
     }
+    case RETRO_ENVIRONMENT_SET_KEYBOARD_CALLBACK:
+        keyboard_event_ = static_cast<const retro_keyboard_callback*>(data)->callback;
+        return true;
     case RETRO_ENVIRONMENT_GET_LOG_INTERFACE:
         static_cast<retro_log_callback*>(data)->log = on_log;
         return true;
@@ -297,8 +305,11 @@ size_t Core::on_audio_batch(const int16_t* data, size_t frames) {
 void Core::on_input_poll() {}
 
 int16_t Core::on_input_state(unsigned port, unsigned device, unsigned, unsigned id) {
-    if (current == nullptr || !current->hooks_.pad ||
-        (device & RETRO_DEVICE_MASK) != RETRO_DEVICE_JOYPAD)
+    if (current == nullptr)
+        return 0;
+    if ((device & RETRO_DEVICE_MASK) == RETRO_DEVICE_KEYBOARD)
+        return current->hooks_.key && current->hooks_.key(id) ? 1 : 0;
+    if (!current->hooks_.pad || (device & RETRO_DEVICE_MASK) != RETRO_DEVICE_JOYPAD)
         return 0;
     if (id == RETRO_DEVICE_ID_JOYPAD_MASK) {
         int16_t mask = 0;

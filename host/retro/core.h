@@ -24,6 +24,7 @@ struct CoreHooks {
     std::function<void(const Frame&)> video;             // a new frame (or a dupe: pixels null)
     std::function<void(const int16_t*, size_t)> audio;   // interleaved stereo frames
     std::function<bool(unsigned port, unsigned id)> pad; // RetroPad button state
+    std::function<bool(unsigned key)> key;               // keyboard key state (RETROK_*)
     std::function<void(const retro_game_geometry&)> geometry;
     std::function<void(const retro_system_av_info&)> av_info;
     std::function<void()> shutdown;
@@ -60,6 +61,8 @@ public:
     retro_pixel_format pixel_format() const { return format_; }
     const std::optional<DiskControl>& disks() const { return disks_; }
     bool accepts_extension(const std::string& extension) const;
+    // Tells a core with a keyboard callback that a key went down or up.
+    void key_event(bool down, unsigned key, uint32_t character);
 
 private:
     bool environment(unsigned command, void* data);
@@ -79,6 +82,7 @@ private:
     retro_system_av_info av_{};
     retro_pixel_format format_ = RETRO_PIXEL_FORMAT_0RGB1555;
     std::optional<DiskControl> disks_;
+    retro_keyboard_event_t keyboard_event_ = nullptr;
     std::string system_dir_, save_dir_;
     std::vector<uint8_t> content_; // kept alive: cores may point into it
     std::string content_path_;

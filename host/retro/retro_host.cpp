@@ -104,6 +104,9 @@ bool RetroHost::load_core(std::string& error) {
                     [this](uint32_t key) { return keyboard_.down(key); },
                     [this](int32_t id, int32_t index) { return controller_down(id, index); }});
         },
+        [this](unsigned key) {
+            return key >= RETROK_KP0 && key <= RETROK_KP9 && tenkey_held_[key - RETROK_KP0];
+        },
         [this](const retro_game_geometry&) { resize_picture(); },
         [this](const retro_system_av_info&) {
             resize_picture();
@@ -220,9 +223,31 @@ void RetroHost::push_settings() {
     ui_.SetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_TITLE), (void*)title.c_str(),
                   nullptr);
     resize_picture();
+    // The virtual ten-key starts on the main keyboard's digits.
+    for (intptr_t digit = 0; digit < 10; ++digit)
+        ui_.SetConfig(KROLIB_UI_CONFIG_TENKEY, arg(digit), arg('0' + digit), nullptr);
     push_disks();
     push_stamps();
     reload_pads();
+    read_tenkey();
+}
+
+void RetroHost::read_tenkey() {
+    for (intptr_t digit = 0; digit < 10; ++digit) {
+        int32_t key = 0;
+        ui_.GetConfig(KROLIB_UI_CONFIG_TENKEY, arg(digit), &key, nullptr);
+        tenkey_[size_t(digit)] = uint32_t(key);
+    }
+}
+
+// A core with a keypad reads the ten-key's digits, or the keypad's own keys, as its keypad.
+void RetroHost::feed_tenkey() {
+    for (unsigned digit = 0; digit < 10; ++digit) {
+        const bool held = keyboard_.down(tenkey_[digit]) || keyboard_.down(0x60 + digit);
+        if (held != tenkey_held_[digit])
+            core_->key_event(held, RETROK_KP0 + digit, '0' + digit);
+        tenkey_held_[digit] = held;
+    }
 }
 
 std::string RetroHost::disk_label(unsigned index) const {
@@ -320,6 +345,7 @@ void RetroHost::frame() {
     keyboard_.poll(main_window_);
     controllers_.update();
     check_hotkeys();
+    feed_tenkey();
     if (!paused_) {
         core_->run();
         ++frames_run_;
@@ -506,7 +532,7 @@ void RetroHost::on_setting(intptr_t category, intptr_t item, intptr_t value, voi
         }
         break;
     case KROLIB_UI_CONFIG_TENKEY:
-        note_ignored("The ten-key (this core has no keypad)");
+        read_tenkey();
         break;
     case KROLIB_UI_CONFIG_MISC:
         if (item == KROLIB_UI_MISC_QUICKSAVE_ERASE) {

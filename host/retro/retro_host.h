@@ -14,6 +14,7 @@ extern "C" {
 #include "kroui_loader.h"
 }
 
+#include <array>
 #include <memory>
 #include <set>
 #include <string>
@@ -52,6 +53,8 @@ private:
     void present_if_due(bool late);
     void capture_still();
     void check_hotkeys();
+    void read_tenkey();
+    void feed_tenkey();
     void set_paused(bool paused);
     void set_speed(int speed);
     void note_ignored(const std::string& what);
@@ -77,6 +80,8 @@ private:
     Controllers controllers_;
     std::unique_ptr<FrameClock> clock_;
     PadAssignments pads_{};
+    std::array<uint32_t, 10> tenkey_{}; // virtual-key code acting as keypad digit n
+    std::array<bool, 10> tenkey_held_{};
     bool pads_enabled_ = true;
     unsigned long main_window_ = 0;
     Rect game_view_;

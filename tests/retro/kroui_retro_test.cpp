@@ -210,6 +210,7 @@ enum Key : unsigned {
     key_right = 114,
     key_down = 116,
     key_tab = 23,
+    key_1 = 10,
 };
 
 enum class Colour { white, blue, red, other };
@@ -235,6 +236,11 @@ public:
     bool ok() const { return display_ != nullptr; }
 
     void key(unsigned code) { press({code}); }
+
+    void hold(unsigned code, bool down) {
+        XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
+        XSync(display_, False);
+    }
 
     // Holds the keys down in order, then lets them go in reverse.
     void press(std::initializer_list<unsigned> codes) {
@@ -743,6 +749,16 @@ TEST(RetroTestCore, EveryPixelFormatShowsItsColourAndTheDiskListChangesTheDisk) 
         const auto [x, y] = player.to_root(view->window, (view->left + view->right) / 2,
                                            (view->top + view->bottom) / 2);
         EXPECT_TRUE(near(player.rgb_at(x, y), green)) << host.log();
+        if (std::string(format) == "1") {
+            // The ten-key's 1 starts on the main keyboard's 1: the core's keypad sees it.
+            const std::array<int, 3> white = {255, 255, 255};
+            player.hold(key_1, true);
+            std::this_thread::sleep_for(300ms);
+            EXPECT_TRUE(near(player.rgb_at(x, y), white)) << "keypad 1 not seen";
+            player.hold(key_1, false);
+            std::this_thread::sleep_for(300ms);
+            EXPECT_TRUE(near(player.rgb_at(x, y), green));
+        }
         if (std::string(format) == "2") {
             // The first drive's list, in the drive bar just above the game view; its second
             // entry, one line below, is disk 2. (The library keeps keys away from the lists.)

@@ -1,8 +1,8 @@
 /*
  * test_core.c - a libretro core of the test's own: a solid picture whose colour names the disk
  * in its tray, in the pixel format KROUI_TEST_CORE_FORMAT asks for (0 0RGB1555, 1 XRGB8888,
- * 2 RGB565). Disk 1 green, disk 2 magenta, disk 3 yellow, the tray open black. Content whose
- * first bytes are "bad" is refused.
+ * 2 RGB565). Disk 1 green, disk 2 magenta, disk 3 yellow, the tray open black; white while its
+ * keypad's 1 is held. Content whose first bytes are "bad" is refused.
  */
 #include <libretro-common/libretro.h>
 
@@ -18,6 +18,7 @@ static retro_environment_t environ_cb;
 static retro_video_refresh_t video_cb;
 static retro_audio_sample_batch_t audio_cb;
 static retro_input_poll_t poll_cb;
+static retro_input_state_t input_cb;
 static enum retro_pixel_format format = RETRO_PIXEL_FORMAT_0RGB1555;
 static char images[MAX_IMAGES][1024];
 static unsigned image_count, image_index;
@@ -94,7 +95,7 @@ RETRO_API void retro_set_input_poll(retro_input_poll_t cb) {
     poll_cb = cb;
 }
 RETRO_API void retro_set_input_state(retro_input_state_t cb) {
-    (void)cb;
+    input_cb = cb;
 }
 RETRO_API void retro_init(void) {}
 RETRO_API void retro_deinit(void) {}
@@ -170,7 +171,10 @@ RETRO_API void retro_run(void) {
     static const unsigned colours[3][3] = {{0, 255, 0}, {255, 0, 255}, {255, 255, 0}};
     poll_cb();
     const unsigned* c = colours[image_index % 3];
-    const uint32_t value = ejected ? pack(0, 0, 0) : pack(c[0], c[1], c[2]);
+    const int keypad_1 = input_cb(0, RETRO_DEVICE_KEYBOARD, 0, RETROK_KP1) != 0;
+    const uint32_t value = keypad_1  ? pack(255, 255, 255)
+                           : ejected ? pack(0, 0, 0)
+                                     : pack(c[0], c[1], c[2]);
     const size_t bytes = format == RETRO_PIXEL_FORMAT_XRGB8888 ? 4 : 2;
     uint8_t* row = (uint8_t*)pixels;
     for (size_t i = 0; i < WIDTH * HEIGHT; ++i)
