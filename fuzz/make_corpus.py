@@ -198,13 +198,24 @@ SEEDS = {
     list_key(0, 2) + ANSWER * 4 + list_key(1, 0) + ANSWER * 4 + move(0, 128, 4) + wait(0),
     # the main window's own paths: full screen with the pointer moving, the mouse and quick-save
     # menus the host enabled, a disk picked with the keyboard, and the quit by the close box
-    'window_paths': bytes([INIT]) + call(SET, 7, 0, 0, value(1)) + call(SET, 1, 8, 0, value(1)) +
+    'window_paths': bytes([INIT]) + call(SET, 7, 0, 0, value(1), value(0)) +
+    call(SET, 1, 8, 0, value(1), value(0)) +
     call(SET, 1, 6, 0, value(3), stamp(1700000000)) +
     call(SET, 2, 1, 0, value(0), strings('A', 'B', 'C')) + call(SET, 0, 2, 0, value(0), value(0)) +
     bytes([PUMP]) + attach(0) + attach(1) + attach(3) + menu(0, 0) + ANSWER * 4 +
     move(0, 128, 1) + ANSWER * 2 + wait(31) + move(0, 20, 200) + ANSWER * 2 +
     wait(0xFF) + list_key(0, 0) + ANSWER * 4 + menu(6) + ANSWER * 2 + menu(3, 0, 1) + ANSWER * 4 +
     menu(3, 1, 1) + ANSWER * 4 + close(0) + bytes([0, 0]) + ANSWER * 4,
+    # the menu bar's host-enabled items: a quick save and a quick load of a stamped slot, the
+    # save-file manager, mouse capture, and a disk chosen with the keyboard
+    'menus': bytes([INIT]) + call(SET, 7, 0, 0, value(1), value(0)) +
+    call(SET, 1, 8, 0, value(1), value(0)) + call(SET, 8, 2, 0, value(1), value(0)) +
+    call(SET, 1, 6, 0, value(3), stamp(1700000000)) +
+    call(SET, 2, 1, 0, value(0), strings('A', 'B', 'C')) +
+    call(SET, 2, 1, 0, value(1), strings('D', 'E')) + call(SET, 0, 2, 0, value(0), value(0)) +
+    attach(0) + attach(1) + bytes([PUMP]) +
+    b''.join(step + ANSWER * 4 for step in (
+        menu(2, 0), menu(3, 3), menu(1, 3), menu(5), menu(5), list_key(0, 0), list_key(1, 0))),
 }
 
 here = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'corpus')
