@@ -153,7 +153,7 @@ typedef enum KROLIB_UI_WINDOW_ITEM {
     KROLIB_UI_WINDOW_HIDE = 1,          /* set: hides the window; Arg2, Arg3 not read */
     KROLIB_UI_WINDOW_SHOW = 2,          /* set: shows the window; Arg2, Arg3 not read */
     KROLIB_UI_WINDOW_GAMEVIEW_SIZE = 3, /* set: Arg2 value width, Arg3 value height of the game
-                                           picture in pixels; a 0 is refused */
+                                           picture in pixels; 0 or less is refused */
     KROLIB_UI_WINDOW_GAMEVIEW_RECT = 4, /* get: Arg2 KROLIB_UI_RECT* <- the game view in client
                                            coordinates, device pixels */
     KROLIB_UI_WINDOW_TITLE = 5,         /* set: Arg2 string, the title and caption; NULL refused */

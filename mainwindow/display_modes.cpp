@@ -246,7 +246,8 @@ QPoint MainForm::SurfaceOrigin() const {
 }
 
 bool MainForm::SetGameViewSize(int width, int height) {
-    if (width == 0 || height == 0)
+    // A negative size is no picture either; the toolkit would only warn and size nonsense.
+    if (width <= 0 || height <= 0)
         return false;
     Game.Width = width;
     Game.Height = height;

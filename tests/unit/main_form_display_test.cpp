@@ -274,7 +274,8 @@ TEST_F(DisplayModes, GameViewSizeFollowsTheRatio) {
         int w, h;
         bool accepted;
     };
-    const Case cases[] = {{640, 0, false}, {0, 400, false}, {641, 401, true}};
+    const Case cases[] = {{640, 0, false}, {0, 400, false}, {-640, 400, false},
+                         {640, -1, false}, {641, 401, true}};
     Attach({0});
     Form().WindowXGAMenuItem_Click();
     for (const Case& c : cases) {
