@@ -50,6 +50,18 @@ RetroHost::~RetroHost() {
     host = nullptr;
 }
 
+void RetroHost::request_quit() {
+    quit_ = true;
+    // Dispatched from a nested loop of the library (the settings dialog, a question), which
+    // would go on running: KROUI_Term there closes it once its handlers have returned. The
+    // picture lives in the main window, so it goes first.
+    if (g_main_depth() > 1 && ui_initialised_) {
+        video_.close();
+        ui_.Term();
+        ui_initialised_ = false;
+    }
+}
+
 void RetroHost::lamp_off_now(intptr_t drive) {
     if (!quit_)
         ui_.SetConfig(KROLIB_UI_CONFIG_DRIVE, arg(KROLIB_UI_DRIVE_LAMP), arg(drive),
@@ -516,7 +528,7 @@ void RetroHost::choose_disk(intptr_t drive, intptr_t position) {
     g_timeout_add(lamp_ms, lamp_off, arg(0));
 }
 
-void RetroHost::on_setting(intptr_t category, intptr_t item, intptr_t value, void*) {
+void RetroHost::on_setting(intptr_t category, intptr_t item, intptr_t value) {
     switch (category) {
     case KROLIB_UI_CONFIG_JOYPAD:
         reload_pads();
@@ -556,8 +568,7 @@ void RetroHost::on_setting(intptr_t category, intptr_t item, intptr_t value, voi
     }
 }
 
-KROLIB_RESULT RetroHost::on_event(KROLIB_UI_EVENT code, intptr_t a1, intptr_t a2, intptr_t a3,
-                                  void* p3) {
+KROLIB_RESULT RetroHost::on_event(KROLIB_UI_EVENT code, intptr_t a1, intptr_t a2, intptr_t a3) {
     switch (code) {
     case KROLIB_UI_EVENT_COMMAND:
         return answer_command(a1, a2);
@@ -568,7 +579,7 @@ KROLIB_RESULT RetroHost::on_event(KROLIB_UI_EVENT code, intptr_t a1, intptr_t a2
         follow_game_view();
         return KROLIB_OK;
     case KROLIB_UI_EVENT_CONFIG:
-        on_setting(a1, a2, a3, p3);
+        on_setting(a1, a2, a3);
         return KROLIB_OK;
     case KROLIB_UI_EVENT_SOUND_REINIT:
         return KROLIB_OK; // the core's rate decides; quality only mutes
@@ -581,7 +592,7 @@ KROLIB_RESULT KROUI_CALL RetroHost::slot_command(KROLIB_UI_EVENT code, void* a1,
                                                  void*) {
     if (host == nullptr)
         return KROLIB_OK;
-    const KROLIB_RESULT answer = host->on_event(code, intptr_t(a1), intptr_t(a2), intptr_t(a3), a3);
+    const KROLIB_RESULT answer = host->on_event(code, intptr_t(a1), intptr_t(a2), intptr_t(a3));
     std::fflush(stdout);
     return answer;
 }
@@ -646,10 +657,12 @@ int RetroHost::run() {
 
     clock_.reset();
     video_.close(); // before the main window and its child go
-    if (!player_quit_)
-        ui_.SetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_HIDE), nullptr, nullptr);
-    ui_.Term();
-    ui_initialised_ = false;
+    if (ui_initialised_) {
+        if (!player_quit_)
+            ui_.SetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_HIDE), nullptr, nullptr);
+        ui_.Term();
+        ui_initialised_ = false;
+    }
     std::printf("kroui-retro: %llu frames run; ended cleanly\n", (unsigned long long)frames_run_);
     return 0;
 }

@@ -35,7 +35,7 @@ public:
     ~RetroHost();
     // The whole run; the exit status for main.
     int run();
-    void request_quit() { quit_ = true; }
+    void request_quit();
     void lamp_off_now(intptr_t drive);
 
 private:
@@ -59,12 +59,12 @@ private:
     void set_speed(int speed);
     void note_ignored(const std::string& what);
 
-    KROLIB_RESULT on_event(KROLIB_UI_EVENT code, intptr_t a1, intptr_t a2, intptr_t a3, void* p3);
+    KROLIB_RESULT on_event(KROLIB_UI_EVENT code, intptr_t a1, intptr_t a2, intptr_t a3);
     KROLIB_RESULT answer_command(intptr_t sub, intptr_t value);
     bool quick_save(int slot);
     bool quick_load(int slot);
     void choose_disk(intptr_t drive, intptr_t position);
-    void on_setting(intptr_t category, intptr_t item, intptr_t value, void* pointer);
+    void on_setting(intptr_t category, intptr_t item, intptr_t value);
     static KROLIB_RESULT KROUI_CALL slot_command(KROLIB_UI_EVENT, void*, void*, void*, void*);
 
     Options options_;

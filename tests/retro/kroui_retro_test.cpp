@@ -710,8 +710,16 @@ TEST_F(RetroSession, SlotStampsAreKeptAcrossRuns) {
     ASSERT_TRUE(view);
     ASSERT_TRUE(wait_colour(Colour::blue));
     EXPECT_EQ(quick_load_menu(), saved_menu);
+    // A signal while the settings dialog runs its own loop still ends the host cleanly.
+    player->press({key_alt, key_s});
+    bool dialog = false;
+    for (int i = 0; i < 100 && !dialog; ++i, std::this_thread::sleep_for(50ms))
+        dialog = player->find_window("環境設定") != 0;
+    EXPECT_TRUE(dialog);
+    const size_t from = host->mark();
     host->terminate();
     EXPECT_EQ(host->wait_exit(10s), 0) << host->log();
+    EXPECT_TRUE(host->wait_for("ended cleanly", from, 1s)) << host->log();
 }
 
 // Within the rounding of 5- and 6-bit channels.
