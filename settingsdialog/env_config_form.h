@@ -168,7 +168,8 @@ private:
     QPushButton* AddResetButton(QWidget* page);
 
     // Loading and applying.
-    // The settings' rows (env_config_rows.cpp): where a setting of the dialog is added.
+    // The settings' rows in apply order (env_config_rows.cpp): where a setting of the dialog is
+    // added, except a switch, which is its check box's layout row (env_config_form_layout.cpp).
     struct Rows;
     void Init();
     void InitSoundPage();

@@ -4,6 +4,8 @@
 
 #include "platform/ui_font.h"
 #include "platform/window_frame.h"
+#include "settings/env_config.h"
+#include "settingsdialog/env_config_switch.h"
 #include "settingsdialog/group_frame.h"
 #include "settingsdialog/placer.h"
 
@@ -24,7 +26,9 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <optional>
 #include <variant>
+#include <vector>
 
 namespace kroui {
 namespace {
@@ -139,7 +143,8 @@ void MouseOnlyScrollArrows(QTabWidget* tabs) {
 
 // One control of the pages. The member's type says what it is: a page of the outer tabs, a group
 // (on the page), or a control on the group above it, or on the page itself when onPage is set.
-// Text is UTF-8; positions are design coordinates.
+// Text is UTF-8; positions are design coordinates. A check box over a stored switch carries
+// that setting: the box is loaded and applied from this row alone.
 using Form = EnvConfigForm;
 using Member = std::variant<QWidget * Form::*, QGroupBox * Form::*, QLabel * Form::*,
                             QCheckBox * Form::*, QPushButton * Form::*, QComboBox * Form::*,
@@ -155,6 +160,7 @@ struct ControlRow {
     bool wrapped = false; // a label that wraps at width w
     bool onPage = false;
     Builder build = nullptr; // instead of a member
+    SwitchSetting setting{};
 };
 
 // The member and its object name, written once.
@@ -227,7 +233,8 @@ void BuildDipSwitches(Form& f, const PagePlacer& p, QWidget* page) {
     }
 }
 
-// Every page in tab order, and on each page its controls in focus order.
+// Every page in tab order, and on each page its controls in focus order. A new switch of the
+// dialog is one check-box row here with its .setting.
 constexpr int ResetX = 323, ResetY = 8, ResetW = 120, ResetH = 23;
 #define KROUI_RESET(m)                                                                             \
     KROUI_CONTROL(m), .text = "初期状態に戻す", .x = ResetX, .y = ResetY, .w = ResetW,             \
@@ -238,9 +245,15 @@ const ControlRow PageRows[] = {
     {KROUI_RESET(ResetSystemButton)},
     {KROUI_CONTROL(SystemRunGroup), .text = "動作", .y = 35, .h = 98},
     {KROUI_CONTROL(BackgroundRunCheckBox), .text = "バックグラウンド時も動作します。", .x = 15,
-     .y = 24},
+     .y = 24,
+     .setting = {.get = &EnvConfig::BackgroundRun,
+                 .set = &EnvConfig::BackgroundRun,
+                 .report = &events::BackgroundRunChanged}},
     {KROUI_CONTROL(ResetFDSelectCheckBox),
-     .text = "リセット時にフロッピーディスクの選択を初期設定に戻します。", .x = 15, .y = 50},
+     .text = "リセット時にフロッピーディスクの選択を初期設定に戻します。", .x = 15, .y = 50,
+     .setting = {.get = &EnvConfig::ResetFDSelect,
+                 .set = &EnvConfig::ResetFDSelect,
+                 .report = &events::ResetFDSelectChanged}},
 
     {KROUI_CONTROL(GraphicsPage), .text = "グラフィック設定"},
     {KROUI_RESET(ResetGraphicsButton)},
@@ -265,9 +278,28 @@ const ControlRow PageRows[] = {
     {KROUI_CONTROL(SoundSourceGroup), .text = "音源", .y = 181, .h = 97},
     {KROUI_CONTROL(SoundSourceCommnetLabel), .text = "BGMを再生する音源の設定を行います。", .x = 15,
      .y = 24},
-    {KROUI_CONTROL(SoundSourceBeepCheckBox), .text = "BEEP", .x = 30, .y = 57},
-    {KROUI_CONTROL(SoundSourceFMCheckBox), .text = "FM音源", .x = 100, .y = 57},
-    {KROUI_CONTROL(SoundSourceMidiCheckBox), .text = "MIDI音源", .x = 180, .y = 57},
+    {KROUI_CONTROL(SoundSourceBeepCheckBox), .text = "BEEP", .x = 30, .y = 57,
+     .setting = {.get = &EnvConfig::SoundSourceBeep,
+                 .set = &EnvConfig::SoundSourceBeep,
+                 .report =
+                     [](bool on) {
+                         return events::SoundSourceChanged(KROLIB_UI_SOUND_SOURCE_BEEP, on);
+                     }}},
+    {KROUI_CONTROL(SoundSourceFMCheckBox), .text = "FM音源", .x = 100, .y = 57,
+     .setting = {.get = &EnvConfig::SoundSourceFM,
+                 .set = &EnvConfig::SoundSourceFM,
+                 .report =
+                     [](bool on) {
+                         return events::SoundSourceChanged(KROLIB_UI_SOUND_SOURCE_FM, on);
+                     }}},
+    {KROUI_CONTROL(SoundSourceMidiCheckBox), .text = "MIDI音源", .x = 180, .y = 57,
+     .setting = {.get = &EnvConfig::SoundSourceMidi,
+                 .set = &EnvConfig::SoundSourceMidi,
+                 .report =
+                     [](bool on) {
+                         return events::SoundSourceChanged(KROLIB_UI_SOUND_SOURCE_MIDI, on);
+                     },
+                 .reinit = MidiChanged}},
     {KROUI_CONTROL(SoundSourceMidiDeviceComboBox), .x = 268, .y = 55, .w = 162},
     {KROUI_CONTROL(SoundFMMixerGroup), .text = "FMミキサー", .y = 284, .h = 60},
     {KROUI_CONTROL(SoundFMMixerCommentLabel), .text = "FM音源、PSGなどのバランスを変更します。",
@@ -275,7 +307,10 @@ const ControlRow PageRows[] = {
     {KROUI_CONTROL(SoundFMMixerButton), .text = "バランスの変更", .x = 306, .y = 22, .w = 120,
      .h = 23},
     {KROUI_CONTROL(FDDSeekSoundCheckBox), .text = "フロッピーディスクのシーク音を再生します。",
-     .x = 15, .y = 355, .onPage = true},
+     .x = 15, .y = 355, .onPage = true,
+     .setting = {.get = &EnvConfig::SoundFddSeek,
+                 .set = &EnvConfig::SoundFddSeek,
+                 .report = &events::FddSeekChanged}},
 
     {KROUI_CONTROL(TenkeyPage), .text = "仮想テンキー設定"},
     {KROUI_RESET(ResetTenkeyButton)},
@@ -288,7 +323,10 @@ const ControlRow PageRows[] = {
 
     {KROUI_CONTROL(JoypadPage), .text = "ゲームパッド設定"},
     {KROUI_CONTROL(JoypadGroup), .text = "全般", .y = 6, .h = 60},
-    {KROUI_CONTROL(EnableJoypadCheckBox), .text = "ゲームパッドを使用します。", .x = 15, .y = 24},
+    {KROUI_CONTROL(EnableJoypadCheckBox), .text = "ゲームパッドを使用します。", .x = 15, .y = 24,
+     .setting = {.get = &EnvConfig::Joypad,
+                 .set = &EnvConfig::Joypad,
+                 .report = &events::JoypadEnableChanged}},
     {KROUI_CONTROL(ResetJoypadButton), .text = "初期状態に戻す", .x = 303, .y = 20, .w = 120,
      .h = 23},
     {KROUI_CONTROL(JoypadButtonGroup), .text = "ゲームパッドのボタン設定", .y = 72, .h = 307},
@@ -309,7 +347,11 @@ const ControlRow PageRows[] = {
     {KROUI_RESET(ResetMiscButton)},
     {KROUI_CONTROL(QuickSaveGroup), .text = "クイックセーブ設定", .y = 35, .h = 60},
     {KROUI_CONTROL(EnableQuickSaveCheckBox), .text = "クイックセーブを使用します。", .x = 15,
-     .y = 27},
+     .y = 27,
+     .setting = {.get = &EnvConfig::QuickSave,
+                 .set = &EnvConfig::QuickSave,
+                 .report = &events::QuickSaveChanged,
+                 .announce = &Form::QuickSaveChanged}},
     {KROUI_CONTROL(ResetQuickSaveButton), .text = "クイックセーブの初期化", .x = 296, .y = 22,
      .w = 130, .h = 23},
     {KROUI_CONTROL(ScreenCaptureGroup), .text = "スクリーンキャプチャ設定", .y = 101, .h = 117},
@@ -379,6 +421,30 @@ void BuildPages(Form& form, const PagePlacer& p) {
 }
 
 } // namespace
+
+// A box's place follows the rule BuildPages builds by: the last group, or the page.
+std::span<const SwitchBox> SwitchBoxes() {
+    static const std::vector<SwitchBox> boxes = [] {
+        std::vector<SwitchBox> found;
+        SwitchPlace page;
+        std::optional<SwitchPlace> group;
+        for (const ControlRow& row : PageRows) {
+            if (row.build != nullptr)
+                continue;
+            if (const auto* p = std::get_if<QWidget * Form::*>(&row.member)) {
+                page = *p;
+                group.reset();
+            } else if (const auto* g = std::get_if<QGroupBox * Form::*>(&row.member)) {
+                group = *g;
+            } else if (const auto* box = std::get_if<QCheckBox * Form::*>(&row.member);
+                       box != nullptr && row.setting.report != nullptr) {
+                found.push_back({*box, row.onPage || !group ? page : *group, row.setting});
+            }
+        }
+        return found;
+    }();
+    return boxes;
+}
 
 void EnvConfigForm::InitializeComponent() {
     setObjectName(QStringLiteral("EnvConfigForm"));

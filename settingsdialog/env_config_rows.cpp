@@ -1,14 +1,18 @@
 // The dialog's settings as one table: each row names the control that holds the pending value,
 // the store's getter and setter, the event that reports a change and the sound
-// re-initialisation it asks for. Loading runs every row; Apply runs them in table order, which
-// is the order the host hears of the changes. A row whose pending value equals the stored one
-// does nothing; otherwise the store is written first, then the event is raised (a host that
-// reads the setting back from its callback sees the new value).
+// re-initialisation it asks for. The check boxes over stored switches carry their setting in
+// their layout row; a Switches row here takes those of one group or page at its place. Loading
+// runs every row; Apply runs them in table order, which is the order the host hears of the
+// changes (not the layout's: the DIP page comes before the misc page but is applied last). A row
+// whose pending value equals the stored one does nothing; otherwise the store is written first,
+// then the event is raised (a host that reads the setting back from its callback sees the new
+// value).
 #include "events/events.h"
 #include "platform/text_codec.h"
 #include "settings/env_config.h"
 #include "settingsdialog/env_config_form.h"
 #include "settingsdialog/env_config_rules.h"
+#include "settingsdialog/env_config_switch.h"
 #include "settingsdialog/hotkey_button.h"
 #include "settingsdialog/ss_config_form.h"
 
@@ -26,19 +30,9 @@ namespace {
 
 using Form = EnvConfigForm;
 
-// Flags of the sound re-initialisation event.
-constexpr std::uint32_t QualityChanged = 1;
-constexpr std::uint32_t MidiChanged = 2;
-
-// A check box over a stored switch.
-struct Switch {
-    QCheckBox* Form::*box;
-    bool (EnvConfig::*get)() const;
-    void (EnvConfig::*set)(bool);
-    Answer (*report)(bool);
-    std::uint32_t reinit = 0;
-    // Told of the new value before the store (the quick-save switch: the main window's menus).
-    void (Form::*announce)(bool) = nullptr;
+// The switch boxes of one group or page, in layout order.
+struct Switches {
+    SwitchPlace on;
 };
 
 // A number held by a control that is not a plain box; pending() is empty when the control has
@@ -70,10 +64,13 @@ struct Step {
     void (*apply)(Form&, EnvConfig&, std::uint32_t& reinit);
 };
 
-using Row = std::variant<Switch, Number<int>, Number<std::uint32_t>, Text, Step>;
+using Row = std::variant<Switches, Number<int>, Number<std::uint32_t>, Text, Step>;
 
-void Load(Form& form, const EnvConfig& store, const Switch& row) {
-    (form.*row.box)->setChecked((store.*row.get)());
+void Load(Form& form, const EnvConfig& store, const Switches& row) {
+    for (const SwitchBox& b : SwitchBoxes()) {
+        if (b.place == row.on)
+            (form.*b.box)->setChecked((store.*b.setting.get)());
+    }
 }
 template <typename T> void Load(Form& form, const EnvConfig& store, const Number<T>& row) {
     row.load(form, (store.*row.get)());
@@ -86,15 +83,22 @@ void Load(Form& form, const EnvConfig& store, const Step& row) {
         row.load(form, store);
 }
 
-void Apply(Form& form, EnvConfig& store, const Switch& row, std::uint32_t& reinit) {
-    const bool on = (form.*row.box)->isChecked();
-    if (on == (store.*row.get)())
+void Apply(Form& form, EnvConfig& store, const SwitchBox& b, std::uint32_t& reinit) {
+    const SwitchSetting& s = b.setting;
+    const bool on = (form.*b.box)->isChecked();
+    if (on == (store.*s.get)())
         return;
-    if (row.announce != nullptr)
-        (form.*row.announce)(on);
-    reinit |= row.reinit;
-    (store.*row.set)(on);
-    row.report(on);
+    if (s.announce != nullptr)
+        (form.*s.announce)(on);
+    reinit |= s.reinit;
+    (store.*s.set)(on);
+    s.report(on);
+}
+void Apply(Form& form, EnvConfig& store, const Switches& row, std::uint32_t& reinit) {
+    for (const SwitchBox& b : SwitchBoxes()) {
+        if (b.place == row.on)
+            Apply(form, store, b, reinit);
+    }
 }
 template <typename T>
 void Apply(Form& form, EnvConfig& store, const Number<T>& row, std::uint32_t& reinit) {
@@ -121,173 +125,132 @@ void Apply(Form& form, EnvConfig& store, const Step& row, std::uint32_t& reinit)
 
 struct EnvConfigForm::Rows {
     static const auto& All() {
-        static const auto rows =
-            std::to_array<Row>({
-                // System.
-                Switch{.box = &Form::BackgroundRunCheckBox,
-                       .get = &EnvConfig::BackgroundRun,
-                       .set = &EnvConfig::BackgroundRun,
-                       .report = &events::BackgroundRunChanged},
-                Switch{.box = &Form::ResetFDSelectCheckBox,
-                       .get = &EnvConfig::ResetFDSelect,
-                       .set = &EnvConfig::ResetFDSelect,
-                       .report = &events::ResetFDSelectChanged},
-                // Graphics: a mode outside the list selects nothing and is left alone.
-                Number<int>{.pending = [](const Form& f) -> std::optional<int> {
-                                const int mode = f.GraphicsFullscreenModeComboBox->currentIndex();
-                                return mode >= 0 ? std::optional(mode) : std::nullopt;
+        static const auto rows = std::to_array<Row>({
+            // System.
+            Switches{&Form::SystemRunGroup},
+            // Graphics: a mode outside the list selects nothing and is left alone.
+            Number<int>{.pending = [](const Form& f) -> std::optional<int> {
+                            const int mode = f.GraphicsFullscreenModeComboBox->currentIndex();
+                            return mode >= 0 ? std::optional(mode) : std::nullopt;
+                        },
+                        .load =
+                            [](Form& f, int mode) {
+                                QComboBox* list = f.GraphicsFullscreenModeComboBox;
+                                list->setCurrentIndex(mode >= 0 && mode < list->count() ? mode
+                                                                                        : -1);
                             },
-                            .load =
-                                [](Form& f, int mode) {
-                                    QComboBox* list = f.GraphicsFullscreenModeComboBox;
-                                    list->setCurrentIndex(mode >= 0 && mode < list->count() ? mode
-                                                                                            : -1);
-                                },
-                            .get = &EnvConfig::FullScreenMode,
-                            .set = &EnvConfig::FullScreenMode,
-                            .report = &events::FullScreenModeChanged},
-                // Sound.
-                Number<int>{.pending = [](const Form& f) -> std::optional<int> {
-                                return f.PendingSoundQuality();
+                        .get = &EnvConfig::FullScreenMode,
+                        .set = &EnvConfig::FullScreenMode,
+                        .report = &events::FullScreenModeChanged},
+            // Sound.
+            Number<int>{.pending = [](const Form& f) -> std::optional<int> {
+                            return f.PendingSoundQuality();
+                        },
+                        .load =
+                            [](Form& f, int quality) {
+                                if (const auto button = envconfig::SoundQualityButton(quality))
+                                    f.SoundQualityButtons()[*button]->setChecked(true);
                             },
-                            .load =
-                                [](Form& f, int quality) {
-                                    if (const auto button = envconfig::SoundQualityButton(quality))
-                                        f.SoundQualityButtons()[*button]->setChecked(true);
-                                },
-                            .get = &EnvConfig::SoundQuality,
-                            .set = &EnvConfig::SoundQuality,
-                            .report = &events::SoundQualityChanged,
-                            .reinit = QualityChanged},
-                Switch{.box = &Form::SoundSourceBeepCheckBox,
-                       .get = &EnvConfig::SoundSourceBeep,
-                       .set = &EnvConfig::SoundSourceBeep,
-                       .report =
-                           [](bool on) {
-                               return events::SoundSourceChanged(KROLIB_UI_SOUND_SOURCE_BEEP, on);
-                           }},
-                Switch{.box = &Form::SoundSourceFMCheckBox,
-                       .get = &EnvConfig::SoundSourceFM,
-                       .set = &EnvConfig::SoundSourceFM,
-                       .report =
-                           [](bool on) {
-                               return events::SoundSourceChanged(KROLIB_UI_SOUND_SOURCE_FM, on);
-                           }},
-                Switch{.box = &Form::SoundSourceMidiCheckBox,
-                       .get = &EnvConfig::SoundSourceMidi,
-                       .set = &EnvConfig::SoundSourceMidi,
-                       .report =
-                           [](bool on) {
-                               return events::SoundSourceChanged(KROLIB_UI_SOUND_SOURCE_MIDI, on);
-                           },
-                       .reinit = MidiChanged},
-                // The stored device, or the first one when none is stored; a name not in the list
-                // selects nothing and is left alone.
-                Text{.pending = [](const Form& f) -> std::optional<QString> {
-                         const QComboBox* list = f.SoundSourceMidiDeviceComboBox;
-                         return list->currentIndex() >= 0 ? std::optional(list->currentText())
-                                                          : std::nullopt;
+                        .get = &EnvConfig::SoundQuality,
+                        .set = &EnvConfig::SoundQuality,
+                        .report = &events::SoundQualityChanged,
+                        .reinit = QualityChanged},
+            Switches{&Form::SoundSourceGroup},
+            // The stored device, or the first one when none is stored; a name not in the list
+            // selects nothing and is left alone.
+            Text{.pending = [](const Form& f) -> std::optional<QString> {
+                     const QComboBox* list = f.SoundSourceMidiDeviceComboBox;
+                     return list->currentIndex() >= 0 ? std::optional(list->currentText())
+                                                      : std::nullopt;
+                 },
+                 .load =
+                     [](Form& f, const EnvConfig::Text& name) {
+                         QComboBox* list = f.SoundSourceMidiDeviceComboBox;
+                         list->setCurrentIndex(name ? list->findText(*name) : 0);
                      },
-                     .load =
-                         [](Form& f, const EnvConfig::Text& name) {
-                             QComboBox* list = f.SoundSourceMidiDeviceComboBox;
-                             list->setCurrentIndex(name ? list->findText(*name) : 0);
-                         },
-                     .get = &EnvConfig::SoundSourceMidiDeviceName,
-                     .set = &EnvConfig::SoundSourceMidiDeviceName,
-                     .report = &events::MidiDeviceChanged,
-                     .reinit = MidiChanged},
-                Switch{.box = &Form::FDDSeekSoundCheckBox,
-                       .get = &EnvConfig::SoundFddSeek,
-                       .set = &EnvConfig::SoundFddSeek,
-                       .report = &events::FddSeekChanged},
-                Step{.load = nullptr,
-                     .apply =
-                         [](Form& f, EnvConfig&, std::uint32_t& reinit) {
-                             if (reinit != 0)
-                                 events::SoundReinit(reinit, std::uintptr_t(f.winId()));
-                         }},
-                // Ten-key.
-                Step{.load =
-                         [](Form& f, const EnvConfig& c) {
-                             for (int d = 0; d < EnvConfig::TenkeyCount; ++d)
-                                 f._TenkeyButton[d]->KeyCode(std::int32_t(c.Tenkey(d)));
-                         },
-                     .apply =
-                         [](Form& f, EnvConfig& c, std::uint32_t&) {
-                             for (int d = 0; d < EnvConfig::TenkeyCount; ++d) {
-                                 const auto code = std::uint32_t(f._TenkeyButton[d]->KeyCode());
-                                 if (code != c.Tenkey(d)) {
-                                     c.Tenkey(d, code);
-                                     events::TenkeyChanged(d, code);
-                                 }
+                 .get = &EnvConfig::SoundSourceMidiDeviceName,
+                 .set = &EnvConfig::SoundSourceMidiDeviceName,
+                 .report = &events::MidiDeviceChanged,
+                 .reinit = MidiChanged},
+            Switches{&Form::SoundPage}, // the seek-sound box
+            Step{.load = nullptr,
+                 .apply =
+                     [](Form& f, EnvConfig&, std::uint32_t& reinit) {
+                         if (reinit != 0)
+                             events::SoundReinit(reinit, std::uintptr_t(f.winId()));
+                     }},
+            // Ten-key.
+            Step{.load =
+                     [](Form& f, const EnvConfig& c) {
+                         for (int d = 0; d < EnvConfig::TenkeyCount; ++d)
+                             f._TenkeyButton[d]->KeyCode(std::int32_t(c.Tenkey(d)));
+                     },
+                 .apply =
+                     [](Form& f, EnvConfig& c, std::uint32_t&) {
+                         for (int d = 0; d < EnvConfig::TenkeyCount; ++d) {
+                             const auto code = std::uint32_t(f._TenkeyButton[d]->KeyCode());
+                             if (code != c.Tenkey(d)) {
+                                 c.Tenkey(d, code);
+                                 events::TenkeyChanged(d, code);
                              }
-                         }},
-                // Gamepads: both pads, whatever the number of pages shown.
-                Switch{.box = &Form::EnableJoypadCheckBox,
-                       .get = &EnvConfig::Joypad,
-                       .set = &EnvConfig::Joypad,
-                       .report = &events::JoypadEnableChanged},
-                Step{.load = &LoadJoypadAssignments, .apply = &ApplyJoypadAssignments},
-                // Miscellaneous.
-                Switch{.box = &Form::EnableQuickSaveCheckBox,
-                       .get = &EnvConfig::QuickSave,
-                       .set = &EnvConfig::QuickSave,
-                       .report = &events::QuickSaveChanged,
-                       .announce = &Form::QuickSaveChanged},
-                // The host hears of the capture key when the dialog closes.
-                Step{.load =
-                         [](Form& f, const EnvConfig& c) {
-                             f.ScreenCaptureHotkey->Hotkey(c.ScreenCaptureKeyCode());
-                         },
-                     .apply =
-                         [](Form& f, EnvConfig& c, std::uint32_t&) {
-                             if (f.ScreenCaptureHotkey->Hotkey() != c.ScreenCaptureKeyCode())
-                                 c.ScreenCaptureKeyCode(f.ScreenCaptureHotkey->Hotkey());
-                         }},
-                Number<int>{.pending = [](const Form& f) -> std::optional<int> {
-                                return f.ScreenCaptureOptCfg->GrpType();
-                            },
-                            .load = [](Form& f, int type) { f.ScreenCaptureOptCfg->GrpType(type); },
-                            .get = &EnvConfig::ScreenCaptureFileType,
-                            .set = &EnvConfig::ScreenCaptureFileType,
-                            .report = &events::ScreenCaptureTypeChanged},
-                Number<std::uint32_t>{.pending = [](const Form& f) -> std::optional<std::uint32_t> {
-                                          return std::uint32_t(
-                                              f.ScreenCaptureOptCfg->PngCompLevel());
-                                      },
-                                      .load =
-                                          [](Form& f, std::uint32_t level) {
-                                              f.ScreenCaptureOptCfg->PngCompLevel(int(level));
-                                          },
-                                      .get = &EnvConfig::ScreenCapturePngOption,
-                                      .set = &EnvConfig::ScreenCapturePngOption,
-                                      .report = &events::ScreenCapturePngChanged},
-                Number<std::uint32_t>{.pending = [](const Form& f) -> std::optional<std::uint32_t> {
-                                          return std::uint32_t(
-                                              f.ScreenCaptureOptCfg->JpegQuality());
-                                      },
-                                      .load =
-                                          [](Form& f, std::uint32_t quality) {
-                                              f.ScreenCaptureOptCfg->JpegQuality(int(quality));
-                                          },
-                                      .get = &EnvConfig::ScreenCaptureJpegOption,
-                                      .set = &EnvConfig::ScreenCaptureJpegOption,
-                                      .report = &events::ScreenCaptureJpegChanged},
-                // The store ignores an empty path, so an emptied box is reported at every Apply.
-                Text{.pending = [](const Form& f) -> std::optional<QString> {
-                         return f.ScreenCapturePathTextBox->text();
+                         }
+                     }},
+            // Gamepads: both pads, whatever the number of pages shown.
+            Switches{&Form::JoypadGroup},
+            Step{.load = &LoadJoypadAssignments, .apply = &ApplyJoypadAssignments},
+            // Miscellaneous.
+            Switches{&Form::QuickSaveGroup},
+            // The host hears of the capture key when the dialog closes.
+            Step{.load =
+                     [](Form& f, const EnvConfig& c) {
+                         f.ScreenCaptureHotkey->Hotkey(c.ScreenCaptureKeyCode());
                      },
-                     .load =
-                         [](Form& f, const EnvConfig::Text& path) {
-                             f.ScreenCapturePathTextBox->setText(path.value_or(QString()));
-                         },
-                     .get = &EnvConfig::ScreenCapturePath,
-                     .set = &EnvConfig::ScreenCapturePath,
-                     .report = &events::ScreenCapturePathChanged},
-                // DIP switches, only while the host has them on.
-                Step{.load = &LoadDipSwitches, .apply = &ApplyDipSwitches},
-            });
+                 .apply =
+                     [](Form& f, EnvConfig& c, std::uint32_t&) {
+                         if (f.ScreenCaptureHotkey->Hotkey() != c.ScreenCaptureKeyCode())
+                             c.ScreenCaptureKeyCode(f.ScreenCaptureHotkey->Hotkey());
+                     }},
+            Number<int>{.pending = [](const Form& f) -> std::optional<int> {
+                            return f.ScreenCaptureOptCfg->GrpType();
+                        },
+                        .load = [](Form& f, int type) { f.ScreenCaptureOptCfg->GrpType(type); },
+                        .get = &EnvConfig::ScreenCaptureFileType,
+                        .set = &EnvConfig::ScreenCaptureFileType,
+                        .report = &events::ScreenCaptureTypeChanged},
+            Number<std::uint32_t>{.pending = [](const Form& f) -> std::optional<std::uint32_t> {
+                                      return std::uint32_t(f.ScreenCaptureOptCfg->PngCompLevel());
+                                  },
+                                  .load =
+                                      [](Form& f, std::uint32_t level) {
+                                          f.ScreenCaptureOptCfg->PngCompLevel(int(level));
+                                      },
+                                  .get = &EnvConfig::ScreenCapturePngOption,
+                                  .set = &EnvConfig::ScreenCapturePngOption,
+                                  .report = &events::ScreenCapturePngChanged},
+            Number<std::uint32_t>{.pending = [](const Form& f) -> std::optional<std::uint32_t> {
+                                      return std::uint32_t(f.ScreenCaptureOptCfg->JpegQuality());
+                                  },
+                                  .load =
+                                      [](Form& f, std::uint32_t quality) {
+                                          f.ScreenCaptureOptCfg->JpegQuality(int(quality));
+                                      },
+                                  .get = &EnvConfig::ScreenCaptureJpegOption,
+                                  .set = &EnvConfig::ScreenCaptureJpegOption,
+                                  .report = &events::ScreenCaptureJpegChanged},
+            // The store ignores an empty path, so an emptied box is reported at every Apply.
+            Text{.pending = [](const Form& f) -> std::optional<QString> {
+                     return f.ScreenCapturePathTextBox->text();
+                 },
+                 .load =
+                     [](Form& f, const EnvConfig::Text& path) {
+                         f.ScreenCapturePathTextBox->setText(path.value_or(QString()));
+                     },
+                 .get = &EnvConfig::ScreenCapturePath,
+                 .set = &EnvConfig::ScreenCapturePath,
+                 .report = &events::ScreenCapturePathChanged},
+            // DIP switches, only while the host has them on.
+            Step{.load = &LoadDipSwitches, .apply = &ApplyDipSwitches},
+        });
         return rows;
     }
 
