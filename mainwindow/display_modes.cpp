@@ -123,12 +123,19 @@ int MainForm::BarsHeight() const {
 // The fixed frame of the first windowed state: the program sizes it, the player cannot.
 void MainForm::SetClientSize(QSize size) {
     if (FrameSizable) {
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        MakeSizable(size);
         resize(size);
     } else {
         setFixedSize(size);
     }
+}
+
+// At a fractional ratio the window manager would round a size the program chooses down to the
+// toolkit's resize increment (an odd 723 device pixels to 722 at 1.5); the base size keeps it.
+void MainForm::MakeSizable(QSize size) {
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setBaseSize(geometry::SizeGridBase(size, devicePixelRatioF()));
 }
 
 void MainForm::SetFrame(bool frameless, bool topmost) {
@@ -210,8 +217,7 @@ void MainForm::Window() {
     FrameSizable = true;
     SetFrame(false, false);
     // Client placement: a frame handed back by the window manager may differ from the one left.
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    MakeSizable(_Window.Size);
     setGeometry(QRect(_Window.Location, _Window.Size));
     SetBarsVisible(true, true);
     ReportGeometry();

@@ -47,6 +47,22 @@ QSize ToDevice(QSize logical, qreal ratio) {
     return {ToDevice(logical.width(), ratio), ToDevice(logical.height(), ratio)};
 }
 
+int SizeGridBase(int logical, qreal ratio) {
+    const int step = ToDevice(1, ratio);
+    if (step <= 1)
+        return 0;
+    const int wanted = ToDevice(logical, ratio) % step;
+    // Consecutive logical bases take every remainder within a few steps.
+    for (int base = 0; base <= 2 * step; ++base)
+        if (ToDevice(base, ratio) % step == wanted)
+            return base;
+    return 0;
+}
+
+QSize SizeGridBase(QSize logical, qreal ratio) {
+    return {SizeGridBase(logical.width(), ratio), SizeGridBase(logical.height(), ratio)};
+}
+
 ViewRect DeviceGameView(bool fullScreen, QSize logicalClient, int topBarsHeight,
                         int statusBarHeight, QSize game, qreal ratio) {
     const QSize client = ToDevice(logicalClient, ratio);

@@ -36,6 +36,12 @@ ViewRect BetweenBars(QSize client, int topBarsHeight, int statusBarHeight);
 int ToDevice(int logical, qreal ratio);
 QSize ToDevice(QSize logical, qreal ratio);
 
+// The window manager sizes a sizable window in steps of the resize increment the toolkit
+// announces, one logical pixel in device pixels (2 at ratio 1.5), counted from the base size.
+// The logical base that puts the device size of `logical` on that grid.
+int SizeGridBase(int logical, qreal ratio);
+QSize SizeGridBase(QSize logical, qreal ratio);
+
 // The game view in the device pixels the host draws in. Window modes: the logical layout's
 // edges scaled. Full screen: letter-boxed on the device pixels themselves, so the integer rule
 // holds for the pixels the host has, not for a rounded copy of the logical ones.

@@ -265,6 +265,7 @@ private:
     QSize DeviceClientSize() const;
     QPoint SurfaceOrigin() const;
     void SetClientSize(QSize size);
+    void MakeSizable(QSize size);
     void SetFrame(bool frameless, bool topmost);
     void SetBarsVisible(bool menuAndDrive, bool status);
     void SetTopBarsVisible(bool visible);

@@ -64,6 +64,25 @@ TEST(GameViewGeometry, DevicePixelsAtEveryRatio) {
             << c.client.width() << "x" << c.client.height() << " at " << c.ratio;
 }
 
+// A sizable window is sized in steps of one logical pixel in device pixels from its base: the
+// base must leave the device size of the wanted client on that grid (723 at 1.5 needs an odd base).
+TEST(GameViewGeometry, SizeGridBaseKeepsTheDeviceSize) {
+    const int logicalSizes[] = {482, 481, 640, 603, 1, 0};
+    const qreal ratios[] = {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0};
+    for (const qreal ratio : ratios)
+        for (const int logical : logicalSizes) {
+            const int step = geometry::ToDevice(1, ratio);
+            const int base = geometry::SizeGridBase(logical, ratio);
+            EXPECT_EQ(geometry::ToDevice(logical, ratio) % step,
+                      geometry::ToDevice(base, ratio) % step)
+                << logical << " at " << ratio;
+            EXPECT_LE(base, 2 * step) << logical << " at " << ratio;
+        }
+    EXPECT_EQ(geometry::SizeGridBase(482, 1.5), 2); // 723 = 3 + 2 * 360
+    EXPECT_EQ(geometry::SizeGridBase(481, 1.5), 0); // 722 is even
+    EXPECT_EQ(geometry::SizeGridBase(QSize(640, 482), 1.5), QSize(0, 2));
+}
+
 TEST(GameViewGeometry, MagnificationTruncates) {
     struct Case {
         int size;

@@ -1,7 +1,8 @@
 /*
  * game_view_host.c - a C host on a real X server whose toolkit scales by a device pixel ratio
  * (Xft.dpi or QT_SCALE_FACTOR, set by run_ratios.sh): the game-view rectangle must be in the
- * device pixels of the X window the host draws into, windowed and in full screen, and the
+ * device pixels of the X window the host draws into, windowed, in full screen and windowed
+ * again after it (the window sized back to x1 at a fractional ratio), and the
  * demo's test picture placed at it must cover the whole game view and nothing else.
  *
  * KROUI_TEST_RATIO names the ratio the toolkit is expected to apply.
@@ -177,6 +178,27 @@ static void check_picture(View* view, KROLIB_UI_RECT rect, const char* mode) {
     test_picture_close(picture);
 }
 
+static int leaves_screen(void* context) {
+    return !covers_screen(context);
+}
+
+/*
+ * A window at x1: the picture's logical size, scaled, spans the X client's width, the bars
+ * around it in between; the client height is the bars' and the picture's, nothing more.
+ */
+static void check_windowed(View* view, double ratio, const char* mode) {
+    read_client_size(view);
+    const KROLIB_UI_RECT rect = game_view_rect();
+    check_int(rect.left, 0, "%s: left", mode);
+    check_int(rect.right, view->width, "%s: right edge against the X client width", mode);
+    check_int(rect.right - rect.left, scaled(PICTURE_WIDTH, ratio), "%s: width", mode);
+    check_int(rect.bottom - rect.top, scaled(PICTURE_HEIGHT, ratio), "%s: height", mode);
+    check(rect.top > 0 && rect.bottom < (int)view->height,
+          "%s: (%d, %d)-(%d, %d) must lie between the bars of a %u x %u client", mode, rect.left,
+          rect.top, rect.right, rect.bottom, view->width, view->height);
+    check_picture(view, rect, mode);
+}
+
 /* Alt+Enter through XTest, as the player enters full screen. */
 static void press_alt_enter(Display* display) {
     const KeyCode alt = XKeysymToKeycode(display, XK_Alt_L);
@@ -217,20 +239,10 @@ int main(void) {
     check(pump_until(viewable, &view), "main window not shown");
     pump_for(300);
 
-    /* Windowed at x1: the picture's logical size, scaled; the bars around it in between. */
-    read_client_size(&view);
-    KROLIB_UI_RECT rect = game_view_rect();
-    check_int(rect.left, 0, "windowed: left");
-    check_int(rect.right, view.width, "windowed: right edge against the X client width");
-    check_int(rect.right - rect.left, scaled(PICTURE_WIDTH, ratio), "windowed: width");
-    check_int(rect.bottom - rect.top, scaled(PICTURE_HEIGHT, ratio), "windowed: height");
-    check(rect.top > 0 && rect.bottom < (int)view.height,
-          "windowed: (%d, %d)-(%d, %d) must lie between the bars of a %u x %u client", rect.left,
-          rect.top, rect.right, rect.bottom, view.width, view.height);
-    check_picture(&view, rect, "windowed");
+    /* Windowed at x1, full screen, and windowed at x1 again (Alt+Enter both ways). */
+    check_windowed(&view, ratio, "windowed");
 
-    /* Full screen: letter-boxed on the screen's device pixels. */
-    const int events_before = geometry_events;
+    int events_before = geometry_events;
     press_alt_enter(view.display);
     check(pump_until(covers_screen, &view), "full screen: client %u x %u never covered the screen",
           view.width, view.height);
@@ -239,6 +251,13 @@ int main(void) {
     check(geometry_events > events_before, "full screen: no geometry event");
     check_rect(game_view_rect(), letter_boxed((int)view.width, (int)view.height), "full screen");
     check_picture(&view, game_view_rect(), "full screen");
+
+    events_before = geometry_events;
+    press_alt_enter(view.display);
+    check(pump_until(leaves_screen, &view), "windowed again: client still covers the screen");
+    pump_for(600);
+    check(geometry_events > events_before, "windowed again: no geometry event");
+    check_windowed(&view, ratio, "windowed again");
 
     XCloseDisplay(view.display);
     check_int(ui.Term(), KROLIB_OK, "KROUI_Term");
