@@ -231,9 +231,9 @@ bool MainForm::GetGameViewRect(KROLIB_UI_RECT* rect) {
         return false;
     // The host draws into the native window, in its device pixels.
     const qreal ratio = devicePixelRatioF();
-    const geometry::ViewRect view =
-        geometry::DeviceGameView(IsFullScreen(), size(), MenuHeight() + DriveToolHeight(),
-                                 StatusHeight(), QSize(Game.Width, Game.Height), ratio);
+    const geometry::ViewRect view = geometry::DeviceGameView(
+        IsFullScreen(), size(), DeviceClientSize(), MenuHeight() + DriveToolHeight(),
+        StatusHeight(), QSize(Game.Width, Game.Height), ratio);
     const QPoint origin = SurfaceOrigin();
     const int dx = geometry::ToDevice(origin.x(), ratio),
               dy = geometry::ToDevice(origin.y(), ratio);

@@ -63,13 +63,13 @@ QSize SizeGridBase(QSize logical, qreal ratio) {
     return {SizeGridBase(logical.width(), ratio), SizeGridBase(logical.height(), ratio)};
 }
 
-ViewRect DeviceGameView(bool fullScreen, QSize logicalClient, int topBarsHeight,
+ViewRect DeviceGameView(bool fullScreen, QSize logicalClient, QSize deviceClient, int topBarsHeight,
                         int statusBarHeight, QSize game, qreal ratio) {
-    const QSize client = ToDevice(logicalClient, ratio);
     if (fullScreen)
-        return LetterBoxed(client, game);
+        return LetterBoxed(deviceClient, game);
     const int bottomEdge = ToDevice(logicalClient.height() - statusBarHeight, ratio);
-    return BetweenBars(client, ToDevice(topBarsHeight, ratio), client.height() - bottomEdge);
+    return BetweenBars(deviceClient, ToDevice(topBarsHeight, ratio),
+                       deviceClient.height() - bottomEdge);
 }
 
 Placement PlaceDialog(QSize client, QMargins frame, QRect owner, QSize screen) {

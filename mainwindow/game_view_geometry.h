@@ -42,10 +42,11 @@ QSize ToDevice(QSize logical, qreal ratio);
 int SizeGridBase(int logical, qreal ratio);
 QSize SizeGridBase(QSize logical, qreal ratio);
 
-// The game view in the device pixels the host draws in. Window modes: the logical layout's
-// edges scaled. Full screen: letter-boxed on the device pixels themselves, so the integer rule
-// holds for the pixels the host has, not for a rounded copy of the logical ones.
-ViewRect DeviceGameView(bool fullScreen, QSize logicalClient, int topBarsHeight,
+// The game view in the device pixels the host draws in, on a client of `deviceClient` (the
+// window system's own size, whose logical size the toolkit rounded). Window modes: the logical
+// layout's inner edges scaled, the outer ones the device client's. Full screen: letter-boxed on
+// the device pixels themselves, so the integer rule holds for the pixels the host has.
+ViewRect DeviceGameView(bool fullScreen, QSize logicalClient, QSize deviceClient, int topBarsHeight,
                         int statusBarHeight, QSize game, qreal ratio);
 
 // Where a dialog opens, counting the frame the window manager puts around it: the whole window

@@ -7,6 +7,7 @@
 #include "mainwindow/quick_save_stamp.h"
 #include "mainwindow/status_items.h"
 #include "platform/mouse_cursor.h"
+#include "platform/native_window.h"
 #include "platform/screen.h"
 #include "platform/ui_font.h"
 #include "platform/wayland_handles.h"
@@ -413,8 +414,11 @@ QVariant MainForm::inputMethodQuery(Qt::InputMethodQuery query) const {
 }
 
 // The host sizes its drawing in device pixels.
+// The window system's size where there is a native window: a size the player dragged to need
+// not be the logical one scaled (964 x 727 at 1.5 is 643 x 485 logical, 965 x 728 scaled back).
 QSize MainForm::DeviceClientSize() const {
-    return geometry::ToDevice(size(), devicePixelRatioF());
+    const QSize native = platform::NativeClientSize(windowHandle());
+    return native.isEmpty() ? geometry::ToDevice(size(), devicePixelRatioF()) : native;
 }
 
 // Moves are those of the client area on the screen: the frame's corner also shifts when the

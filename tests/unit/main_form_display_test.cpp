@@ -58,14 +58,22 @@ TEST(GameViewGeometry, DevicePixelsAtEveryRatio) {
         {true, {640, 512}, 56, 22, 2.0, {0, 112, 1280, 912}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(
-            geometry::DeviceGameView(c.fullScreen, c.client, c.top, c.status, {640, 400}, c.ratio),
-            c.expected)
+        EXPECT_EQ(geometry::DeviceGameView(c.fullScreen, c.client,
+                                           geometry::ToDevice(c.client, c.ratio), c.top, c.status,
+                                           {640, 400}, c.ratio),
+                  c.expected)
             << c.client.width() << "x" << c.client.height() << " at " << c.ratio;
 }
 
-// A sizable window is sized in steps of one logical pixel in device pixels from its base: the
-// base must leave the device size of the wanted client on that grid (723 at 1.5 needs an odd base).
+// A client the player sized to 964 x 727 device pixels at 1.5 is 643 x 485 logical, which
+// scales back to 965 x 728: the outer edges are the window system's, the bars' the layout's.
+TEST(GameViewGeometry, OuterEdgesAreTheDeviceClients) {
+    EXPECT_EQ(geometry::DeviceGameView(false, {643, 485}, {964, 727}, 59, 23, {640, 400}, 1.5),
+              (ViewRect{0, 89, 964, 693}));
+    EXPECT_EQ(geometry::DeviceGameView(true, {1280, 720}, {1921, 1080}, 0, 0, {640, 400}, 1.5),
+              (ViewRect{96, 0, 1825, 1080}));
+}
+
 TEST(GameViewGeometry, SizeGridBaseKeepsTheDeviceSize) {
     const int logicalSizes[] = {482, 481, 640, 603, 1, 0};
     const qreal ratios[] = {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0};
@@ -293,8 +301,8 @@ TEST_F(DisplayModes, GameViewSizeFollowsTheRatio) {
         int w, h;
         bool accepted;
     };
-    const Case cases[] = {{640, 0, false}, {0, 400, false}, {-640, 400, false},
-                         {640, -1, false}, {641, 401, true}};
+    const Case cases[] = {
+        {640, 0, false}, {0, 400, false}, {-640, 400, false}, {640, -1, false}, {641, 401, true}};
     Attach({0});
     Form().WindowXGAMenuItem_Click();
     for (const Case& c : cases) {

@@ -178,21 +178,32 @@ static void check_picture(View* view, KROLIB_UI_RECT rect, const char* mode) {
     test_picture_close(picture);
 }
 
+/* The context's width and height are the size waited for. */
+static int has_client_size_of(void* context) {
+    const View* wanted = context;
+    View now = *wanted;
+    read_client_size(&now);
+    return now.width == wanted->width && now.height == wanted->height;
+}
+
 static int leaves_screen(void* context) {
     return !covers_screen(context);
 }
 
 /*
  * A window at x1: the picture's logical size, scaled, spans the X client's width, the bars
- * around it in between; the client height is the bars' and the picture's, nothing more.
+ * around it in between; the client height is the bars' and the picture's, nothing more. A
+ * ratio of 0: a size the player chose, the picture stretched to whatever lies between the bars.
  */
 static void check_windowed(View* view, double ratio, const char* mode) {
     read_client_size(view);
     const KROLIB_UI_RECT rect = game_view_rect();
     check_int(rect.left, 0, "%s: left", mode);
     check_int(rect.right, view->width, "%s: right edge against the X client width", mode);
-    check_int(rect.right - rect.left, scaled(PICTURE_WIDTH, ratio), "%s: width", mode);
-    check_int(rect.bottom - rect.top, scaled(PICTURE_HEIGHT, ratio), "%s: height", mode);
+    if (ratio > 0) {
+        check_int(rect.right - rect.left, scaled(PICTURE_WIDTH, ratio), "%s: width", mode);
+        check_int(rect.bottom - rect.top, scaled(PICTURE_HEIGHT, ratio), "%s: height", mode);
+    }
     check(rect.top > 0 && rect.bottom < (int)view->height,
           "%s: (%d, %d)-(%d, %d) must lie between the bars of a %u x %u client", mode, rect.left,
           rect.top, rect.right, rect.bottom, view->width, view->height);
@@ -258,6 +269,18 @@ int main(void) {
     pump_for(600);
     check(geometry_events > events_before, "windowed again: no geometry event");
     check_windowed(&view, ratio, "windowed again");
+
+    /* The player sizes the frame: a device size the logical one does not round back to (at 1.25
+     * and 1.5); the window manager sizes the client, the rectangle must follow the X server. */
+    const unsigned wanted_width = view.width + 4, wanted_height = view.height + 4;
+    events_before = geometry_events;
+    XResizeWindow(view.display, view.window, wanted_width, wanted_height);
+    check(pump_until(has_client_size_of,
+                     &(View){view.display, view.window, wanted_width, wanted_height}),
+          "dragged: client never became %u x %u", wanted_width, wanted_height);
+    pump_for(600);
+    check(geometry_events > events_before, "dragged: no geometry event");
+    check_windowed(&view, 0, "dragged");
 
     XCloseDisplay(view.display);
     check_int(ui.Term(), KROLIB_OK, "KROUI_Term");
