@@ -4,7 +4,7 @@
 namespace kroui::platform {
 
 // Queued behind the events already posted; a running exec() returns 0 when it is handled,
-// without closing any window.
+// without closing any window. With no loop running (a host that pumps GLib) it does nothing.
 void PostQuitMessage();
 
 } // namespace kroui::platform
