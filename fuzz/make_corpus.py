@@ -55,6 +55,8 @@ def strings(*items):
 
 # A callback's share of the input: one harmless call, then the answer 0.
 ANSWER = bytes([0, PUMP, 0])
+# A served modal window's share before its button is picked: one harmless call.
+SERVE_ONE = bytes([0, PUMP])
 
 
 ANY, BUTTON, LIST = 0, 1, 2  # what a click picks
@@ -206,16 +208,42 @@ SEEDS = {
     move(0, 128, 1) + ANSWER * 2 + wait(31) + move(0, 20, 200) + ANSWER * 2 +
     wait(0xFF) + list_key(0, 0) + ANSWER * 4 + menu(6) + ANSWER * 2 + menu(3, 0, 1) + ANSWER * 4 +
     menu(3, 1, 1) + ANSWER * 4 + close(0) + bytes([0, 0]) + ANSWER * 4,
-    # the menu bar's host-enabled items: a quick save and a quick load of a stamped slot, the
-    # save-file manager, mouse capture, and a disk chosen with the keyboard
+    # the menu bar's host-enabled items with the command slot attached: a quick load of the
+    # stamped slot, mouse capture on and off, a quick save, reset and quit confirmed in their
+    # boxes. Each callback's share is exactly one ANSWER: opening a menu raises the mouse
+    # release and the automatic pause (while the game runs) before the item is picked; the
+    # resume after a quick load queues a pause again, served by the next PUMP; a confirmation
+    # box is served with one harmless call (SERVE_ONE), then "はい"
     'menus': bytes([INIT]) + call(SET, 7, 0, 0, value(1), value(0)) +
     call(SET, 1, 8, 0, value(1), value(0)) + call(SET, 8, 2, 0, value(1), value(0)) +
-    call(SET, 1, 6, 0, value(3), stamp(1700000000)) +
-    call(SET, 2, 1, 0, value(0), strings('A', 'B', 'C')) +
-    call(SET, 2, 1, 0, value(1), strings('D', 'E')) + call(SET, 0, 2, 0, value(0), value(0)) +
-    attach(0) + attach(1) + bytes([PUMP]) +
-    b''.join(step + ANSWER * 4 for step in (
-        menu(2, 0), menu(3, 3), menu(1, 3), menu(5), menu(5), list_key(0, 0), list_key(1, 0))),
+    call(SET, 1, 6, 0, value(3), stamp(1700000000)) + call(SET, 0, 2, 0, value(0), value(0)) +
+    attach(0) + bytes([PUMP]) +
+    menu(3) + ANSWER * 2 + bytes([3]) + ANSWER * 2 + bytes([PUMP]) + ANSWER +
+    menu(5) + ANSWER + bytes([PUMP]) + menu(5) + ANSWER + bytes([PUMP]) +
+    menu(2) + ANSWER + bytes([0]) + ANSWER * 2 + bytes([PUMP]) +
+    menu(7) + ANSWER * 2 + bytes([0]) + ANSWER * 2 + SERVE_ONE + bytes([0]) + ANSWER * 2 + bytes([PUMP]) +
+    menu(7) + ANSWER * 2 + bytes([1]) + ANSWER * 2 + SERVE_ONE + bytes([0]) + ANSWER,
+    # every page's reset over host values that differ from the defaults, then OK, so that each
+    # changed value is reported; no callback is attached, so no event takes bytes. On the misc
+    # page: quick save enabled and its box answered "はい", every quick save erased ("はい"),
+    # the still-image dialog closed by OK and by キャンセル, the folder chooser opened and
+    # cancelled, quick save disabled again. The DIP page sits before the misc page.
+    'page_resets': bytes([INIT]) + call(SET, 4, 0, 0, value(1), value(0)) +
+    call(SET, 4, 1, 0, value(0), value(0)) + call(SET, 4, 2, 0, value(1), value(0)) +
+    call(SET, 4, 1, 3, value(0), strings('MIDI 1', 'MIDI 2')) + call(SET, 4, 1, 2, value(0), value(0)) +
+    call(SET, 9, 0, 0, strings('640x400', '1280x800'), value(0)) +
+    call(SET, 9, 1, 0, value(1), value(0)) + call(SET, 7, 3, 0, value(0), value(0)) +
+    call(SET, 7, 4, 0, value(0), value(0)) + call(SET, 7, 5, 0, raw32(1), value(0)) +
+    call(SET, 7, 0, 0, value(1), value(0)) + call(SET, 6, 0, 0, value(1), value(0)) +
+    call(SET, 10, 0, 0, value(1), value(0)) + call(SET, 10, 1, 0, value(0), raw32(0xFF)) +
+    call(SET, 0, 2, 0, value(0), value(0)) + bytes([PUMP]) + menu(1, 2) + bytes([47]) +
+    page(0) + click(0, what=BUTTON) + page(4) + click(1, what=BUTTON) +
+    page(1) + click(0, what=BUTTON) + page(2) + click(0, what=BUTTON) +
+    page(5) + click(0, what=BUTTON) + page(6) + click(0, what=BUTTON) +
+    click(1, what=BUTTON) + SERVE_ONE + bytes([0]) + click(2, what=BUTTON) + SERVE_ONE + bytes([0]) +
+    click(3, what=BUTTON) + SERVE_ONE + bytes([0]) + click(3, what=BUTTON) + SERVE_ONE + bytes([1]) +
+    click(4, what=BUTTON) + bytes([PLAYER, CHOOSER, 0, 0]) + click(1, what=BUTTON) +
+    click(7, what=BUTTON),
 }
 
 here = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'corpus')
