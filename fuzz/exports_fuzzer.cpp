@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <SDL.h>
 
@@ -564,6 +565,7 @@ private:
 };
 
 void ServeModal();
+void CloseStrayPopups();
 // Whatever modal window the next step opens is served from inside its own loop.
 void ExpectModal() {
     QTimer::singleShot(0, qApp, ServeModal);
@@ -600,6 +602,16 @@ void ClickWidget(Input& in) {
     const bool mixer = widget->objectName() == QLatin1String("SoundVolumeButton");
     std::unique_ptr<NoPrograms> noPrograms = mixer ? std::make_unique<NoPrograms>() : nullptr;
     ExpectModal();
+    // A tool button's menu (the menu bar's overflow button) runs its own loop on the press:
+    // closed from inside it, as the player's Esc would; what ran in that loop may have taken
+    // the button away before the release.
+    if (auto* tool = qobject_cast<QToolButton*>(widget.data()); tool && tool->menu()) {
+        QTimer::singleShot(0, qApp, CloseStrayPopups);
+        QTest::mousePress(widget, button, {}, at);
+        if (widget)
+            QTest::mouseRelease(widget, button, {}, at);
+        return;
+    }
     if (how / 5 % 4 == 0)
         QTest::mouseDClick(widget, button, {}, at);
     else
