@@ -26,7 +26,6 @@ std::intptr_t Text(const QByteArray& text) {
 } // namespace
 
 bool CommandAttached() { return IsAttached(CommandSlot); }
-bool ConfigAttached() { return IsAttached(ConfigSlot); }
 
 Answer FullScreen() { return Command(KROLIB_UI_MENU_FULLSCREEN, 0); }
 Answer WindowSize(KROLIB_UI_MENU_WINDOW_TYPE size) { return Command(KROLIB_UI_MENU_WINDOW, size); }

@@ -9,9 +9,9 @@
 
 namespace kroui::events {
 
-// The slots that raising code must check before it acts ("no callback, no command").
-bool CommandAttached(); // slot 0: user commands and status-bar clicks
-bool ConfigAttached();  // slot 4: configuration changes and sound re-initialisation
+// The slot that raising code must check before it acts ("no callback, no command"): slot 0,
+// user commands and status-bar clicks.
+bool CommandAttached();
 
 // Code 0, user command, slot 0: (sub-code, value, 0, 0).
 Answer FullScreen();
