@@ -69,11 +69,9 @@ int main(void) {
         return 0;
     }
     memset(&driver, 0, sizeof driver);
-    driver.display = XOpenDisplay(NULL);
-    if (driver.display == NULL) {
-        fprintf(stderr, "cannot open the X display\n");
+    driver.display = open_player_display();
+    if (driver.display == NULL)
         return 2;
-    }
     start_demo(program);
     wait_for_line("host: main window 0x", line, sizeof line);
     handle = strtoul(strstr(line, "0x") + 2, NULL, 16);

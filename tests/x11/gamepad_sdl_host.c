@@ -342,31 +342,16 @@ static void push_default_assignments(void) {
         }
 }
 
-static void on_alarm(int signal) {
-    (void)signal;
-    static const char message[] = "FAIL: timed out\n";
-    ssize_t written = write(STDOUT_FILENO, message, sizeof message - 1);
-    (void)written;
-    _exit(124);
-}
-
 int main(void) {
     Driver driver;
     pthread_t driver_thread;
     uintptr_t handle = 0;
 
-    signal(SIGALRM, on_alarm);
-    alarm(120);
-    if (getenv("DISPLAY") == NULL) {
-        fprintf(stderr, "needs an X display\n");
-        return 2;
-    }
+    start_watchdog(120);
     memset(&driver, 0, sizeof driver);
-    driver.display = XOpenDisplay(NULL);
-    if (driver.display == NULL) {
-        fprintf(stderr, "cannot open the X display\n");
+    driver.display = open_player_display();
+    if (driver.display == NULL)
         return 2;
-    }
     load_library();
     check_int(ui.AttachEventFunc(KROLIB_UI_EVENT_CONFIG, on_config), 0, "attach slot 4");
     if (ui.Init() != KROLIB_OK) {

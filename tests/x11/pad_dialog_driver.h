@@ -7,15 +7,10 @@
 #ifndef KROUI_PAD_DIALOG_DRIVER_H
 #define KROUI_PAD_DIALOG_DRIVER_H
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "x11_host.h"
+
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <errno.h>
-#include <stdio.h>
-#include <string.h>
-#include <time.h>
-#include <unistd.h>
 
 #define DIALOG_TITLE "環境設定"
 #define WAIT_MS 10000
@@ -43,40 +38,11 @@ typedef struct Driver {
     int origin_x, origin_y;
 } Driver;
 
-static inline void sleep_ms(long ms) {
-    struct timespec pause = {ms / 1000, (ms % 1000) * 1000000L};
-    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
-    }
-}
-
 /* The GUI thread may be stuck in the dialog's loop: report and end at once. */
 static inline void driver_fail(const char* what) {
     printf("FAIL: %s\n", what);
     fflush(stdout);
     _exit(1);
-}
-
-static inline Window focused_window(Display* display) {
-    Window focus = None;
-    int revert = 0;
-    XGetInputFocus(display, &focus, &revert);
-    return focus;
-}
-
-static inline int has_title(Display* display, Window window, const char* title) {
-    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    Atom name = XInternAtom(display, "_NET_WM_NAME", False);
-    Atom type = None;
-    int format = 0, same = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* value = NULL;
-    if (XGetWindowProperty(display, window, name, 0, 256, False, utf8, &type, &format, &count,
-                           &after, &value) == Success &&
-        value != NULL) {
-        same = strcmp((const char*)value, title) == 0;
-        XFree(value);
-    }
-    return same;
 }
 
 static inline void focus_main_window(Driver* driver) {

@@ -147,14 +147,6 @@ static void* drive(void* argument) {
 
 /* ---- The host -------------------------------------------------------------------------------- */
 
-static void on_alarm(int signal) {
-    (void)signal;
-    static const char message[] = "FAIL: timed out\n";
-    ssize_t written = write(STDOUT_FILENO, message, sizeof message - 1);
-    (void)written;
-    _exit(124);
-}
-
 static void start_interface(const char* when) {
     uintptr_t handle = 0;
     check_int(ui.AttachEventFunc((KROLIB_UI_EVENT)0, on_command), 0, "%s: attach", when);
@@ -182,18 +174,11 @@ int main(void) {
     Driver driver;
     pthread_t driver_thread;
 
-    signal(SIGALRM, on_alarm);
-    alarm(100);
-    if (getenv("DISPLAY") == NULL) {
-        fprintf(stderr, "needs an X display\n");
-        return 2;
-    }
+    start_watchdog(100);
     memset(&driver, 0, sizeof driver);
-    driver.display = XOpenDisplay(NULL);
-    if (driver.display == NULL) {
-        fprintf(stderr, "cannot open the X display\n");
+    driver.display = open_player_display();
+    if (driver.display == NULL)
         return 2;
-    }
     load_library();
     start_interface("first run");
     if (pthread_create(&driver_thread, NULL, drive, &driver) != 0) {

@@ -10,12 +10,10 @@
  * Esc did nothing; a close by the window manager's close request without changes.
  */
 #include "host_test.h"
+#include "x11_host.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <errno.h>
 #include <glib.h>
 #include <pthread.h>
 #include <signal.h>
@@ -123,12 +121,6 @@ typedef struct Driver {
 static pthread_mutex_t done_lock = PTHREAD_MUTEX_INITIALIZER;
 static int driver_done;
 
-static void sleep_ms(long ms) {
-    struct timespec pause = {ms / 1000, (ms % 1000) * 1000000L};
-    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
-    }
-}
-
 /* The GUI thread is stuck in the dialog's loop when the driver cannot go on: show why and end. */
 static void driver_fail(const char* what) {
     pthread_mutex_lock(&log_lock);
@@ -164,30 +156,6 @@ static void begin_step(Driver* driver) {
     pthread_mutex_lock(&log_lock);
     driver->dialog_events_before = dialog_event_count();
     pthread_mutex_unlock(&log_lock);
-}
-
-static Window focused_window(Display* display) {
-    Window focus = None;
-    int revert = 0;
-    XGetInputFocus(display, &focus, &revert);
-    return focus;
-}
-
-static int has_title(Display* display, Window window, const char* title) {
-    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    Atom name = XInternAtom(display, "_NET_WM_NAME", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* value = NULL;
-    int same = 0;
-    if (XGetWindowProperty(display, window, name, 0, 256, False, utf8, &type, &format, &count,
-                           &after, &value) == Success &&
-        value != NULL) {
-        same = strcmp((const char*)value, title) == 0;
-        XFree(value);
-    }
-    return same;
 }
 
 static void wait_until_viewable(Driver* driver, Window window) {
@@ -469,31 +437,16 @@ static void push_settings(void) {
               "set the title");
 }
 
-static void on_alarm(int signal) {
-    (void)signal;
-    static const char message[] = "FAIL: timed out\n";
-    ssize_t written = write(STDOUT_FILENO, message, sizeof message - 1);
-    (void)written;
-    _exit(124);
-}
-
 int main(void) {
     Driver driver;
     pthread_t driver_thread;
     uintptr_t handle = 0;
 
-    signal(SIGALRM, on_alarm);
-    alarm(120);
-    if (getenv("DISPLAY") == NULL) {
-        fprintf(stderr, "needs an X display\n");
-        return 2;
-    }
+    start_watchdog(120);
     memset(&driver, 0, sizeof driver);
-    driver.display = XOpenDisplay(NULL);
-    if (driver.display == NULL) {
-        fprintf(stderr, "cannot open the X display\n");
+    driver.display = open_player_display();
+    if (driver.display == NULL)
         return 2;
-    }
     load_library();
     for (int slot = 0; slot < KROLIB_UI_EVENT_SLOTS; ++slot)
         check_int(ui.AttachEventFunc((KROLIB_UI_EVENT)slot, slot_callbacks[slot]), 0, "attach %d",

@@ -1,0 +1,73 @@
+/*
+ * x11_host.h - what the C hosts of the real-display suite share: a watchdog, the X connection
+ * of the thread that plays the player, and small waits and window questions over it.
+ */
+#ifndef KROUI_X11_HOST_H
+#define KROUI_X11_HOST_H
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <errno.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <unistd.h>
+
+static void x11_host_timed_out(int signal) {
+    (void)signal;
+    static const char message[] = "FAIL: timed out\n";
+    ssize_t written = write(STDOUT_FILENO, message, sizeof message - 1);
+    (void)written;
+    _exit(124);
+}
+
+/* A host stuck in a nested loop of the library ends on its own after `seconds`. */
+static inline void start_watchdog(unsigned seconds) {
+    signal(SIGALRM, x11_host_timed_out);
+    alarm(seconds);
+}
+
+/* The player's own X connection, or NULL (said on stderr) when there is no display. */
+static inline Display* open_player_display(void) {
+    if (getenv("DISPLAY") == NULL) {
+        fprintf(stderr, "needs an X display\n");
+        return NULL;
+    }
+    Display* display = XOpenDisplay(NULL);
+    if (display == NULL)
+        fprintf(stderr, "cannot open the X display\n");
+    return display;
+}
+
+static inline void sleep_ms(long ms) {
+    struct timespec pause = {ms / 1000, (ms % 1000) * 1000000L};
+    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+    }
+}
+
+static inline Window focused_window(Display* display) {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus;
+}
+
+static inline int has_title(Display* display, Window window, const char* title) {
+    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom name = XInternAtom(display, "_NET_WM_NAME", False);
+    Atom type = None;
+    int format = 0, same = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* value = NULL;
+    if (XGetWindowProperty(display, window, name, 0, 256, False, utf8, &type, &format, &count,
+                           &after, &value) == Success &&
+        value != NULL) {
+        same = strcmp((const char*)value, title) == 0;
+        XFree(value);
+    }
+    return same;
+}
+
+#endif
