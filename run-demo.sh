@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds kroui and starts the demo host on your display. Without a
 # display it runs the demo on a private Xvfb, saves a screenshot and says where.
 # Extra arguments go to the demo (see ./run-demo.sh --help).

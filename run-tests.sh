@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds kroui and runs every test (unit, host and the real-display
 # suite). Extra arguments go to ctest, e.g. ./run-tests.sh -L unit
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The configuration items of KROUI_GetConfig / KROUI_SetConfig as one catalogue: one row per
 // (category, item[, sub-item]), whose handler kind says what the item does in each direction and
 // where its arguments point. The dispatch runs the rows; the interface fuzzer builds its calls
@@ -7,7 +8,7 @@
 // a kind with its shapes below and its Get/Set in config_dispatch.cpp.
 #pragma once
 
-#include "api/kroui.h"
+#include <kroui/kroui.h>
 #include "mainwindow/main_form.h"
 #include "settings/env_config.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "api/config_dispatch.h"
 
 #include "api/config_catalogue.h"

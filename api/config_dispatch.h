@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 // KROUI_GetConfig / KROUI_SetConfig: the category and item tables over the store and the window.
 #pragma once
 
-#include "api/kroui.h"
+#include <kroui/kroui.h>
 
 namespace kroui {
 

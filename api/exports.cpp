@@ -1,5 +1,6 @@
+// SPDX-License-Identifier: MIT
 // The seven exported functions. Nothing but a result code leaves them.
-#include "api/kroui.h"
+#include <kroui/kroui.h>
 
 #include "api/config_dispatch.h"
 #include "events/event_func.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Host strings into the library's text: the interface decodes, the store keeps only its rules.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The holder of the library's two singletons.
 #pragma once
 

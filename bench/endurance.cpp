@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 // Lifecycle endurance: 1,000 KROUI_Init/KROUI_Term cycles and 1,000 settings-dialog openings,
 // each reporting how much the resident set grew over the cycles after a warm-up. Run it in the
 // sanitizer build as well (scripts/endurance.sh): LeakSanitizer then checks that nothing leaked.
-#include "api/kroui.h"
+#include <kroui/kroui.h>
 #include "api/ui.h"
 #include "mainwindow/main_form.h"
 #include "settingsdialog/env_config_form.h"

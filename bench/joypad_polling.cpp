@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One polling tick while a gamepad button is armed and four SDL virtual joysticks show no
 // input: the cost the dialog pays every 16 ms. Also the tick with nothing armed.
 #include "input/joypad_polling.h"

@@ -1,5 +1,6 @@
+// SPDX-License-Identifier: MIT
 // Costs of the main-window items a host calls every frame, through the exported functions.
-#include "api/kroui.h"
+#include <kroui/kroui.h>
 #include "bench/support/offscreen_main.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening the settings dialog (layout, loading, first paint) against building and painting
 // its layout alone, and the resident memory left behind by many open/close cycles.
 #include "api/ui.h"

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 // Building and tearing down the main window through KROUI_Init and KROUI_Term, side by side with
 // the toolkit's floor: a QMainWindow built by hand with the same menus, bars, lists and lamps.
-#include "api/kroui.h"
+#include <kroui/kroui.h>
 #include "bench/support/offscreen_main.h"
 #include "platform/ui_font.h"
 #include "resources/lamp_pictures.h"

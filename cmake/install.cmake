@@ -1,8 +1,11 @@
+# SPDX-License-Identifier: MIT
 # Installation for host authors: the header, libui with its version links, a pkg-config file and
 # a CMake package (find_package(kroui) gives kroui::ui). Also the install test.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
+# Hosts include <kroui/kroui.h>; the directory itself stays on the include path so that hosts
+# written for the older spelling <kroui.h> keep building.
 set(KROUI_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/kroui)
 set(KROUI_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/kroui)
 
@@ -10,9 +13,9 @@ set(KROUI_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/kroui)
 # carries only the header directory and the shared library.
 install(TARGETS ui EXPORT krouiTargets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    INCLUDES DESTINATION ${KROUI_INSTALL_INCLUDEDIR})
+    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} ${KROUI_INSTALL_INCLUDEDIR})
 # kroui_sdl.h is the header-only lookup of the controller ids, built with the host's own SDL.
-install(FILES ${PROJECT_SOURCE_DIR}/api/kroui.h ${PROJECT_SOURCE_DIR}/api/kroui_sdl.h
+install(FILES ${PROJECT_SOURCE_DIR}/include/kroui/kroui.h ${PROJECT_SOURCE_DIR}/include/kroui/kroui_sdl.h
     DESTINATION ${KROUI_INSTALL_INCLUDEDIR})
 if(TARGET kroui-demo)
     install(TARGETS kroui-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 // The host's callback table and the one procedure that calls into it.
 #pragma once
 
-#include "api/kroui.h"
+#include <kroui/kroui.h>
 
 #include <cstdint>
 

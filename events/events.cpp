@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "events/events.h"
 
 #include "events/pad_address.h"

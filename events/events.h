@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One typed helper for every event the library raises: the code, the slot it goes through and
 // the argument encoding live here and nowhere else.
 #pragma once

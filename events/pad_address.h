@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The packed pad address of the gamepad items and events: the gamepad in bits 16 to 31, the
 // logical button in bits 0 to 15, each half read as an unsigned 16-bit number.
 #pragma once
 
-#include "api/kroui.h"
+#include <kroui/kroui.h>
 
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target over the seven exported functions, called the way a careless but legal host
 // calls them: any category, item and value; pointers only where an item reads or writes through
 // one, and then either null or a host buffer of exactly the documented size with canaries on both
@@ -9,7 +10,7 @@
 //
 // Input: a sequence of operations, read front to back; an exhausted input reads zeros.
 #include "api/config_catalogue.h"
-#include "api/kroui.h"
+#include <kroui/kroui.h>
 #include "fuzz/host_calls.h"
 
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The calls whose enumeration arguments may hold any 32-bit number, made from C as a host makes
  * them: in C an enumeration is an int, in C++ an out-of-range one cannot even be formed. */
 #include "host_calls.h"

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 /* Exported calls with plain 32-bit numbers for their enumeration arguments. */
 #ifndef KROUI_FUZZ_HOST_CALLS_H
 #define KROUI_FUZZ_HOST_CALLS_H
 
-#include "api/kroui.h"
+#include <kroui/kroui.h>
 
 #ifdef __cplusplus
 extern "C" {

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the named seeds of exports_fuzzer: one file per typical host session.
 
 The corpus folder also keeps the inputs of longer runs, minimised with libFuzzer's -merge=1 and

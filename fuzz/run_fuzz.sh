@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the interface fuzzer (clang, ASan + UBSan) in its own build directory and runs it for a
 # bounded time over a scratch copy of the corpus (the named seeds of make_corpus.py and inputs
 # kept from longer runs); prints the number of inputs and exported calls executed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * demo_host.c - kroui-demo, a stand-in emulator that drives libui the way a real host does:
  * attach callbacks, init, push lists and settings, show the window, pump the GLib main loop,

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 /* event_log.h - one readable line for every event the library raises. */
 #ifndef KROUI_DEMO_EVENT_LOG_H
 #define KROUI_DEMO_EVENT_LOG_H
 
-#include "kroui.h"
+#include <kroui/kroui.h>
 
 #include <stddef.h>
 

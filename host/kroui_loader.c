@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kroui_loader.h"
 
 #include <dlfcn.h>

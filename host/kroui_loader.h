@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 /* kroui_loader.h - finds libui the way any host would: by name, at run time. */
 #ifndef KROUI_DEMO_LOADER_H
 #define KROUI_DEMO_LOADER_H
 
-#include "kroui.h"
+#include <kroui/kroui.h>
 
 typedef struct KrouiApi {
     uint32_t(KROUI_CALL* GetVersion)(void);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * pads.c - reads the gamepad assignments the player made in the settings dialog: a controller
  * input through the id lookup of kroui_sdl.h, as any SDL host would. Keyboard assignments are
@@ -5,7 +6,7 @@
  */
 #include "pads.h"
 
-#include "kroui_sdl.h"
+#include <kroui/kroui_sdl.h>
 
 #include <stdint.h>
 #include <stdio.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * pads.h - the demo's own gamepads: the assignments in the library's store, read live from the
  * host's SDL joysticks each frame, and the logical buttons held printed when they change.

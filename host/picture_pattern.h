@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * picture_pattern.h - the demo's moving test pattern as a list of filled rectangles, drawn the
  * same way into an X window and into a Wayland buffer: scrolling colour bars over the top two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "test_picture.h"
 
 #include "picture_pattern.h"

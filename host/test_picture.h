@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * test_picture.h - the stand-in for the emulator's game picture: an X child window of the main
  * window, placed on the game-view rectangle and redrawn with a moving pattern.
@@ -5,7 +6,7 @@
 #ifndef KROUI_DEMO_TEST_PICTURE_H
 #define KROUI_DEMO_TEST_PICTURE_H
 
-#include "kroui.h"
+#include <kroui/kroui.h>
 
 #include <stdint.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * wayland_picture.h - the test picture on a Wayland compositor run natively: a subsurface of
  * the main window's wl_surface at the game-view rectangle, drawn into wl_shm buffers on the
@@ -6,7 +7,7 @@
 #ifndef KROUI_DEMO_WAYLAND_PICTURE_H
 #define KROUI_DEMO_WAYLAND_PICTURE_H
 
-#include "kroui.h"
+#include <kroui/kroui.h>
 
 #include <stdint.h>
 

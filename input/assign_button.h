@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // AssignButton: the common face of the ten-key and gamepad assignment buttons. It is armed
 // and disarmed by mouse clicks only, paints itself raised when idle and sunken when armed,
 // and shows its caption in full with the mnemonic underline.

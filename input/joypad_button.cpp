@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "input/joypad_button.h"
 
 #include "input/key_labels.h"

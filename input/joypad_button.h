@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // JoypadButton: one logical button of an emulated gamepad, labelled with its assigned
 // controller input or keyboard key.
 #pragma once

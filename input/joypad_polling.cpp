@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "input/joypad_polling.h"
 
 namespace kroui {

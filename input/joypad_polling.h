@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Controller polling for the armed gamepad assignment button.
 #pragma once
 

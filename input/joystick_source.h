@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // JoystickSource: the game controllers as the polling sees them, one slot per attached device.
 // Each slot carries the controller id the settings store keeps, which names the controller
 // rather than its slot, so it keeps its meaning across re-plugging and runs.

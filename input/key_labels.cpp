@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "input/key_labels.h"
 
 #include "platform/virtual_keys.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key-name tables and the label rules of the ten-key and gamepad assignment buttons.
 #pragma once
 

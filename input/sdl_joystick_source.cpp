@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "input/sdl_joystick_source.h"
 
-#include "api/kroui_sdl.h"
+#include <kroui/kroui_sdl.h>
 
 #include <SDL.h>
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game controllers of SDL 2's joystick subsystem as a JoystickSource.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "input/tenkey_button.h"
 
 #include "input/key_labels.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TenkeyButton: one digit of the virtual ten-key, labelled with the keyboard key it is on.
 #pragma once
 

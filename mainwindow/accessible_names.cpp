@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a screen reader hears of the main window. Menu items and captions are named by their own
 // texts; these are the pieces without a text of their own.
 #include "mainwindow/main_form.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Display modes, window sizing, the game-view rectangle and the geometry notifications.
 #include "mainwindow/main_form.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drive bar (captions, lamps, disk lists) and the status-bar indicators.
 #include "mainwindow/main_form.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "mainwindow/game_view_geometry.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules that size and place the game picture, free of any widget.
 #pragma once
 

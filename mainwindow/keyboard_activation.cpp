@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keyboard commands, the full-screen cursor, activation and closing.
 #include "mainwindow/main_form.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MainForm construction, layout and the window operations of the host.
 #include "mainwindow/main_form.h"
 

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 // MainForm: the game window with its menu bar, drive bar and status bar.
 #pragma once
 
-#include "api/kroui.h"
+#include <kroui/kroui.h>
 #include "mainwindow/status_items.h"
 
 #include <QMainWindow>

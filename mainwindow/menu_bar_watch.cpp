@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "mainwindow/menu_bar_watch.h"
 
 #include <QAction>

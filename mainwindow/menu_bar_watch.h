@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tells when the player enters and leaves the menu bar, which the toolkit has no signal for.
 #pragma once
 

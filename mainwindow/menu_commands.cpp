@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Menu commands, the quick-save slots and the pause bookkeeping.
 #include "mainwindow/main_form.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "mainwindow/quick_save_stamp.h"
 
 #include <ctime>

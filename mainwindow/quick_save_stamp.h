@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts of the quick-save slot items.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "mainwindow/status_items.h"
 
 #include <QAbstractItemView>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small clickable pieces of the status and drive bars.
 #pragma once
 

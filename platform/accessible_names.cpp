@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/accessible_names.h"
 
 #include <QComboBox>

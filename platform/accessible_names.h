@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Accessible names given after a window is built, from small tables keyed by object name, so
 // that the tables that build the windows stay as they are.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether the toolkit can reach a display: without one it would abort the host instead of failing.
 #pragma once
 

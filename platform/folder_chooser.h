@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The folder-selection dialog. It never blocks its caller: it opens beside the owner window,
 // both take input, several can be open at once, and each reports only if it is confirmed.
 #pragma once

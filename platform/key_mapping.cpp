@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/key_mapping.h"
 
 #include <QGuiApplication>

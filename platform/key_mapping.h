@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Qt key events to Windows virtual-key codes, by the key's position where the event tells it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether a key is down at this moment, in place of the platform's key-state query.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message boxes shown modally over their owner: a question with Yes and No, and an error.
 #pragma once
 

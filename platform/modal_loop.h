@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's nested event loops: every modal dialog runs through here, so that teardown can
 // tell whether one of them is still on the stack and can end them.
 #pragma once

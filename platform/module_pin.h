@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps the library loaded for the rest of the process.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process-wide counted cursor show/hide: the cursor is hidden while the count is below 0.
 #pragma once
 

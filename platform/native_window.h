@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window system itself holds for a toolkit window.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/quit_message.h"
 
 #include <QCoreApplication>

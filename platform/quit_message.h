@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ends the GUI thread's message loop the way a posted quit message does.
 #pragma once
 

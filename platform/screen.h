@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The primary monitor.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop shell: the user's documents folder and starting other programs.
 #pragma once
 

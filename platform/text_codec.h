@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Narrow strings to and from the host, in the codeset of the calling thread's LC_CTYPE locale.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/toolkit_texts.h"
 
 #include <QCoreApplication>

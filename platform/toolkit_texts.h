@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit's own texts (folder chooser, standard buttons, context menus) in Japanese.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The interface font of every window.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows virtual-key codes, from the published numbering. The library speaks these throughout.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/wayland_handles.h"
 
 #include <QGuiApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Wayland objects a host needs to draw into the main window when the toolkit runs on a
 // Wayland compositor natively: the connection and the window's surface.
 #pragma once

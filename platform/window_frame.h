@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame the window manager draws around a dialog.
 #pragma once
 

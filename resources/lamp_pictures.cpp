@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "resources/lamp_pictures.h"
 
 namespace kroui::resources {

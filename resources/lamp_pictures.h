@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lamp pictures of the main window, drawn from their colour table. Images, not pixmaps:
 // they live in statics that may outlast the application object.
 #pragma once

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Lifecycle endurance: runs bench_endurance in the plain build for the resident-set figures and
 # in the sanitizer build under LeakSanitizer, which fails the run when anything leaked.
 # usage: scripts/endurance.sh [plain-build-dir] [sanitizer-build-dir]

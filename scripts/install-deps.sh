@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that kroui's build, demo and tests need, and the Japanese locales
 # the encoding tests run under. Installs only what is missing, so it is safe to run again.
 set -euo pipefail

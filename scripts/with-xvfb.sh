@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Runs a command on a private X server (Xvfb with a window manager and the Japanese keymap)
 # and stops everything it started when the command ends. Usage: with-xvfb.sh COMMAND [ARG...]
 set -u

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "settings/env_config.h"
 
-#include "api/kroui.h"
+#include <kroui/kroui.h>
 
 #include <algorithm>
 

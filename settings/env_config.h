@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // EnvConfig: the in-memory record of every setting the host and the dialogs exchange.
 #pragma once
 

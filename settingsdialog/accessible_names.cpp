@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a screen reader hears of the settings dialogs. Buttons, check boxes and tabs are named by
 // their own texts; these are the controls whose meaning the eye takes from around them.
 #include "settingsdialog/env_config_form.h"

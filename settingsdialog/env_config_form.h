@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // EnvConfigForm: the environment settings dialog. It edits copies of the stored settings in
 // its controls and writes the differences back, reporting each one to the host, on OK or Apply.
 #pragma once

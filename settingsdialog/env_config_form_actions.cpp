@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Page resets and the actions that reach outside the dialog: the volume mixer, quick-save
 // confirmation and erase, the still-image options, the capture folder, Print Screen.
 #include "events/events.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading the controls from the store, adapting the dialog to the host, and applying the
 // player's changes: store first, then the event, in a fixed order the host can rely on.
 #include "events/events.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog's control tree: every page, group and control at its place. Positions are given
 // for a dialog font with a 6 x 12 pixel character cell and scale with the actual font.
 #include "settingsdialog/env_config_form.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog's settings as one table: each row names the control that holds the pending value,
 // the store's getter and setter, the event that reports a change and the sound
 // re-initialisation it asks for. The check boxes over stored switches carry their setting in

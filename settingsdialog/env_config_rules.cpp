@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settingsdialog/env_config_rules.h"
 
 namespace kroui::envconfig {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings dialog's rules that need no window: page arithmetic, value packing, paths.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A check box over a stored switch is one row: its layout row (env_config_form_layout.cpp)
 // carries the setting, and the apply order (env_config_rows.cpp) takes every such box of a
 // group or page at that group's place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settingsdialog/group_frame.h"
 
 #include <QGroupBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settingsdialog/hotkey_button.h"
 
 #include "platform/key_mapping.h"

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // HotkeyButton: a text box that captures one key combination (a main key with any of Ctrl,
 // Shift and Alt) and shows it in words. It never takes typed text.
 #pragma once
 
-#include "api/kroui.h"
+#include <kroui/kroui.h>
 #include "input/key_labels.h"
 
 #include <QLineEdit>

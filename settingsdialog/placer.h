@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Placer: puts the dialogs' widgets at their design coordinates, scaled with the font.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settingsdialog/ss_config_form.h"
 
 #include "platform/ui_font.h"

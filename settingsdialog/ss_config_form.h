@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // SSConfigForm: the still-image options dialog (file format of screen captures and its
 // quality). It is hidden, never destroyed, when it closes, so the settings dialog reuses it.
 #pragma once
 
-#include "api/kroui.h"
+#include <kroui/kroui.h>
 
 #include <QDialog>
 

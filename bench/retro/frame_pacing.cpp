@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kroui-retro's frame pacing and its own cost per frame, without a core.
 //
 // BM_FramePacing runs the host's frame clock on the GLib loop for 10 s at 60 frames per second

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main of a benchmark program over widgets: an application on the offscreen platform unless
 // the caller chose one.
 #pragma once

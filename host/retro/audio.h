@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // audio.h - the core's sound through an SDL audio queue kept a few frames short.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // capture.h - still images of the picture as the core drew it, in the player's chosen format.
 #pragma once
 

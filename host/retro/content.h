@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // content.h - what the player gave on the command line: a core and one or more content files.
 #pragma once
 

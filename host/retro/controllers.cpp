@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "controllers.h"
 
-#include "kroui_sdl.h"
+#include <kroui/kroui_sdl.h>
 
 #include <SDL.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // controllers.h - controller inputs of the gamepad assignments, read from SDL's joysticks by
 // the library's own rules (kroui_sdl.h): which joystick an id names, what an input index means.
 #pragma once

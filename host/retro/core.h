@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // core.h - one libretro core loaded with dlopen, and the frontend side of its callbacks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // keyboard.h - the host reads the keyboard itself: the library forwards no keys.
 #pragma once
 

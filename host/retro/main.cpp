@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // main.cpp - kroui-retro CORE CONTENT...: plays a libretro core in the kroui window.
 #include "retro_host.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pacing.h - frames at the core's rate times the game speed, on an absolute monotonic schedule.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pads.h - RetroPad buttons from the gamepad assignments the player made in the settings dialog.
 #pragma once
 

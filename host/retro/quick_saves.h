@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quick_saves.h - ten save-state slots per game, one file each, checked before a core sees them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "retro_host.h"
 
 #include "capture.h"

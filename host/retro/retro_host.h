@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // retro_host.h - kroui-retro: a libretro core played inside the kroui main window.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // video.h - the core's picture, drawn by an SDL renderer into a child window of the main window.
 #pragma once
 

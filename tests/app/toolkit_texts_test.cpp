@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 // The application the library creates speaks Japanese in the toolkit's own texts too: the
 // folder chooser, the standard buttons, the text boxes' context menus. A program of its own,
 // since here no test main may create the application first.
-#include "api/kroui.h"
+#include <kroui/kroui.h>
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // At the device pixel ratio named by KROUI_TEST_RATIO (QT_SCALE_FACTOR set alike), every text
 // of a label and a button in the main window, on every settings page and in the still-image
 // options fits the rectangle it is drawn in: fonts are hinted at device resolution, so a layout

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * config_items.c - a C host that reads and writes the store-backed configuration items and the
  * basic window items through the real exports: values, refusals, text in the host's locale and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * demo_event_lines.c - the demo host's line for every kind of event the library raises: each
  * argument named for what it is, the raw arguments behind it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * host_test.h - what every C host test shares: libui loaded by name the way a host loads it,
  * checks that count instead of stopping, and the closing "N passed, M failed" line.
@@ -5,7 +6,7 @@
 #ifndef KROUI_HOST_TEST_H
 #define KROUI_HOST_TEST_H
 
-#include "kroui.h"
+#include <kroui/kroui.h>
 
 #include <dlfcn.h>
 #include <locale.h>

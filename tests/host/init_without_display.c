@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 /* KROUI_Init must fail, not abort the host, when no display can be reached; afterwards a
  * reachable one still works in the same process. */
 #define _POSIX_C_SOURCE 200809L
-#include <kroui.h>
+#include <kroui/kroui.h>
 
 #include <dlfcn.h>
 #include <stdio.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * lifecycle.c - a C host that walks the library through its states: loaded, initialised,
  * terminated and initialised again, with the callback table and the threading rule.

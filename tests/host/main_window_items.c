@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * main_window_items.c - a C host that drives the main window through the exports: game-view
  * size and rectangle, menu marks, quick-save stamps, drive bar and indicators, and the geometry

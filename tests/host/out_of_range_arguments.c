@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 /* A C host may pass any 32-bit number where the interface takes an enumeration: numbers
  * outside the slots and categories are refused, in every state, and nothing else happens. */
-#include <kroui.h>
+#include <kroui/kroui.h>
 
 #include <dlfcn.h>
 #include <limits.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * store_items.h - the store-backed configuration items that read back through an out-int, as
  * one table: where the output goes, the default, a value to write and what must read back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * unload.c - a C host that unloads libui with dlclose. Before KROUI_Init the library goes away;
  * once KROUI_Init has created the Qt application, which lives until the process ends and keeps

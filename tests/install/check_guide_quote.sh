@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The host guide in the README quotes the minimal host; the quote must be the file that the install test builds.
 # usage: check_guide_quote.sh GUIDE HOST_SOURCE
 set -eu

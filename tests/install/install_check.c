@@ -1,4 +1,6 @@
+// SPDX-License-Identifier: MIT
 /* Links libui the ordinary way (-lui) from an installed tree and walks the lifecycle once. */
+/* Written with the older spelling on purpose: hosts built against earlier packages keep compiling. */
 #include <kroui.h>
 
 #include <stdint.h>

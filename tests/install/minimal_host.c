@@ -1,5 +1,6 @@
+// SPDX-License-Identifier: MIT
 /* A minimal kroui host.  cc minimal_host.c $(pkg-config --cflags --libs kroui glib-2.0) */
-#include <kroui.h>
+#include <kroui/kroui.h>
 
 #include <glib.h>
 #include <locale.h>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the Debian packages from a copy of the source tree, checks them with lintian, unpacks
 # them into a scratch root with dpkg -x and builds and runs the README's minimal host against
 # that root only: by pkg-config and by find_package. The demo host from the package runs too.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs a build into a scratch prefix, checks the installed files, and builds and runs hosts
 # that see only that prefix: by pkg-config and by find_package, linked with -lui.
 # usage: run_install_test.sh CMAKE CC BUILD_DIR WORK_DIR LIBDIR VERSION [HOST_FLAGS [LINK_FLAGS]]

@@ -1,5 +1,6 @@
+// SPDX-License-Identifier: MIT
 /* The installed controller id header builds as C99 against SDL alone and finds a virtual pad. */
-#include <kroui_sdl.h>
+#include <kroui/kroui_sdl.h>
 
 #include <stdio.h>
 

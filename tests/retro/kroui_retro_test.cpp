@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kroui-retro end to end: the nestopia core runs a test program written here, under a real X
 // server; the test plays it with XTest keys and clicks and reads the screen and the host's log.
 //

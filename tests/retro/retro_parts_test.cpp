@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The rules of kroui-retro's parts, without a display: save files, picture sizes, pixels,
 // pads, playlists and the frame schedule.
 #include "capture.h"
 #include "content.h"
 #include "controllers.h"
-#include "kroui_sdl.h"
+#include <kroui/kroui_sdl.h>
 #include "pacing.h"
 #include "pads.h"
 #include "quick_saves.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * test_core.c - a libretro core of the test's own: a solid picture whose colour names the disk
  * in its tray, in the pixel format KROUI_TEST_CORE_FORMAT asks for (0 0RGB1555, 1 XRGB8888,

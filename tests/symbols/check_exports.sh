@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The dynamic symbol table of libui holds exactly the seven interface functions.
 set -eu
 lib="$1"

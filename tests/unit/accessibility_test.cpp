@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a screen reader learns through the toolkit's accessibility interfaces: every control the
 // player can operate has a name and a role, lamps tell their state, assignment buttons their key.
 #include "input/key_labels.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ten-key and gamepad assignment buttons: arming by mouse, key capture, group operations and
 // painting, driven by Qt events offscreen.
 #include "input/joypad_button.h"

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 // A store that cannot be created: KROUI_Init fails and holds no store, also when it replaces the
 // one kept after the player quit. The allocation of the store is made to fail by size.
-#include "api/kroui.h"
+#include <kroui/kroui.h>
 #include "api/ui.h"
 #include "settings/env_config.h"
 

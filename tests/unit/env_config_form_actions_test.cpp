@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Page resets and the dialog's actions beyond its own controls: questions, the quick-save
 // erase, the volume mixer, the still-image options, the capture folder and Print Screen.
 #include "env_config_form_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the host hears when the player applies the settings dialog, and what the store holds
 // afterwards: each case is (store before, player edits, events in order, store after).
 #include "api/host_text.h"

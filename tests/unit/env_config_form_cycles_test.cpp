@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Many openings of the dialog, each used and closed like the player would: in the sanitizer
 // build LeakSanitizer checks at exit that no allocation of them is lost. Widgets stay
 // reachable through the toolkit's own list even when leaked, so that list is counted here.

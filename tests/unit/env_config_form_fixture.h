@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared by the settings-dialog tests: a store in UI::Config, a recorder in callback slot 4
 // that copies string arguments while they are valid, and a dialog built over that store.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog as the player first sees it: pages, texts, and how opening adapts the layout to
 // what the host said it supports.
 #include "env_config_form_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog's window-free rules: page arithmetic, DIP packing, the default capture folder.
 #include "settingsdialog/env_config_rules.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The store's value rules: clamps, ignored values, index rules, bank selection, text and lists.
 #include "settings/env_config.h"
 #include "api/host_text.h"

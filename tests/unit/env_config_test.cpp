@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/env_config.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hotkey capture box: packing, text rules, and key handling driven by Qt key events.
 #include "settingsdialog/hotkey_button.h"
 #include "tests/unit/input_support.h"

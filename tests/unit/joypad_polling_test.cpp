@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The polling decision over one joystick reading, and the tick over a joystick source.
 #include "input/joypad_polling.h"
 #include "input/key_labels.h"

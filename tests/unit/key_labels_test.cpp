@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Labels of the ten-key and gamepad assignment buttons.
 #include "input/key_labels.h"
 #include "tests/unit/input_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Display modes, the game-view rectangle and the geometry notifications.
 #include "mainwindow/game_view_geometry.h"
 #include "mainwindow/main_form.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drive bar and the status indicators.
 #include "mainwindow/main_form.h"
 #include "mainwindow/status_items.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keyboard commands, the full-screen cursor and bars, activation and closing.
 #include "api/ui.h"
 #include "mainwindow/main_form.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The constructed main window: its tree, texts, order, states and sizes.
 #include "mainwindow/main_form.h"
 #include "mainwindow/status_items.h"

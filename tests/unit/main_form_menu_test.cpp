@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Menu commands, the pause bookkeeping and the quick-save slots.
 #include "api/ui.h"
 #include "mainwindow/main_form.h"

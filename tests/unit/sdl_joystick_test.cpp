@@ -1,5 +1,6 @@
+// SPDX-License-Identifier: MIT
 // The SDL joystick source and CheckJoypad over SDL virtual joysticks; no hardware needed.
-#include "api/kroui_sdl.h"
+#include <kroui/kroui_sdl.h>
 #include "input/joypad_polling.h"
 #include "input/sdl_joystick_source.h"
 #include "tests/unit/input_support.h"

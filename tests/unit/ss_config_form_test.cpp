@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The still-image options dialog: initial state, clamps, and the three ways out.
 #include "settingsdialog/ss_config_form.h"
 #include "tests/unit/input_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A host that tears the library down from inside its own callbacks or while one of our dialogs
 // runs its loop: the teardown waits until our handlers have returned (run under ASan, a use of a
 // freed window shows up here).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Narrow strings follow the calling thread's locale: UTF-8 and Shift-JIS hosts, bad bytes and
 // characters the codeset cannot hold.
 #include "platform/text_codec.h"

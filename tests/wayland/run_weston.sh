@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Runs the window-items host and the demo under weston (headless, on a private socket and
 # runtime folder), once natively on Wayland and once with XWayland, and stops weston after
 # each. Usage: run_weston.sh WINDOW_ITEMS_HOST DEMO

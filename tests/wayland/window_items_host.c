@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * window_items_host.c - a C host under a Wayland compositor (run_weston.sh starts weston
  * headless). KROUI_TEST_SESSION says what the library must have chosen:

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Reads the kroui main window the way a screen reader does, over AT-SPI, and checks what a
 player who cannot see it would learn: every control's name and role, the menus with their
 items, the drive lists, the lamps with their state, and that a caption button can be pressed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * demo_pad_host.c - the demo host reads a pad through an assignment the player makes in the
  * settings dialog: kroui-demo runs with its virtual pad, whose button 1 goes down for half of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * demo_picture_host.c - the demo host's moving test picture under a real X server: every frame
  * paints the whole game view, so nothing of an earlier frame or of the bare window shows.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The demo host ends cleanly on SIGTERM and SIGINT, from its own loop and from inside the
 # library's nested loops (the settings dialog, the quit box): exit 0, "terminated cleanly".
 # Runs inside run_suite.sh (a private X server, window manager, jp keymap); KROUI_DEMO names

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the dialogs ask of the window manager: a fixed-size frame with a close box only.
 #include "api/ui.h"
 #include "platform/message_box.h"

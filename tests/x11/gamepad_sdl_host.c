@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * gamepad_sdl_host.c - a C host that uses SDL's joysticks itself, as emulator hosts do, while the
  * player assigns its pads in the settings dialog under a real X server.
@@ -15,7 +16,7 @@
  * XTest and hands SDL work to the GUI thread, which also runs the dialog's modal loop.
  */
 #include "host_test.h"
-#include "kroui_sdl.h"
+#include <kroui/kroui_sdl.h>
 #include "pad_dialog_driver.h"
 
 #include <glib.h>

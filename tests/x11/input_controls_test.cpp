@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hotkey box and the assignment buttons with real key presses on an X server under the
 // Japanese 106 keymap, injected by X keycode through XTest.
 #include "input/joypad_button.h"

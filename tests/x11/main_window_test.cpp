@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window on a real X server with a window manager and the Japanese 106 keymap.
 #include "api/ui.h"
 #include "mainwindow/main_form.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * pad_dialog_driver.h - plays the player for the gamepad tests under a real X server: a second X
  * connection that focuses the main window, opens the settings dialog on its gamepad page with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * restart_after_quit_host.c - a C host that restarts its user interface after the player quit:
  * the quit box answered "はい", the library terminated and initialised again in the same

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Shows the demo host's main window on a private X server with its own session bus and
 # accessibility bus, and reads it over AT-SPI as a screen reader would (atspi_read_tree.py).
 # usage: run_atspi.sh DEMO_HOST

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Runs the real-display test programs one after another on a private X server with a window
 # manager and the Japanese 106 keymap (scripts/with-xvfb.sh), each bounded in time.
 set -u

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * settings_dialog_host.c - a C host that opens the settings dialog the way a player does, with
  * Alt+S on the real main window under a real X server, and checks what it is told.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings dialog on a real X server with a window manager: real key presses, real focus,
 // and the folder chooser beside the modal dialog.
 #include "api/ui.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * x11_host.h - what the C hosts of the real-display suite share: a watchdog, the X connection
  * of the thread that plays the player, and small waits and window questions over it.

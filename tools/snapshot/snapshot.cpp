@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // snapshot <outdir> [ratio]: renders the main window, every page of the settings dialog and the
 // still-image options dialog to PNG files, offscreen, over a store filled like a host would.
 // With a ratio other than 1 the windows are drawn at that device pixel ratio, as on a HiDPI

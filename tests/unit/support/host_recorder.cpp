@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "unit/support/host_recorder.h"
 
 #include "api/ui.h"

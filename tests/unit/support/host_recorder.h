@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // A stand-in host for widget tests: the library is initialised for real, callbacks record what
 // they receive and answer as the test says.
 #pragma once
 
-#include "api/kroui.h"
+#include <kroui/kroui.h>
 
 #include <QMessageBox>
 #include <QString>

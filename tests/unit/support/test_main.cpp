@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gtest main for widget tests: one QApplication for the whole program, offscreen unless the
 // environment names another platform (the x11 suite runs these on a real X server).
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Switches the calling thread's locale for as long as it lives: the library encodes narrow
 // strings for the calling thread's codeset.
 #pragma once

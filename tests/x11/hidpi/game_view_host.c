@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * game_view_host.c - a C host on a real X server whose toolkit scales by a device pixel ratio
  * (Xft.dpi or QT_SCALE_FACTOR, set by run_ratios.sh): the game-view rectangle must be in the

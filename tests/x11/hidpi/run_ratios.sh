@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Runs the game-view host once per device pixel ratio on one private X server: Xft.dpi set with
 # xrdb (96, 120, 144, 192) and QT_SCALE_FACTOR=2 at 96 dpi. Usage: run_ratios.sh HOST
 set -u

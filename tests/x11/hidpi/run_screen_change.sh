@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Runs HOST on a private X server split into two RandR monitors, the left one at device pixel
 # ratio 1 and the right one at 2. Usage: run_screen_change.sh HOST
 set -u

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * screen_change_host.c - the main window moved from a screen at ratio 1 to one at ratio 2
  * (two RandR monitors with QT_SCREEN_SCALE_FACTORS, set by run_screen_change.sh): the toolkit

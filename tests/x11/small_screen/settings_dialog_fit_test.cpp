@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A screen lower than the settings dialog: the whole window, frame included, fits on it.
 #include "mainwindow/main_form.h"
 #include "unit/support/host_recorder.h"

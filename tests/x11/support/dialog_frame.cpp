@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "x11/support/dialog_frame.h"
 
 #include "mainwindow/main_form.h"

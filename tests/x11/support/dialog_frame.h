@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings dialog as the main window opens it on a real screen.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "x11/support/real_display.h"
 
 #include <QApplication>

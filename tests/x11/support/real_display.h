@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Waiting on a real X server: the window manager and the server answer in their own time.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Full screen on a 16:9 screen: the letter-boxed picture reaches the top edge, and the host draws
 // it into a child window of its own, as the demo does. The bars that appear at the top edge must
 // still be seen and reached above it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * kroui.h - the interface of the kroui user-interface library (libui).
  *

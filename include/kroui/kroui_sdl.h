@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * kroui_sdl.h - which SDL 2 joystick a controller id of the gamepad assignments names.
  *
