@@ -8,9 +8,9 @@
 // a kind with its shapes below and its Get/Set in config_dispatch.cpp.
 #pragma once
 
-#include <kroui/kroui.h>
 #include "mainwindow/main_form.h"
 #include "settings/env_config.h"
+#include <kroui/kroui.h>
 
 #include <cstdint>
 #include <iterator>
@@ -262,9 +262,9 @@ inline constexpr Item Items[] = {
     {{KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_WINDOW},
      MenuMarks<KROLIB_UI_MENU_WINDOW_TYPE>{&M::WindowType, WindowSizeMarks}},
     {{KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_FRAME},
-     MenuMarks<KROLIB_UI_MENU_FRAME_TYPE>{&M::Frame, FrameMarks}},
+     MenuMarks<KROLIB_UI_MENU_FRAME_TYPE>{&M::FrameType, FrameMarks}},
     {{KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_GAMESPEED},
-     MenuMarks<KROLIB_UI_MENU_GAMESPEED_TYPE>{&M::GameSpeed, SpeedMarks}},
+     MenuMarks<KROLIB_UI_MENU_GAMESPEED_TYPE>{&M::GameSpeedType, SpeedMarks}},
     {{KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_QUICKSAVE}, QuickSaveTime{&M::SetQuickMenu}},
     {{KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_QUICKLOAD}, QuickSaveTime{&M::SetQuickMenu}},
     {{KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_MOUSE}, WindowSwitch{&M::EnableMouseMenu}},

@@ -38,7 +38,7 @@ AssignButton::AssignButton(QWidget* parent) : QPushButton(parent) {
 }
 
 void AssignButton::Pull() {
-    _Pushed = false;
+    m_Pushed = false;
     Redraw();
 }
 
@@ -51,13 +51,13 @@ void AssignButton::SetCaption(const QString& label) {
 }
 
 void AssignButton::AccessibleKey(const QString& key) {
-    _AccessibleKey = key;
+    m_AccessibleKey = key;
     UpdateAccessibleName();
 }
 
 void AssignButton::UpdateAccessibleName() {
-    if (!_AccessibleKey.isEmpty())
-        setAccessibleName(AssignmentSpeech(_AccessibleKey, text()));
+    if (!m_AccessibleKey.isEmpty())
+        setAccessibleName(AssignmentSpeech(m_AccessibleKey, text()));
 }
 
 // Painted before returning, so an armed or pulled face shows at once.
@@ -75,7 +75,7 @@ void AssignButton::paintEvent(QPaintEvent*) {
     option.text.clear();
     option.icon = QIcon();
     option.state &= ~(QStyle::State_Sunken | QStyle::State_Raised | QStyle::State_On);
-    option.state |= _Pushed ? QStyle::State_Sunken : QStyle::State_Raised;
+    option.state |= m_Pushed ? QStyle::State_Sunken : QStyle::State_Raised;
     style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
 
     const QRect area =
@@ -87,19 +87,19 @@ void AssignButton::paintEvent(QPaintEvent*) {
 
 void AssignButton::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
-        _MousePressed = true;
+        m_MousePressed = true;
     QPushButton::mousePressEvent(event);
 }
 
 void AssignButton::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = event->button() == Qt::LeftButton && _MousePressed &&
+    const bool click = event->button() == Qt::LeftButton && m_MousePressed &&
                        rect().contains(event->position().toPoint());
     if (event->button() == Qt::LeftButton)
-        _MousePressed = false;
+        m_MousePressed = false;
     QPushButton::mouseReleaseEvent(event);
     if (!click)
         return;
-    _Pushed = !_Pushed;
+    m_Pushed = !m_Pushed;
     Redraw();
     Q_EMIT MouseClick();
 }

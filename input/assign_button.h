@@ -18,7 +18,7 @@ class AssignButton : public QPushButton {
 public:
     explicit AssignButton(QWidget* parent = nullptr);
 
-    bool Pushed() const { return _Pushed; }
+    bool Pushed() const { return m_Pushed; }
     // Un-arms the button and repaints it before returning.
     void Pull();
 
@@ -42,9 +42,9 @@ private:
     void Redraw();
     void UpdateAccessibleName();
 
-    QString _AccessibleKey;
-    bool _Pushed = false;
-    bool _MousePressed = false;
+    QString m_AccessibleKey;
+    bool m_Pushed = false;
+    bool m_MousePressed = false;
 };
 
 // A group of buttons of one page; null entries are skipped.

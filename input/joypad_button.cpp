@@ -41,9 +41,9 @@ bool JoypadButton::Assign(std::uint32_t type, std::int32_t option1, std::int32_t
     const std::optional<QString> label = JoypadLabel(type, option1, option2);
     if (!label)
         return false;
-    _AssignType = type;
-    _AssignOption1 = option1;
-    _AssignOption2 = option2;
+    m_AssignType = type;
+    m_AssignOption1 = option1;
+    m_AssignOption2 = option2;
     SetCaption(*label);
     return true;
 }

@@ -18,17 +18,17 @@ public:
 
     // Takes the triple and shows its label if it has one; false and no change otherwise.
     bool Assign(std::uint32_t type, std::int32_t option1, std::int32_t option2);
-    std::uint32_t AssignType() const { return _AssignType; }
-    std::int32_t AssignOption1() const { return _AssignOption1; }
-    std::int32_t AssignOption2() const { return _AssignOption2; }
+    std::uint32_t AssignType() const { return m_AssignType; }
+    std::int32_t AssignOption1() const { return m_AssignOption1; }
+    std::int32_t AssignOption2() const { return m_AssignOption2; }
 
 protected:
     bool event(QEvent* event) override;
 
 private:
-    std::uint32_t _AssignType = 1;
-    std::int32_t _AssignOption1 = 0;
-    std::int32_t _AssignOption2 = 0;
+    std::uint32_t m_AssignType = 1;
+    std::int32_t m_AssignOption1 = 0;
+    std::int32_t m_AssignOption2 = 0;
 };
 
 // The dialog's twenty buttons: index = pad * 10 + logical button. Null entries are skipped.

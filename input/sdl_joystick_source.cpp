@@ -79,26 +79,26 @@ SDL_Joystick* OpenedJoystick(std::int32_t instance) {
 // what was there: hints are process-wide and the host's own.
 class ScopedHint {
 public:
-    ScopedHint(const char* name, const char* value) : _Name(name) {
+    ScopedHint(const char* name, const char* value) : m_Name(name) {
         if (const char* before = SDL_GetHint(name))
-            _Before = before;
-        _Changed = SDL_SetHintWithPriority(name, value, SDL_HINT_DEFAULT);
+            m_Before = before;
+        m_Changed = SDL_SetHintWithPriority(name, value, SDL_HINT_DEFAULT);
     }
     ~ScopedHint() {
-        if (!_Changed)
+        if (!m_Changed)
             return;
-        if (_Before)
-            SDL_SetHintWithPriority(_Name, _Before->c_str(), SDL_HINT_DEFAULT);
+        if (m_Before)
+            SDL_SetHintWithPriority(m_Name, m_Before->c_str(), SDL_HINT_DEFAULT);
         else
-            SDL_ResetHint(_Name);
+            SDL_ResetHint(m_Name);
     }
     ScopedHint(const ScopedHint&) = delete;
     ScopedHint& operator=(const ScopedHint&) = delete;
 
 private:
-    const char* _Name;
-    std::optional<std::string> _Before;
-    bool _Changed = false;
+    const char* m_Name;
+    std::optional<std::string> m_Before;
+    bool m_Changed = false;
 };
 
 } // namespace
@@ -116,21 +116,21 @@ std::uint32_t AxisPosition(std::int16_t value, AxisRest rest) {
 }
 
 bool SdlJoystickSource::Start() {
-    if (_Started && SDL_WasInit(SDL_INIT_JOYSTICK))
+    if (m_Started && SDL_WasInit(SDL_INIT_JOYSTICK))
         return true;
     // Not started yet, or SDL was shut down under us and closed our devices with it.
-    _Devices.clear();
+    m_Devices.clear();
     // Starting joysticks starts SDL's events, which would take SIGINT and SIGTERM from a host
     // that never asked SDL for them.
     const ScopedHint noSignals(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    _Started = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
-    return _Started;
+    m_Started = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+    return m_Started;
 }
 
 SdlJoystickSource::~SdlJoystickSource() {
-    if (!_Started || !SDL_WasInit(SDL_INIT_JOYSTICK))
+    if (!m_Started || !SDL_WasInit(SDL_INIT_JOYSTICK))
         return;
-    for (const Device& device : _Devices)
+    for (const Device& device : m_Devices)
         if (SDL_Joystick* joystick = OpenedJoystick(device.instance))
             SDL_JoystickClose(joystick);
     // Only our own reference: SDL keeps running for a host that started it too.
@@ -144,14 +144,14 @@ std::uint32_t SdlJoystickSource::DeviceCount() {
     const ScopedHint background(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     SDL_JoystickUpdate();
     Rescan();
-    return static_cast<std::uint32_t>(_Devices.size());
+    return static_cast<std::uint32_t>(m_Devices.size());
 }
 
 // Slots follow the device order anew at each count; a device keeps what was learnt when it was
 // opened, and devices gone since the last count are closed.
 void SdlJoystickSource::Rescan() {
     std::vector<Device> attached;
-    std::vector<bool> kept(_Devices.size(), false);
+    std::vector<bool> kept(m_Devices.size(), false);
     std::vector<std::size_t> opened; // slots of the devices opened now
     const int count = SDL_NumJoysticks();
     for (int index = 0; index < count; ++index) {
@@ -160,10 +160,10 @@ void SdlJoystickSource::Rescan() {
         if (instance < 0 || id < 0)
             continue;
         const auto known =
-            std::find_if(_Devices.begin(), _Devices.end(),
+            std::find_if(m_Devices.begin(), m_Devices.end(),
                          [instance](const Device& d) { return d.instance == instance; });
-        if (known != _Devices.end()) {
-            kept[static_cast<std::size_t>(known - _Devices.begin())] = true;
+        if (known != m_Devices.end()) {
+            kept[static_cast<std::size_t>(known - m_Devices.begin())] = true;
             attached.push_back(*known);
             attached.back().id = id;
         } else if (SDL_Joystick* joystick = SDL_JoystickOpen(index)) {
@@ -171,17 +171,17 @@ void SdlJoystickSource::Rescan() {
             attached.push_back({instance, id, CapsOf(joystick), {}});
         }
     }
-    for (std::size_t i = 0; i < _Devices.size(); ++i)
+    for (std::size_t i = 0; i < m_Devices.size(); ++i)
         if (!kept[i])
-            if (SDL_Joystick* joystick = OpenedJoystick(_Devices[i].instance))
+            if (SDL_Joystick* joystick = OpenedJoystick(m_Devices[i].instance))
                 SDL_JoystickClose(joystick);
-    _Devices = std::move(attached);
+    m_Devices = std::move(attached);
     if (opened.empty())
         return;
     // A device's first values arrive with the update after its opening.
     SDL_JoystickUpdate();
     for (const std::size_t slot : opened) {
-        Device& device = _Devices[slot];
+        Device& device = m_Devices[slot];
         SDL_Joystick* joystick = OpenedJoystick(device.instance);
         const int axes = joystick ? std::min(SDL_JoystickNumAxes(joystick), JoystickAxes) : 0;
         for (int axis = 0; axis < axes; ++axis)
@@ -190,19 +190,19 @@ void SdlJoystickSource::Rescan() {
 }
 
 std::int32_t SdlJoystickSource::Id(std::uint32_t slot) {
-    return slot < _Devices.size() ? _Devices[slot].id : -1;
+    return slot < m_Devices.size() ? m_Devices[slot].id : -1;
 }
 
 std::optional<JoystickCaps> SdlJoystickSource::Capabilities(std::uint32_t slot) {
-    if (slot >= _Devices.size())
+    if (slot >= m_Devices.size())
         return std::nullopt;
-    return _Devices[slot].caps;
+    return m_Devices[slot].caps;
 }
 
 std::optional<JoystickReading> SdlJoystickSource::Read(std::uint32_t slot) {
-    if (slot >= _Devices.size())
+    if (slot >= m_Devices.size())
         return std::nullopt;
-    const Device& device = _Devices[slot];
+    const Device& device = m_Devices[slot];
     SDL_Joystick* joystick = OpenedJoystick(device.instance);
     if (!joystick || !SDL_JoystickGetAttached(joystick))
         return std::nullopt;

@@ -46,8 +46,8 @@ private:
     bool Start();
     void Rescan();
 
-    bool _Started = false;
-    std::vector<Device> _Devices; // index = slot = SDL device index at the last count
+    bool m_Started = false;
+    std::vector<Device> m_Devices; // index = slot = SDL device index at the last count
 };
 
 } // namespace kroui

@@ -28,7 +28,7 @@ bool TenkeyButton::KeyCode(std::int32_t code) {
     const std::optional<QString> label = TenkeyLabel(code);
     if (!label)
         return false;
-    _KeyCode = code;
+    m_KeyCode = code;
     SetCaption(*label);
     return true;
 }

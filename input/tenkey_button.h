@@ -17,14 +17,14 @@ public:
 
     // Takes the code and shows its label if it has one; false and no change otherwise.
     bool KeyCode(std::int32_t code);
-    std::int32_t KeyCode() const { return _KeyCode; }
+    std::int32_t KeyCode() const { return m_KeyCode; }
 
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    std::int32_t _KeyCode = 0;
+    std::int32_t m_KeyCode = 0;
 };
 
 // The dialog's ten buttons, indexed by keypad digit. Null entries are skipped.

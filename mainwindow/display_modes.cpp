@@ -139,7 +139,7 @@ void MainForm::MakeSizable(QSize size) {
     setBaseSize(geometry::SizeGridBase(size, devicePixelRatioF()));
 }
 
-void MainForm::SetFrame(bool frameless, bool topmost) {
+void MainForm::SetDecoration(bool frameless, bool topmost) {
     Qt::WindowFlags flags = Qt::Window;
     if (frameless)
         flags |= Qt::FramelessWindowHint;
@@ -177,7 +177,7 @@ void MainForm::SetTopBarsVisible(bool visible) {
 
 // The bars are measured at the new width: a narrow window wraps the menu bar onto two rows, so
 // the first try is corrected once the layout has seen the new width. One notification at the end.
-void MainForm::Size(int width, int height) {
+void MainForm::SizeForPicture(int width, int height) {
     {
         const QScopedValueRollback<bool> quiet(Sizing, true);
         for (int pass = 0; pass < 3; ++pass) {
@@ -197,13 +197,13 @@ void MainForm::Size(int width, int height) {
     ReportGeometry();
 }
 
-void MainForm::FullScreen() {
+void MainForm::EnterFullScreen() {
     MakeBarsNative();
     {
         // A shown window hears of its new size at once; the host hears of the move first.
         const QScopedValueRollback<bool> quiet(Sizing, true);
-        SetFrame(true, true);
-        _Window.Size = size();
+        SetDecoration(true, true);
+        Window.Size = size();
         SetClientSize(platform::PrimaryScreenSize());
         // Placed by its client area: the toolkit would still subtract the frame it just removed.
         setGeometry(QRect(QPoint(0, 0), size()));
@@ -214,12 +214,12 @@ void MainForm::FullScreen() {
     HideMouseCursor();
 }
 
-void MainForm::Window() {
+void MainForm::EnterWindowed() {
     FrameSizable = true;
-    SetFrame(false, false);
+    SetDecoration(false, false);
     // Client placement: a frame handed back by the window manager may differ from the one left.
-    MakeSizable(_Window.Size);
-    setGeometry(QRect(_Window.Location, _Window.Size));
+    MakeSizable(Window.Size);
+    setGeometry(QRect(Window.Location, Window.Size));
     SetBarsVisible(true, true);
     ReportGeometry();
     AwaitGeometry(geometry());
@@ -258,18 +258,18 @@ bool MainForm::SetGameViewSize(int width, int height) {
         return false;
     Game.Width = width;
     Game.Height = height;
-    Size(geometry::Magnified(width, Game.Ratio), geometry::Magnified(height, Game.Ratio));
+    SizeForPicture(geometry::Magnified(width, Game.Ratio), geometry::Magnified(height, Game.Ratio));
     return true;
 }
 
 void MainForm::FullScreenMenuItem_Click() {
     if (IsFullScreen() || !events::CommandAttached())
         return;
-    _Window.Location = geometry().topLeft();
+    Window.Location = geometry().topLeft();
     // A refusal keeps the old marks; the presentation changes all the same.
     if (events::FullScreen() == Answer::Accepted)
         CheckFullScreenMenu();
-    FullScreen();
+    EnterFullScreen();
 }
 
 void MainForm::ChooseWindowSize(KROLIB_UI_MENU_WINDOW_TYPE type) {
@@ -282,9 +282,10 @@ void MainForm::ChooseWindowSize(KROLIB_UI_MENU_WINDOW_TYPE type) {
     const bool wasFullScreen = IsFullScreen();
     CheckMark(KROLIB_UI_MENU_FULLSCREEN, WindowMark(type));
     if (wasFullScreen)
-        Window();
+        EnterWindowed();
     Game.Ratio = row.ratio;
-    Size(geometry::Magnified(Game.Width, Game.Ratio), geometry::Magnified(Game.Height, Game.Ratio));
+    SizeForPicture(geometry::Magnified(Game.Width, Game.Ratio),
+                   geometry::Magnified(Game.Height, Game.Ratio));
 }
 
 void MainForm::WindowVGAMenuItem_Click() {

@@ -66,7 +66,7 @@ void MainForm::KeyDown(QKeyEvent* event) {
             (this->*command.command)();
 }
 
-void MainForm::_KeyDown(QKeyEvent* event) {
+void MainForm::DriveBarKeyDown(QKeyEvent* event) {
     FocusDriveTool();
     KeyDown(event);
 }
@@ -106,7 +106,7 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
             if (dropped != nullptr)
                 dropped->hidePopup();
             platform::NoteKeyEvent(*static_cast<QKeyEvent*>(event));
-            _KeyDown(static_cast<QKeyEvent*>(event));
+            DriveBarKeyDown(static_cast<QKeyEvent*>(event));
             return true;
         case QEvent::KeyRelease:
             platform::NoteKeyEvent(*static_cast<QKeyEvent*>(event));
@@ -129,8 +129,8 @@ bool MainForm::event(QEvent* event) {
 }
 
 void MainForm::PressPrintScreenKey() {
-    if (Config != nullptr)
-        Config->PressPrintScreenKey();
+    if (SettingsDialog != nullptr)
+        SettingsDialog->PressPrintScreenKey();
 }
 
 void MainForm::HideMouseCursor() {
@@ -191,16 +191,16 @@ void MainForm::MouseClick() {
 }
 
 void MainForm::MainForm_Activated() {
-    _Window.Active = true;
-    if (!_Store.BackgroundRun())
+    Window.Active = true;
+    if (!m_Store.BackgroundRun())
         AutomaticResume();
     HideMouseCursor();
 }
 
 void MainForm::MainForm_Deactivate() {
     ShowMouseCursor();
-    _Window.Active = false;
-    if (!_Store.BackgroundRun() && !_Window.Pause)
+    Window.Active = false;
+    if (!m_Store.BackgroundRun() && !Window.Pause)
         AutomaticPause();
 }
 

@@ -64,13 +64,13 @@ DriveListBox* DriveList(const char* name, QObject* keyWatcher, QWidget* parent) 
     return list;
 }
 
-void DarkBlock(QWidget* item, int leftPadding, int rightPadding = 0) {
+void SetSideMargins(QWidget* item, int leftPadding, int rightPadding = 0) {
     item->setContentsMargins(leftPadding, 0, rightPadding, 0);
 }
 
 } // namespace
 
-MainForm::MainForm(EnvConfig& store) : _Store(store) {
+MainForm::MainForm(EnvConfig& store) : m_Store(store) {
     InitializeComponent();
     Init();
     NameControls();
@@ -329,10 +329,10 @@ void MainForm::BuildStatus() {
     CapsStatus = Lamp("CapsStatus", resources::StatusImageList(), block);
     KanaLabel = caption("KanaLabel", QStringLiteral("カナ"));
     KanaStatus = Lamp("KanaStatus", resources::StatusImageList(), block);
-    DarkBlock(PauseLabel, 6);
-    DarkBlock(CapsLabel, 6);
-    DarkBlock(KanaLabel, 8);
-    DarkBlock(KanaStatus, 0, 6);
+    SetSideMargins(PauseLabel, 6);
+    SetSideMargins(CapsLabel, 6);
+    SetSideMargins(KanaLabel, 8);
+    SetSideMargins(KanaStatus, 0, 6);
     for (QWidget* item : std::initializer_list<QWidget*>{PauseLabel, PauseStatus, CapsLabel,
                                                          CapsStatus, KanaLabel, KanaStatus})
         row->addWidget(item);
@@ -368,9 +368,9 @@ void MainForm::Init() {
     MouseCursor.Timer = new QTimer(this);
     MouseCursor.Timer->setInterval(1000);
     connect(MouseCursor.Timer, &QTimer::timeout, this, &MainForm::MouseTimer);
-    Config = nullptr;
+    SettingsDialog = nullptr;
     Game = {640, 400, geometry::RatioX1};
-    Size(640, 400);
+    SizeForPicture(640, 400);
     SaveFileManagerMenuItem->setVisible(false);
     // Centred on the primary screen, as the window first appears.
     const QSize screen = platform::PrimaryScreenSize();

@@ -2,8 +2,8 @@
 // MainForm: the game window with its menu bar, drive bar and status bar.
 #pragma once
 
-#include <kroui/kroui.h>
 #include "mainwindow/status_items.h"
+#include <kroui/kroui.h>
 
 #include <QMainWindow>
 #include <QPoint>
@@ -55,12 +55,12 @@ public:
     void CheckWindowVGAMenu();
     void CheckWindowSVGAMenu();
     void CheckWindowXGAMenu();
-    KROLIB_UI_MENU_FRAME_TYPE Frame() const;
+    KROLIB_UI_MENU_FRAME_TYPE FrameType() const;
     void CheckFrameAutoMenu();
     void CheckFrameLowMenu();
     void CheckFrameMiddleMenu();
     void CheckFrameHighMenu();
-    KROLIB_UI_MENU_GAMESPEED_TYPE GameSpeed() const;
+    KROLIB_UI_MENU_GAMESPEED_TYPE GameSpeedType() const;
     void CheckGSpeedX_5Menu();
     void CheckGSpeedX1Menu();
     void CheckGSpeedX2Menu();
@@ -82,9 +82,9 @@ public:
     void PressPrintScreenKey();
 
     // Sizes the window for a game picture of width x height plus the three bars.
-    void Size(int width, int height);
-    void FullScreen();
-    void Window();
+    void SizeForPicture(int width, int height);
+    void EnterFullScreen();
+    void EnterWindowed();
 
     // Player commands; each asks the host first.
     void FullScreenMenuItem_Click();
@@ -129,42 +129,42 @@ public:
 
     // Location and Size are the client placement saved on entering full screen: the frame is
     // the window manager's, and the windowed state is rebuilt around the client area.
-    struct __Window {
+    struct WindowRecord {
         QPoint Location;
         QSize Size;
         bool Pause = false;
         bool Active = false;
-    } _Window;
+    } Window;
 
-    struct _MouseCursor {
+    struct MouseCursorRecord {
         bool Hiding = false;
         int HideCnt = 0;
         QTimer* Timer = nullptr;
-        struct _Old {
+        struct PositionRecord {
             int X = 0;
             int Y = 0;
         } Position;
         bool Capture = false;
     } MouseCursor;
 
-    struct _Tool {
+    struct ToolRecord {
         int Drive1Select = 0;
         int Drive2Select = 0;
     } Tool;
 
-    struct _Game {
+    struct GameRecord {
         int Width = 0;
         int Height = 0;
         float Ratio = 0.0f;
     } Game;
 
-    struct _Status {
+    struct StatusRecord {
         bool Pause = false;
         bool Caps = false;
         bool Kana = false;
     } Status;
 
-    EnvConfigForm* Config = nullptr;
+    EnvConfigForm* SettingsDialog = nullptr;
 
     // The controls, named as the toolkit's object names.
     QMenuBar* MainMenu = nullptr;
@@ -267,7 +267,7 @@ private:
     QPoint SurfaceOrigin() const;
     void SetClientSize(QSize size);
     void MakeSizable(QSize size);
-    void SetFrame(bool frameless, bool topmost);
+    void SetDecoration(bool frameless, bool topmost);
     void SetBarsVisible(bool menuAndDrive, bool status);
     void SetTopBarsVisible(bool visible);
     void MakeBarsNative();
@@ -294,7 +294,7 @@ private:
     void KeyDown(QKeyEvent* event);
     // The same for a key that reached the drive bar or a list: the bar takes the focus first,
     // so the lists never keep it.
-    void _KeyDown(QKeyEvent* event);
+    void DriveBarKeyDown(QKeyEvent* event);
     void MouseMove(QPoint position);
     void MouseClick();
     void MainForm_Closed();
@@ -309,7 +309,7 @@ private:
     } KeptHeights;
     bool Sizing = false;
 
-    EnvConfig& _Store;
+    EnvConfig& m_Store;
     MenuBarWatch* MenuWatch = nullptr;
     QHBoxLayout* DriveItems = nullptr;
     std::array<Drive, 2> Drives{};

@@ -10,7 +10,7 @@
 
 namespace kroui {
 
-MenuBarWatch::MenuBarWatch(QMenuBar* bar) : QObject(bar), _Bar(bar) {
+MenuBarWatch::MenuBarWatch(QMenuBar* bar) : QObject(bar), m_Bar(bar) {
     bar->installEventFilter(this);
 }
 
@@ -20,7 +20,7 @@ void MenuBarWatch::Watch(QMenu* menu) {
 }
 
 bool MenuBarWatch::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == _Bar) {
+    if (watched == m_Bar) {
         // A press alone enters nothing: a click on the bar's empty part, on a disabled title or
         // on a command opens no menu, and only an opening menu (or Alt) enters the bar.
         switch (event->type()) {
@@ -39,29 +39,29 @@ bool MenuBarWatch::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MenuBarWatch::Enter() {
-    if (_Inside)
+    if (m_Inside)
         return;
-    _Inside = true;
+    m_Inside = true;
     Q_EMIT entered();
 }
 
 void MenuBarWatch::LeaveNow() {
-    if (!_Inside)
+    if (!m_Inside)
         return;
-    _Inside = false;
+    m_Inside = false;
     Q_EMIT left();
 }
 
 void MenuBarWatch::SettleLater() {
-    if (!_Inside || _SettlePending)
+    if (!m_Inside || m_SettlePending)
         return;
-    _SettlePending = true;
+    m_SettlePending = true;
     QTimer::singleShot(0, this, &MenuBarWatch::Settle);
 }
 
 void MenuBarWatch::Settle() {
-    _SettlePending = false;
-    if (QApplication::activePopupWidget() == nullptr && !_Bar->hasFocus())
+    m_SettlePending = false;
+    if (QApplication::activePopupWidget() == nullptr && !m_Bar->hasFocus())
         LeaveNow();
 }
 

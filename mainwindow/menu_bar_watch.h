@@ -20,7 +20,7 @@ public:
 
     // Every menu of the bar, submenus included, reports its opening and closing.
     void Watch(QMenu* menu);
-    bool Inside() const { return _Inside; }
+    bool Inside() const { return m_Inside; }
 
     // A chosen command closes every menu: the leave comes before the command runs, so that a
     // command with a dialog of its own is not followed by a leave from inside that dialog.
@@ -38,9 +38,9 @@ private:
     void SettleLater();
     void Settle();
 
-    QMenuBar* _Bar;
-    bool _Inside = false;
-    bool _SettlePending = false;
+    QMenuBar* m_Bar;
+    bool m_Inside = false;
+    bool m_SettlePending = false;
 };
 
 } // namespace kroui

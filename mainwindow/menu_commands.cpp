@@ -45,18 +45,18 @@ void MainForm::AutomaticPause() {
 }
 
 void MainForm::AutomaticResume() {
-    if (_Window.Pause || !Status.Pause || !events::CommandAttached())
+    if (Window.Pause || !Status.Pause || !events::CommandAttached())
         return;
     if (events::Pause(false) == Answer::Accepted)
         SetStatus(KROLIB_UI_STATUS_PAUSE, KROLIB_UI_STATUS_INACTIVE);
 }
 
-KROLIB_UI_MENU_FRAME_TYPE MainForm::Frame() const {
+KROLIB_UI_MENU_FRAME_TYPE MainForm::FrameType() const {
     const int checked = CheckedIndex(MarkItems(KROLIB_UI_MENU_FRAME));
     return checked < 0 ? KROLIB_UI_FRAME_AUTO : static_cast<KROLIB_UI_MENU_FRAME_TYPE>(checked);
 }
 
-KROLIB_UI_MENU_GAMESPEED_TYPE MainForm::GameSpeed() const {
+KROLIB_UI_MENU_GAMESPEED_TYPE MainForm::GameSpeedType() const {
     const int checked = CheckedIndex(MarkItems(KROLIB_UI_MENU_GAMESPEED));
     return checked < 0 ? KROLIB_UI_GAMESPEED_X1
                        : static_cast<KROLIB_UI_MENU_GAMESPEED_TYPE>(checked);
@@ -133,22 +133,22 @@ QMargins MainForm::WindowFrame() {
 }
 
 void MainForm::EnvConfigMenuItem_Click() {
-    if (Config != nullptr)
+    if (SettingsDialog != nullptr)
         return;
-    Config = new EnvConfigForm(this, _Store);
-    connect(Config, &EnvConfigForm::QuickSaveChanged, this, &MainForm::EnableQuickMenu);
+    SettingsDialog = new EnvConfigForm(this, m_Store);
+    connect(SettingsDialog, &EnvConfigForm::QuickSaveChanged, this, &MainForm::EnableQuickMenu);
     // A dialog that was never resized opens at the size it asks for.
-    const QSize dialog =
-        Config->testAttribute(Qt::WA_Resized) ? Config->size() : Config->sizeHint();
+    const QSize dialog = SettingsDialog->testAttribute(Qt::WA_Resized) ? SettingsDialog->size()
+                                                                       : SettingsDialog->sizeHint();
     const geometry::Placement placement = geometry::PlaceDialog(
         dialog, WindowFrame(), frameGeometry(), platform::PrimaryScreenSize());
     if (placement.client != dialog)
-        Config->setFixedSize(placement.client);
-    Config->move(placement.framePlace);
+        SettingsDialog->setFixedSize(placement.client);
+    SettingsDialog->move(placement.framePlace);
     AutomaticPause();
-    platform::RunModal(*Config);
-    delete Config;
-    Config = nullptr;
+    platform::RunModal(*SettingsDialog);
+    delete SettingsDialog;
+    SettingsDialog = nullptr;
     AutomaticResume();
 }
 
@@ -183,7 +183,7 @@ void MainForm::InitQuickMenu() {
         item->setEnabled(false);
         QuickLoadItems[static_cast<std::size_t>(slot)] = item;
     }
-    EnableQuickMenu(!_Store.HideQuickSave() && _Store.QuickSave());
+    EnableQuickMenu(!m_Store.HideQuickSave() && m_Store.QuickSave());
 }
 
 void MainForm::SetQuickMenu(int index, const std::int64_t* time) {
@@ -214,7 +214,7 @@ void MainForm::QuickLoadMenuItem_Click(QAction* sender) {
     if (events::QuickLoad(slot) != Answer::Accepted)
         return;
     // A loaded game always runs.
-    _Window.Pause = false;
+    Window.Pause = false;
     AutomaticResume();
 }
 
@@ -237,14 +237,14 @@ void MainForm::MouseMenuItem_Click() {
 // While the window holds the game paused on its own, the command only records the player's
 // wish, so that the automatic resume leaves the game paused.
 void MainForm::PauseMenuItem_Click() {
-    const bool mayAsk = _Store.BackgroundRun() || _Window.Active;
-    if (mayAsk && _Window.Pause == Status.Pause && events::CommandAttached()) {
-        const bool pause = !_Window.Pause;
+    const bool mayAsk = m_Store.BackgroundRun() || Window.Active;
+    if (mayAsk && Window.Pause == Status.Pause && events::CommandAttached()) {
+        const bool pause = !Window.Pause;
         if (events::Pause(pause) == Answer::Accepted)
             SetStatus(KROLIB_UI_STATUS_PAUSE,
                       pause ? KROLIB_UI_STATUS_ACTIVE : KROLIB_UI_STATUS_INACTIVE);
     }
-    _Window.Pause = !_Window.Pause;
+    Window.Pause = !Window.Pause;
 }
 
 void MainForm::RestartMenuItem_Click() {
@@ -253,7 +253,7 @@ void MainForm::RestartMenuItem_Click() {
                                                      QStringLiteral("リセット"));
     if (reply == platform::Reply::Yes && events::CommandAttached() &&
         events::Reset() == Answer::Accepted) {
-        _Window.Pause = false;
+        Window.Pause = false;
         if (Status.Pause && events::Pause(false) == Answer::Accepted)
             SetStatus(KROLIB_UI_STATUS_PAUSE, KROLIB_UI_STATUS_INACTIVE);
     }

@@ -91,41 +91,41 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 MarginItem::MarginItem(QWidget* widget, const QMargins& margins)
-    : QWidgetItem(widget), _Margins(margins) {}
+    : QWidgetItem(widget), m_Margins(margins) {}
 
 QSize MarginItem::sizeHint() const {
-    return QWidgetItem::sizeHint().grownBy(_Margins);
+    return QWidgetItem::sizeHint().grownBy(m_Margins);
 }
 
 QSize MarginItem::minimumSize() const {
-    return QWidgetItem::minimumSize().grownBy(_Margins);
+    return QWidgetItem::minimumSize().grownBy(m_Margins);
 }
 
 QSize MarginItem::maximumSize() const {
-    const QSize grown = QWidgetItem::maximumSize().grownBy(_Margins);
+    const QSize grown = QWidgetItem::maximumSize().grownBy(m_Margins);
     return grown.boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 }
 
 void MarginItem::setGeometry(const QRect& rect) {
-    QWidgetItem::setGeometry(rect.marginsRemoved(_Margins));
+    QWidgetItem::setGeometry(rect.marginsRemoved(m_Margins));
 }
 
 QRect MarginItem::geometry() const {
-    return QWidgetItem::geometry().marginsAdded(_Margins);
+    return QWidgetItem::geometry().marginsAdded(m_Margins);
 }
 
 LampView::LampView(const resources::ImageList& images, QWidget* parent)
-    : QWidget(parent), _Images(images) {
+    : QWidget(parent), m_Images(images) {
     InstallAccessibleFactory();
 }
 
 void LampView::ShowImage(int index) {
-    if (index == _Index || index < 0 || index >= _Images.Count())
+    if (index == m_Index || index < 0 || index >= m_Images.Count())
         return;
-    _Index = index;
+    m_Index = index;
     update();
     if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent value(this, _Index);
+        QAccessibleValueChangeEvent value(this, m_Index);
         QAccessible::updateAccessibility(&value);
         QAccessibleEvent words(this, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&words);
@@ -133,7 +133,7 @@ void LampView::ShowImage(int index) {
 }
 
 void LampView::StateNames(const QStringList& names) {
-    _StateNames = names;
+    m_StateNames = names;
 }
 
 QSize LampView::sizeHint() const {
@@ -142,7 +142,7 @@ QSize LampView::sizeHint() const {
 
 void LampView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QImage& image = _Images.Images[static_cast<std::size_t>(_Index)];
+    const QImage& image = m_Images.Images[static_cast<std::size_t>(m_Index)];
     const QRect inside = contentsRect();
     painter.drawImage(inside.x() + (inside.width() - image.width()) / 2,
                       inside.y() + (inside.height() - image.height()) / 2, image);
@@ -154,12 +154,12 @@ void LampView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 DriveListBox::DriveListBox(QObject* keyWatcher, QWidget* parent)
-    : QComboBox(parent), _KeyWatcher(keyWatcher) {}
+    : QComboBox(parent), m_KeyWatcher(keyWatcher) {}
 
 void DriveListBox::showPopup() {
-    if (_View == nullptr) {
-        _View = view();
-        _View->installEventFilter(_KeyWatcher);
+    if (m_View == nullptr) {
+        m_View = view();
+        m_View->installEventFilter(m_KeyWatcher);
         // The view takes the font changes it missed.
         QEvent fontChange(QEvent::FontChange);
         QComboBox::changeEvent(&fontChange);
@@ -168,7 +168,7 @@ void DriveListBox::showPopup() {
 }
 
 void DriveListBox::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange && _View == nullptr)
+    if (event->type() == QEvent::FontChange && m_View == nullptr)
         QWidget::changeEvent(event);
     else
         QComboBox::changeEvent(event);

@@ -39,7 +39,7 @@ public:
     QRect geometry() const override;
 
 private:
-    QMargins _Margins;
+    QMargins m_Margins;
 };
 
 // A lamp: one picture of an image list, inside the lamp's padding (contents margins). Hosts set
@@ -53,11 +53,11 @@ public:
 
     // Out-of-range indexes are ignored.
     void ShowImage(int index);
-    int ImageIndex() const { return _Index; }
-    const resources::ImageList& Images() const { return _Images; }
+    int ImageIndex() const { return m_Index; }
+    const resources::ImageList& Images() const { return m_Images; }
     // The words for each picture, by index ("消灯", "読み込み中", ...).
     void StateNames(const QStringList& names);
-    QString StateName() const { return _StateNames.value(_Index); }
+    QString StateName() const { return m_StateNames.value(m_Index); }
 
     QSize sizeHint() const override;
 
@@ -69,9 +69,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    const resources::ImageList& _Images;
-    int _Index = 0;
-    QStringList _StateNames;
+    const resources::ImageList& m_Images;
+    int m_Index = 0;
+    QStringList m_StateNames;
 };
 
 // A drive list whose drop-down view is built only when it first drops down: the toolkit builds
@@ -82,7 +82,7 @@ public:
     DriveListBox(QObject* keyWatcher, QWidget* parent);
 
     // The dropped-down view once it exists, else null; never builds it.
-    const QObject* DroppedView() const { return _View; }
+    const QObject* DroppedView() const { return m_View; }
 
     void showPopup() override;
 
@@ -90,8 +90,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    QObject* _KeyWatcher;
-    QObject* _View = nullptr;
+    QObject* m_KeyWatcher;
+    QObject* m_View = nullptr;
 };
 
 } // namespace kroui

@@ -39,9 +39,9 @@ void EnvConfig::Init() {
     Sound.Source.Beep = true;
     Sound.Source.FM = true;
     Sound.Source.Midi = true;
-    _Joypad.Num = 1;
-    _Joypad.Buttons = 2;
-    _System.isFDEnabled = true;
+    Joypads.Num = 1;
+    Joypads.Buttons = 2;
+    System.isFDEnabled = true;
     Misc.HideQuickSave = false;
 }
 
@@ -64,35 +64,35 @@ void EnvConfig::SoundSourceMidiDeviceName(const QString& name) {
 
 void EnvConfig::Tenkey(int keyNum, KeyCode keyCode) {
     if (keyNum >= 0 && keyNum < TenkeyCount)
-        _Tenkey[static_cast<std::size_t>(keyNum)] = keyCode;
+        TenkeyCodes[static_cast<std::size_t>(keyNum)] = keyCode;
 }
 
 EnvConfig::KeyCode EnvConfig::Tenkey(int keyNum) const {
-    return keyNum >= 0 && keyNum < TenkeyCount ? _Tenkey[static_cast<std::size_t>(keyNum)] : 0;
+    return keyNum >= 0 && keyNum < TenkeyCount ? TenkeyCodes[static_cast<std::size_t>(keyNum)] : 0;
 }
 
-EnvConfig::_JoypadAssign* EnvConfig::Assign(int joypadNum, int buttonNum) {
+EnvConfig::JoypadAssign* EnvConfig::Assign(int joypadNum, int buttonNum) {
     if (joypadNum < 0 || joypadNum >= JoypadCount || buttonNum < 0 ||
         buttonNum >= JoypadButtonCount)
         return nullptr;
-    return &_Joypad
+    return &Joypads
                 .Assign[static_cast<std::size_t>(joypadNum)][static_cast<std::size_t>(buttonNum)];
 }
 
-const EnvConfig::_JoypadAssign* EnvConfig::Assign(int joypadNum, int buttonNum) const {
+const EnvConfig::JoypadAssign* EnvConfig::Assign(int joypadNum, int buttonNum) const {
     return const_cast<EnvConfig*>(this)->Assign(joypadNum, buttonNum);
 }
 
 // An address outside the table writes nothing and reads 0.
-void EnvConfig::SetAssign(int joypadNum, int buttonNum, std::uint32_t _JoypadAssign::*field,
+void EnvConfig::SetAssign(int joypadNum, int buttonNum, std::uint32_t JoypadAssign::*field,
                           std::uint32_t value) {
-    if (_JoypadAssign* assign = Assign(joypadNum, buttonNum))
+    if (JoypadAssign* assign = Assign(joypadNum, buttonNum))
         assign->*field = value;
 }
 
 std::uint32_t EnvConfig::GetAssign(int joypadNum, int buttonNum,
-                                   std::uint32_t _JoypadAssign::*field) const {
-    const _JoypadAssign* assign = Assign(joypadNum, buttonNum);
+                                   std::uint32_t JoypadAssign::*field) const {
+    const JoypadAssign* assign = Assign(joypadNum, buttonNum);
     return assign ? assign->*field : 0;
 }
 

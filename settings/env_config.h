@@ -17,7 +17,7 @@ public:
     using Text = std::optional<QString>;     // none until the host supplies one
     using List = std::optional<QStringList>; // none, or never empty
 
-    struct _JoypadAssign {
+    struct JoypadAssign {
         std::uint32_t Type = 0; // KROLIB_UI_ASSIGN_TYPE_VALUE
         Option Option1 = 0;
         Option Option2 = 0;
@@ -34,12 +34,12 @@ public:
     void Title(const QString& title) { Window.Title = title; }
     const Text& Title() const { return Window.Title; }
 
-    void BackgroundRun(bool enable) { _System.BackgroundRun = enable; }
-    bool BackgroundRun() const { return _System.BackgroundRun; }
-    void ResetFDSelect(bool enable) { _System.ResetFDSelect = enable; }
-    bool ResetFDSelect() const { return _System.ResetFDSelect; }
-    void FDEnable(bool enable) { _System.isFDEnabled = enable; }
-    bool isFDEnabled() const { return _System.isFDEnabled; }
+    void BackgroundRun(bool enable) { System.BackgroundRun = enable; }
+    bool BackgroundRun() const { return System.BackgroundRun; }
+    void ResetFDSelect(bool enable) { System.ResetFDSelect = enable; }
+    bool ResetFDSelect() const { return System.ResetFDSelect; }
+    void FDEnable(bool enable) { System.isFDEnabled = enable; }
+    bool isFDEnabled() const { return System.isFDEnabled; }
 
     void FullScreenModeList(const QStringList& list);
     const List& FullScreenModeList() const { return Graphics.FullScreenModeList; }
@@ -70,29 +70,29 @@ public:
     void Tenkey(int keyNum, KeyCode keyCode);
     KeyCode Tenkey(int keyNum) const;
 
-    void Joypad(bool enable) { _Joypad.Enable = enable; }
-    bool Joypad() const { return _Joypad.Enable; }
-    void JoypadNum(int num) { _Joypad.Num = num; }
-    int JoypadNum() const { return _Joypad.Num; }
-    void JoypadButtons(int buttons) { _Joypad.Buttons = buttons; }
-    int JoypadButtons() const { return _Joypad.Buttons; }
+    void Joypad(bool enable) { Joypads.Enable = enable; }
+    bool Joypad() const { return Joypads.Enable; }
+    void JoypadNum(int num) { Joypads.Num = num; }
+    int JoypadNum() const { return Joypads.Num; }
+    void JoypadButtons(int buttons) { Joypads.Buttons = buttons; }
+    int JoypadButtons() const { return Joypads.Buttons; }
     void JoypadAssignType(int joypadNum, int buttonNum, std::uint32_t assignType) {
-        SetAssign(joypadNum, buttonNum, &_JoypadAssign::Type, assignType);
+        SetAssign(joypadNum, buttonNum, &JoypadAssign::Type, assignType);
     }
     std::uint32_t JoypadAssignType(int joypadNum, int buttonNum) const {
-        return GetAssign(joypadNum, buttonNum, &_JoypadAssign::Type);
+        return GetAssign(joypadNum, buttonNum, &JoypadAssign::Type);
     }
     void JoypadAssignOption1(int joypadNum, int buttonNum, Option assignOpt1) {
-        SetAssign(joypadNum, buttonNum, &_JoypadAssign::Option1, assignOpt1);
+        SetAssign(joypadNum, buttonNum, &JoypadAssign::Option1, assignOpt1);
     }
     Option JoypadAssignOption1(int joypadNum, int buttonNum) const {
-        return GetAssign(joypadNum, buttonNum, &_JoypadAssign::Option1);
+        return GetAssign(joypadNum, buttonNum, &JoypadAssign::Option1);
     }
     void JoypadAssignOption2(int joypadNum, int buttonNum, Option assignOpt2) {
-        SetAssign(joypadNum, buttonNum, &_JoypadAssign::Option2, assignOpt2);
+        SetAssign(joypadNum, buttonNum, &JoypadAssign::Option2, assignOpt2);
     }
     Option JoypadAssignOption2(int joypadNum, int buttonNum) const {
-        return GetAssign(joypadNum, buttonNum, &_JoypadAssign::Option2);
+        return GetAssign(joypadNum, buttonNum, &JoypadAssign::Option2);
     }
 
     void HideQuickSave(bool enable) { Misc.HideQuickSave = enable; }
@@ -130,19 +130,19 @@ public:
     int DipGet(int index) const { return index == 0 ? Dip.dip1 : Dip.dip2; }
 
 private:
-    struct _Window {
+    struct WindowRecord {
         Text Title;
     };
-    struct __System {
+    struct SystemRecord {
         bool BackgroundRun = false;
         bool ResetFDSelect = false;
         bool isFDEnabled = false;
     };
-    struct _Graphics {
+    struct GraphicsRecord {
         List FullScreenModeList;
         int FullScreenMode = 0;
     };
-    struct _Source {
+    struct SourceRecord {
         bool DisableBeep = false;
         bool Beep = false;
         bool FM = false;
@@ -150,41 +150,41 @@ private:
         List MidiDeviceNameList;
         Text MidiDeviceName;
     };
-    struct _Sound {
+    struct SoundRecord {
         int Quality = 0; // KROLIB_UI_SOUND_QUALITY_VALUE; a negative value may be stored
-        _Source Source;
+        SourceRecord Source;
         bool FddSeek = false;
     };
-    struct __Joypad {
+    struct JoypadRecord {
         bool Enable = false;
         int Num = 0;
         int Buttons = 0;
-        std::array<std::array<_JoypadAssign, JoypadButtonCount>, JoypadCount> Assign{};
+        std::array<std::array<JoypadAssign, JoypadButtonCount>, JoypadCount> Assign{};
     };
-    struct _File {
+    struct FileRecord {
         int Type = 0; // KROLIB_UI_GRP_TYPE
         Option PngOption = 0;
         Option JpegOption = 0;
     };
-    struct _ScreenCapture {
+    struct ScreenCaptureRecord {
         KeyCode ShortCut = 0;
-        _File File;
+        FileRecord File;
         Text Path;
     };
-    struct _MovieCapture {
+    struct MovieCaptureRecord {
         bool Resize = false;
         int Width = 0;
         int Height = 0;
         KeyCode ShortCut = 0;
         Text Path;
     };
-    struct _Misc {
+    struct MiscRecord {
         bool HideQuickSave = false;
         bool QuickSave = false;
-        _ScreenCapture ScreenCapture;
-        _MovieCapture MovieCapture;
+        ScreenCaptureRecord ScreenCapture;
+        MovieCaptureRecord MovieCapture;
     };
-    struct _Dip {
+    struct DipRecord {
         int enable = 0;
         int mask1 = 0;
         int mask2 = 0;
@@ -192,21 +192,20 @@ private:
         int dip2 = 0;
     };
 
-    _JoypadAssign* Assign(int joypadNum, int buttonNum);
-    const _JoypadAssign* Assign(int joypadNum, int buttonNum) const;
-    void SetAssign(int joypadNum, int buttonNum, std::uint32_t _JoypadAssign::*field,
+    JoypadAssign* Assign(int joypadNum, int buttonNum);
+    const JoypadAssign* Assign(int joypadNum, int buttonNum) const;
+    void SetAssign(int joypadNum, int buttonNum, std::uint32_t JoypadAssign::*field,
                    std::uint32_t value);
-    std::uint32_t GetAssign(int joypadNum, int buttonNum,
-                            std::uint32_t _JoypadAssign::*field) const;
+    std::uint32_t GetAssign(int joypadNum, int buttonNum, std::uint32_t JoypadAssign::*field) const;
 
-    _Window Window;
-    __System _System;
-    _Graphics Graphics;
-    _Sound Sound;
-    std::array<KeyCode, TenkeyCount> _Tenkey{};
-    __Joypad _Joypad;
-    _Misc Misc;
-    _Dip Dip;
+    WindowRecord Window;
+    SystemRecord System;
+    GraphicsRecord Graphics;
+    SoundRecord Sound;
+    std::array<KeyCode, TenkeyCount> TenkeyCodes{};
+    JoypadRecord Joypads;
+    MiscRecord Misc;
+    DipRecord Dip;
 };
 
 } // namespace kroui

@@ -41,10 +41,10 @@ constexpr std::array<const char*, 10> JoypadKeyNames{
 void EnvConfigForm::NameControls() {
     platform::NameChildren(this, EnvConfigNames);
     platform::LabelChildren(this, EnvConfigLabels);
-    for (std::size_t digit = 0; digit < _TenkeyButton.size(); ++digit)
-        _TenkeyButton[digit]->AccessibleKey(QStringLiteral("テンキー %1").arg(digit));
-    for (std::size_t index = 0; index < _JoypadButton.size(); ++index)
-        _JoypadButton[index]->AccessibleKey(
+    for (std::size_t digit = 0; digit < TenkeyAssignButtons.size(); ++digit)
+        TenkeyAssignButtons[digit]->AccessibleKey(QStringLiteral("テンキー %1").arg(digit));
+    for (std::size_t index = 0; index < JoypadAssignButtons.size(); ++index)
+        JoypadAssignButtons[index]->AccessibleKey(
             QStringLiteral("ゲームパッド%1 %2")
                 .arg(index / JoypadKeyNames.size() + 1)
                 .arg(QString::fromUtf8(JoypadKeyNames[index % JoypadKeyNames.size()])));

@@ -46,7 +46,7 @@ public:
     void Apply();
 
     // Programs tried in order by the volume button; the platform's mixers unless replaced.
-    void VolumeMixerPrograms(const QStringList& programs) { _VolumeMixerPrograms = programs; }
+    void VolumeMixerPrograms(const QStringList& programs) { m_VolumeMixerPrograms = programs; }
 
     // Closing by any way (OK, Cancel, the close box) ends here.
     void done(int result) override;
@@ -89,9 +89,9 @@ public:
     QLabel* SoundVolumeCommentLabel;
     QPushButton* SoundVolumeButton;
     QGroupBox* SoundSourceGroup;
-    // Spelt so on purpose: the object name the layout has always had, which tests and
-    // snapshots look up.
-    QLabel* SoundSourceCommnetLabel;
+    // Its object name keeps the layout's old spelling "SoundSourceCommnetLabel", which
+    // accessibility clients and snapshots look up.
+    QLabel* SoundSourceCommentLabel;
     QCheckBox* SoundSourceBeepCheckBox;
     QCheckBox* SoundSourceFMCheckBox;
     QCheckBox* SoundSourceMidiCheckBox;
@@ -144,12 +144,12 @@ public:
     QPushButton* ScreenCapturePathButton;
 
     // Filled by Init.
-    TenkeyButtons _TenkeyButton{};
-    JoypadButtons _JoypadButton{};
+    TenkeyButtons TenkeyAssignButtons{};
+    JoypadButtons JoypadAssignButtons{};
     QTimer* JoypadTimer = nullptr;
     // The dialog's own hold on SDL's joysticks, released when it goes: ids name controllers,
     // so nothing about them has to outlive the dialog.
-    SdlJoystickSource _Joysticks;
+    SdlJoystickSource Joysticks;
     HotkeyButton* ScreenCaptureHotkey = nullptr;
     SSConfigForm* ScreenCaptureOptCfg = nullptr;
 
@@ -166,7 +166,6 @@ protected:
 private:
     // Layout.
     void InitializeComponent();
-    QPushButton* AddResetButton(QWidget* page);
 
     // Loading and applying.
     // The settings' rows in apply order (env_config_rows.cpp): where a setting of the dialog is
@@ -202,10 +201,10 @@ private:
     void ScreenCaptureConfigButton_Click();
     void ScreenCapturePathButton_Click();
 
-    EnvConfig& _Store;
-    double _Scale = 1.0;
-    bool _Closed = false;
-    QStringList _VolumeMixerPrograms;
+    EnvConfig& m_Store;
+    double m_Scale = 1.0;
+    bool m_Closed = false;
+    QStringList m_VolumeMixerPrograms;
 };
 
 } // namespace kroui

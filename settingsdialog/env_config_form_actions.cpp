@@ -23,7 +23,7 @@ namespace kroui {
 namespace {
 
 constexpr std::uint32_t DefaultCaptureKey = vk::Snapshot; // Print Screen alone
-constexpr int DefaultGrpType = 1;                 // PNG
+constexpr int DefaultGrpType = 1;                         // PNG
 constexpr int DefaultPngLevel = 6;
 constexpr int DefaultJpegQuality = 80;
 
@@ -65,11 +65,11 @@ void EnvConfigForm::ResetMiscButton_Click() {
     ScreenCaptureOptCfg->PngCompLevel(DefaultPngLevel);
     ScreenCaptureOptCfg->JpegQuality(DefaultJpegQuality);
     ScreenCapturePathTextBox->setText(envconfig::DefaultCaptureFolder(
-        platform::DocumentsFolder(), _Store.Title().value_or(QString())));
+        platform::DocumentsFolder(), m_Store.Title().value_or(QString())));
 }
 
 void EnvConfigForm::SoundVolumeButton_Click() {
-    if (platform::StartFirstProgram(_VolumeMixerPrograms))
+    if (platform::StartFirstProgram(m_VolumeMixerPrograms))
         return;
     platform::ShowError(this,
                         QStringLiteral("ボリュームコントロール(音量ミキサ)を起動できませんでした"),
@@ -79,7 +79,7 @@ void EnvConfigForm::SoundVolumeButton_Click() {
 void EnvConfigForm::EnableQuickSaveCheckBox_Click() {
     if (!EnableQuickSaveCheckBox->isChecked())
         return;
-    const bool midi = _Store.SoundSourceMidiDeviceNameList().has_value();
+    const bool midi = m_Store.SoundSourceMidiDeviceNameList().has_value();
     const QString text =
         midi ? QStringLiteral("クイックセーブ機能を有効にした後に発生した問題は、\nサポート対象外と"
                               "なります。\nまた、MIDIを使用した場合音楽が一時的に正常に再生されま"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Loading the controls from the store, adapting the dialog to the host, and applying the
-// player's changes: store first, then the event, in a fixed order the host can rely on.
+// Opening and closing the dialog: the assignment buttons, the polling timer and the capture
+// hotkey put in place, the pages adapted to what the host offers, the capture hotkeys reported
+// off and back on, and the buttons that end or apply it (the rows that load and apply each
+// setting are in env_config_rows.cpp).
 #include "events/events.h"
 #include "input/joypad_polling.h"
 #include "input/sdl_joystick_source.h"
@@ -41,14 +43,14 @@ void TakePlace(QWidget* control, QPushButton*& placeholder) {
 } // namespace
 
 EnvConfigForm::EnvConfigForm(QWidget* owner, EnvConfig& store)
-    : QDialog(owner), _Store(store), _VolumeMixerPrograms(platform::VolumeMixerPrograms()) {
+    : QDialog(owner), m_Store(store), m_VolumeMixerPrograms(platform::VolumeMixerPrograms()) {
     InitializeComponent();
     Init();
     NameControls();
 }
 
 EnvConfigForm::EnvConfigForm(QWidget* owner, EnvConfig& store, LayoutOnly)
-    : QDialog(owner), _Store(store) {
+    : QDialog(owner), m_Store(store) {
     InitializeComponent();
 }
 
@@ -62,8 +64,8 @@ std::array<QRadioButton*, 4> EnvConfigForm::SoundQualityButtons() const {
 void EnvConfigForm::Init() {
     connect(Tab, &QTabWidget::currentChanged, this, &EnvConfigForm::Tab_SelectedIndex);
     // What the host supports shapes the dialog before any value goes in.
-    ResetFDSelectCheckBox->setEnabled(_Store.isFDEnabled());
-    if (const auto& modes = _Store.FullScreenModeList())
+    ResetFDSelectCheckBox->setEnabled(m_Store.isFDEnabled());
+    if (const auto& modes = m_Store.FullScreenModeList())
         GraphicsFullscreenModeComboBox->addItems(*modes);
     else
         GraphicsFullscreenModeComboBox->setEnabled(false);
@@ -72,10 +74,10 @@ void EnvConfigForm::Init() {
     InitJoypadButtons();
     JoypadTimer = new QTimer(this);
     connect(JoypadTimer, &QTimer::timeout, this,
-            [this] { CheckJoypad(_JoypadButton, _Joysticks); });
+            [this] { CheckJoypad(JoypadAssignButtons, Joysticks); });
     JoypadTimer->setInterval(PollingIntervalMs);
     JoypadTimer->start();
-    if (_Store.HideQuickSave()) {
+    if (m_Store.HideQuickSave()) {
         QuickSaveGroup->setEnabled(false);
         EnableQuickSaveCheckBox->setEnabled(false);
         ResetQuickSaveButton->setEnabled(false);
@@ -94,9 +96,9 @@ void EnvConfigForm::Init() {
 // The sound controls the host has no use for. The MIDI device list is filled here; the stored
 // name is selected with the other values.
 void EnvConfigForm::InitSoundPage() {
-    if (_Store.DisableSoundSourceBeep())
+    if (m_Store.DisableSoundSourceBeep())
         SoundSourceBeepCheckBox->hide();
-    if (const auto& devices = _Store.SoundSourceMidiDeviceNameList()) {
+    if (const auto& devices = m_Store.SoundSourceMidiDeviceNameList()) {
         SoundSourceMidiDeviceComboBox->addItems(*devices);
     } else {
         SoundSourceMidiCheckBox->hide();
@@ -109,30 +111,30 @@ void EnvConfigForm::InitTenkeyButtons() {
         auto* button = new TenkeyButton(TenkeyGroup);
         TakePlace(button, TenkeyPlaceholder[d]);
         connect(button, &AssignButton::MouseClick, this,
-                [this, button] { TenkeyButton_MouseClick(_TenkeyButton, button); });
-        _TenkeyButton[d] = button;
+                [this, button] { TenkeyButton_MouseClick(TenkeyAssignButtons, button); });
+        TenkeyAssignButtons[d] = button;
         button->show();
     }
     // The keypad's tab order runs 7 8 9 / 4 5 6 / 1 2 3 / 0 like its placeholders'.
     constexpr std::array<int, 10> order{7, 8, 9, 4, 5, 6, 1, 2, 3, 0};
     for (int i = 1; i < 10; ++i)
-        setTabOrder(_TenkeyButton[order[i - 1]], _TenkeyButton[order[i]]);
+        setTabOrder(TenkeyAssignButtons[order[i - 1]], TenkeyAssignButtons[order[i]]);
 }
 
 void EnvConfigForm::InitJoypadButtons() {
-    const int faceButtons = _Store.JoypadButtons();
+    const int faceButtons = m_Store.JoypadButtons();
     for (int pad = 0; pad < EnvConfig::JoypadCount; ++pad) {
         for (int b = 0; b < EnvConfig::JoypadButtonCount; ++b) {
             auto* button = new JoypadButton(JoypadPanel[pad]);
             TakePlace(button, JoypadPlaceholder[pad * 10 + b]);
             connect(button, &AssignButton::MouseClick, this,
-                    [this, button] { JoypadButton_MouseClick(_JoypadButton, button); });
-            _JoypadButton[pad * 10 + b] = button;
+                    [this, button] { JoypadButton_MouseClick(JoypadAssignButtons, button); });
+            JoypadAssignButtons[pad * 10 + b] = button;
             bool visible = true;
             if (b >= 4) {
                 const auto place = envconfig::FaceButtonPlacement(b - 4, faceButtons);
                 button->move(button->pos() +
-                             QPoint(qRound(place.dx * _Scale), qRound(place.dy * _Scale)));
+                             QPoint(qRound(place.dx * m_Scale), qRound(place.dy * m_Scale)));
                 visible = place.visible;
             }
             button->setVisible(visible);
@@ -140,9 +142,9 @@ void EnvConfigForm::InitJoypadButtons() {
     }
     // Signed: a count of zero or less shows no pad page.
     JoypadTab->clear();
-    if (_Store.JoypadNum() >= 1)
+    if (m_Store.JoypadNum() >= 1)
         JoypadTab->addTab(Joypad1Page, QStringLiteral("ゲームパッド1"));
-    if (_Store.JoypadNum() >= 2)
+    if (m_Store.JoypadNum() >= 2)
         JoypadTab->addTab(Joypad2Page, QStringLiteral("ゲームパッド2"));
 }
 
@@ -159,7 +161,7 @@ void EnvConfigForm::InitCaptureHotkey() {
 void EnvConfigForm::CaptureHotkeysOff() {
     // The host must not capture while the player types keys into the dialog; the store keeps
     // the keys so that closing can announce them again.
-    EnvConfig& config = _Store;
+    EnvConfig& config = m_Store;
     const auto movieKey = config.MovieCaptureKeyCode();
     config.ScreenCaptureKeyCode(0);
     config.MovieCaptureKeyCode(0);
@@ -200,8 +202,8 @@ void EnvConfigForm::OKButton_Click() {
 
 void EnvConfigForm::ApplyButton_Click() {
     Apply();
-    PullAllTenkeyButton(_TenkeyButton);
-    PullAllJoypadButton(_JoypadButton);
+    PullAllTenkeyButton(TenkeyAssignButtons);
+    PullAllJoypadButton(JoypadAssignButtons);
 }
 
 void EnvConfigForm::CancelButton_Click() {
@@ -209,8 +211,8 @@ void EnvConfigForm::CancelButton_Click() {
 }
 
 void EnvConfigForm::Tab_SelectedIndex() {
-    PullAllTenkeyButton(_TenkeyButton);
-    PullAllJoypadButton(_JoypadButton);
+    PullAllTenkeyButton(TenkeyAssignButtons);
+    PullAllJoypadButton(JoypadAssignButtons);
 }
 
 void EnvConfigForm::done(int result) {
@@ -219,15 +221,15 @@ void EnvConfigForm::done(int result) {
 }
 
 void EnvConfigForm::EnvConfigForm_FormClosed() {
-    if (_Closed)
+    if (m_Closed)
         return;
-    _Closed = true;
+    m_Closed = true;
     if (JoypadTimer)
         JoypadTimer->stop();
     // A folder chosen after the dialog closed must change nothing.
     for (QFileDialog* chooser : findChildren<QFileDialog*>())
         chooser->close();
-    const EnvConfig& config = _Store;
+    const EnvConfig& config = m_Store;
     events::ScreenCaptureKeyChanged(config.ScreenCaptureKeyCode());
     events::MovieCaptureKeyChanged(config.MovieCaptureKeyCode());
 }

@@ -277,7 +277,10 @@ const ControlRow PageRows[] = {
      .y = 27},
     {KROUI_CONTROL(SoundVolumeButton), .text = "音量の変更", .x = 306, .y = 22, .w = 120, .h = 23},
     {KROUI_CONTROL(SoundSourceGroup), .text = "音源", .y = 181, .h = 97},
-    {KROUI_CONTROL(SoundSourceCommnetLabel), .text = "BGMを再生する音源の設定を行います。", .x = 15,
+    {.member = &Form::SoundSourceCommentLabel,
+     .name = "SoundSourceCommnetLabel",
+     .text = "BGMを再生する音源の設定を行います。",
+     .x = 15,
      .y = 24},
     {KROUI_CONTROL(SoundSourceBeepCheckBox), .text = "BEEP", .x = 30, .y = 57,
      .setting = {.get = &EnvConfig::SoundSourceBeep,
@@ -456,8 +459,8 @@ void EnvConfigForm::InitializeComponent() {
     platform::KeepFixedDialogFrame(this);
     setFont(platform::UiFont());
     const int fontPixels = QFontInfo(font()).pixelSize();
-    _Scale = fontPixels > 0 ? double(fontPixels) / DesignFontPixels : 1.0;
-    const PagePlacer p(_Scale);
+    m_Scale = fontPixels > 0 ? double(fontPixels) / DesignFontPixels : 1.0;
+    const PagePlacer p(m_Scale);
 
     // Everything sits on one canvas that scrolls when the window is made smaller than it.
     Content = Named(new QScrollArea(this), "Content");
@@ -517,10 +520,10 @@ void EnvConfigForm::InitializeComponent() {
             &EnvConfigForm::ResetGraphicsButton_Click);
     connect(ResetSoundButton, &QPushButton::clicked, this, &EnvConfigForm::ResetSoundButton_Click);
     connect(ResetTenkeyButton, &QPushButton::clicked, this,
-            [this] { ResetAllTenkeyButton(_TenkeyButton); });
+            [this] { ResetAllTenkeyButton(TenkeyAssignButtons); });
     connect(ResetJoypadButton, &QPushButton::clicked, this, [this] {
         EnableJoypadCheckBox->setChecked(false);
-        ResetAllJoypadButton(_JoypadButton);
+        ResetAllJoypadButton(JoypadAssignButtons);
     });
     connect(ResetMiscButton, &QPushButton::clicked, this, &EnvConfigForm::ResetMiscButton_Click);
     connect(SoundVolumeButton, &QPushButton::clicked, this,

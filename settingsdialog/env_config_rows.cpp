@@ -184,12 +184,12 @@ struct EnvConfigForm::Rows {
             Step{.load =
                      [](Form& f, const EnvConfig& c) {
                          for (int d = 0; d < EnvConfig::TenkeyCount; ++d)
-                             f._TenkeyButton[d]->KeyCode(std::int32_t(c.Tenkey(d)));
+                             f.TenkeyAssignButtons[d]->KeyCode(std::int32_t(c.Tenkey(d)));
                      },
                  .apply =
                      [](Form& f, EnvConfig& c, std::uint32_t&) {
                          for (int d = 0; d < EnvConfig::TenkeyCount; ++d) {
-                             const auto code = std::uint32_t(f._TenkeyButton[d]->KeyCode());
+                             const auto code = std::uint32_t(f.TenkeyAssignButtons[d]->KeyCode());
                              if (code != c.Tenkey(d)) {
                                  c.Tenkey(d, code);
                                  events::TenkeyChanged(d, code);
@@ -258,16 +258,16 @@ struct EnvConfigForm::Rows {
     static void LoadJoypadAssignments(Form& f, const EnvConfig& c) {
         for (int pad = 0; pad < EnvConfig::JoypadCount; ++pad)
             for (int b = 0; b < EnvConfig::JoypadButtonCount; ++b)
-                f._JoypadButton[pad * 10 + b]->Assign(c.JoypadAssignType(pad, b),
-                                                      std::int32_t(c.JoypadAssignOption1(pad, b)),
-                                                      std::int32_t(c.JoypadAssignOption2(pad, b)));
+                f.JoypadAssignButtons[pad * 10 + b]->Assign(
+                    c.JoypadAssignType(pad, b), std::int32_t(c.JoypadAssignOption1(pad, b)),
+                    std::int32_t(c.JoypadAssignOption2(pad, b)));
     }
 
     // A button whose type or either option differs writes all three, then reports all three.
     static void ApplyJoypadAssignments(Form& f, EnvConfig& c, std::uint32_t&) {
         for (int pad = 0; pad < EnvConfig::JoypadCount; ++pad) {
             for (int b = 0; b < EnvConfig::JoypadButtonCount; ++b) {
-                const JoypadButton& button = *f._JoypadButton[pad * 10 + b];
+                const JoypadButton& button = *f.JoypadAssignButtons[pad * 10 + b];
                 const auto type = button.AssignType();
                 const auto option1 = std::uint32_t(button.AssignOption1());
                 const auto option2 = std::uint32_t(button.AssignOption2());
@@ -320,13 +320,14 @@ struct EnvConfigForm::Rows {
 
 void EnvConfigForm::LoadSettings() {
     for (const Row& row : Rows::All())
-        std::visit([this](const auto& r) { Load(*this, _Store, r); }, row);
+        std::visit([this](const auto& r) { Load(*this, m_Store, r); }, row);
 }
 
 void EnvConfigForm::Apply() {
     std::uint32_t reinit = 0;
     for (const Row& row : Rows::All())
-        std::visit([this, &reinit](const auto& r) { kroui::Apply(*this, _Store, r, reinit); }, row);
+        std::visit([this, &reinit](const auto& r) { kroui::Apply(*this, m_Store, r, reinit); },
+                   row);
 }
 
 } // namespace kroui

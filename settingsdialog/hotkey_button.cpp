@@ -139,13 +139,13 @@ HotkeyButton::HotkeyButton(QWidget* parent) : QLineEdit(parent) {
 }
 
 std::uint32_t HotkeyButton::Hotkey() const {
-    return PackHotkey({_Hotkey, _Modifiers});
+    return PackHotkey({m_Hotkey, m_Modifiers});
 }
 
 void HotkeyButton::Hotkey(std::uint32_t value) {
     const HotkeyCombination combination = UnpackHotkey(value);
-    _Hotkey = combination.key;
-    _Modifiers = combination.modifiers;
+    m_Hotkey = combination.key;
+    m_Modifiers = combination.modifiers;
     Redraw();
 }
 
@@ -155,13 +155,13 @@ void HotkeyButton::PressPrintScreenKey() {
 }
 
 void HotkeyButton::ResetHotkey() {
-    _Hotkey = 0;
-    _Modifiers = 0;
+    m_Hotkey = 0;
+    m_Modifiers = 0;
     Redraw();
 }
 
 void HotkeyButton::Redraw() {
-    setText(HotkeyText({_Hotkey, _Modifiers}));
+    setText(HotkeyText({m_Hotkey, m_Modifiers}));
 }
 
 bool HotkeyButton::ProcessCmdKey(std::uint32_t code, std::uint32_t modifiers) {
@@ -179,13 +179,13 @@ void HotkeyButton::KeyDown(std::uint32_t code, std::uint32_t modifiers) {
         ResetHotkey();
         return;
     }
-    _Hotkey = IsModifierKey(code) ? 0 : code;
-    _Modifiers = modifiers;
+    m_Hotkey = IsModifierKey(code) ? 0 : code;
+    m_Modifiers = modifiers;
     Redraw();
 }
 
 void HotkeyButton::KeyUp() {
-    if (_Hotkey == 0)
+    if (m_Hotkey == 0)
         ResetHotkey();
 }
 

@@ -3,8 +3,8 @@
 // Shift and Alt) and shows it in words. It never takes typed text.
 #pragma once
 
-#include <kroui/kroui.h>
 #include "input/key_labels.h"
+#include <kroui/kroui.h>
 
 #include <QLineEdit>
 #include <array>
@@ -63,8 +63,8 @@ private:
     bool ProcessCmdKey(std::uint32_t code, std::uint32_t modifiers);
     void Redraw();
 
-    std::uint32_t _Hotkey = 0;
-    std::uint32_t _Modifiers = 0;
+    std::uint32_t m_Hotkey = 0;
+    std::uint32_t m_Modifiers = 0;
 };
 
 } // namespace kroui

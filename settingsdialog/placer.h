@@ -12,9 +12,9 @@ constexpr int DesignFontPixels = 12;
 
 class Placer {
 public:
-    explicit Placer(double scale) : _Scale(scale) {}
+    explicit Placer(double scale) : m_Scale(scale) {}
 
-    int S(int value) const { return qRound(value * _Scale); }
+    int S(int value) const { return qRound(value * m_Scale); }
 
     template <typename W> W* At(W* widget, int x, int y, int width, int height) const {
         widget->setGeometry(S(x), S(y), S(width), S(height));
@@ -28,7 +28,7 @@ public:
     }
 
 private:
-    double _Scale;
+    double m_Scale;
 };
 
 // objectName from the member name, so tests and snapshots can find the control.

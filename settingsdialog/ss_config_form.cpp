@@ -132,34 +132,34 @@ void SSConfigForm::GrpType(int type) {
     default:
         break;
     }
-    _GrpType = type;
+    m_GrpType = type;
 }
 
 void SSConfigForm::PngCompLevel(int level) {
-    _PngCompLevel = std::clamp(level, 0, int{KROLIB_UI_PNG_LEVEL_MAX});
-    PngCmpLvTrackBar->setValue(_PngCompLevel);
+    m_PngCompLevel = std::clamp(level, 0, int{KROLIB_UI_PNG_LEVEL_MAX});
+    PngCmpLvTrackBar->setValue(m_PngCompLevel);
     PngCmpLvTrackBar_Scroll();
 }
 
 void SSConfigForm::JpegQuality(int quality) {
-    _JpegQuality = std::clamp(quality, 0, int{KROLIB_UI_JPEG_QUALITY_MAX});
-    JpegQuoTrackBar->setValue(_JpegQuality);
+    m_JpegQuality = std::clamp(quality, 0, int{KROLIB_UI_JPEG_QUALITY_MAX});
+    JpegQuoTrackBar->setValue(m_JpegQuality);
     JpegQuoTrackBar_Scroll();
 }
 
 void SSConfigForm::OKButton_Click() {
-    _GrpType = PngRadioButton->isChecked()    ? KROLIB_UI_GRP_PNG
-               : JpegRadioButton->isChecked() ? KROLIB_UI_GRP_JPEG
-                                              : KROLIB_UI_GRP_BMP;
-    _PngCompLevel = PngCmpLvTrackBar->value();
-    _JpegQuality = JpegQuoTrackBar->value();
+    m_GrpType = PngRadioButton->isChecked()    ? KROLIB_UI_GRP_PNG
+                : JpegRadioButton->isChecked() ? KROLIB_UI_GRP_JPEG
+                                               : KROLIB_UI_GRP_BMP;
+    m_PngCompLevel = PngCmpLvTrackBar->value();
+    m_JpegQuality = JpegQuoTrackBar->value();
     accept();
 }
 
 void SSConfigForm::CancelButton_Click() {
-    GrpType(_GrpType);
-    PngCompLevel(_PngCompLevel);
-    JpegQuality(_JpegQuality);
+    GrpType(m_GrpType);
+    PngCompLevel(m_PngCompLevel);
+    JpegQuality(m_JpegQuality);
     reject();
 }
 

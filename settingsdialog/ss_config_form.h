@@ -24,13 +24,13 @@ public:
     // The getters return the confirmed values; the setters also put them into the controls.
     // A type outside 0..2 selects no format and is kept as it is.
     void GrpType(int type);
-    int GrpType() const { return _GrpType; }
+    int GrpType() const { return m_GrpType; }
     // Clamped to 0..9.
     void PngCompLevel(int level);
-    int PngCompLevel() const { return _PngCompLevel; }
+    int PngCompLevel() const { return m_PngCompLevel; }
     // Clamped to 0..100.
     void JpegQuality(int quality);
-    int JpegQuality() const { return _JpegQuality; }
+    int JpegQuality() const { return m_JpegQuality; }
 
     QRadioButton* BmpRadioButton;
     QRadioButton* PngRadioButton;
@@ -54,9 +54,9 @@ private:
     void PngCmpLvTrackBar_Scroll();
     void JpegQuoTrackBar_Scroll();
 
-    int _GrpType = KROLIB_UI_GRP_PNG;
-    int _PngCompLevel = 6;
-    int _JpegQuality = 80;
+    int m_GrpType = KROLIB_UI_GRP_PNG;
+    int m_PngCompLevel = 6;
+    int m_JpegQuality = 80;
 };
 
 } // namespace kroui

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What a screen reader learns through the toolkit's accessibility interfaces: every control the
 // player can operate has a name and a role, lamps tell their state, assignment buttons their key.
-#include "input/key_labels.h"
 #include "api/host_text.h"
+#include "input/key_labels.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/status_items.h"
 #include "platform/virtual_keys.h"
@@ -272,21 +272,22 @@ TEST_F(SettingsAccessibility, AssignmentButtonsSayTheirKeyAndAssignment) {
         QString name;
     };
     const Case before[] = {
-        {form._TenkeyButton[7], QStringLiteral("テンキー 7: A")},
-        {form._TenkeyButton[0], QStringLiteral("テンキー 0: テンキー 0")},
-        {form._JoypadButton[0], QStringLiteral("ゲームパッド1 上: Home")},
-        {form._JoypadButton[13], QStringLiteral("ゲームパッド2 右: X+")},
-        {form._JoypadButton[19], QStringLiteral("ゲームパッド2 ボタン6: ボタン6")},
+        {form.TenkeyAssignButtons[7], QStringLiteral("テンキー 7: A")},
+        {form.TenkeyAssignButtons[0], QStringLiteral("テンキー 0: テンキー 0")},
+        {form.JoypadAssignButtons[0], QStringLiteral("ゲームパッド1 上: Home")},
+        {form.JoypadAssignButtons[13], QStringLiteral("ゲームパッド2 右: X+")},
+        {form.JoypadAssignButtons[19], QStringLiteral("ゲームパッド2 ボタン6: ボタン6")},
     };
     for (const Case& c : before) {
         EXPECT_EQ(Of(c.button)->role(), QAccessible::Button);
         EXPECT_EQ(Of(c.button)->text(QAccessible::Name), c.name);
     }
     // A new assignment and a reset are heard at once.
-    form._TenkeyButton[7]->KeyCode(vk::Signed(vk::Up));
-    EXPECT_EQ(Of(form._TenkeyButton[7])->text(QAccessible::Name), QStringLiteral("テンキー 7: ↑"));
+    form.TenkeyAssignButtons[7]->KeyCode(vk::Signed(vk::Up));
+    EXPECT_EQ(Of(form.TenkeyAssignButtons[7])->text(QAccessible::Name),
+              QStringLiteral("テンキー 7: ↑"));
     form.ResetTenkeyButton->click();
-    EXPECT_EQ(Of(form._TenkeyButton[7])->text(QAccessible::Name),
+    EXPECT_EQ(Of(form.TenkeyAssignButtons[7])->text(QAccessible::Name),
               QStringLiteral("テンキー 7: テンキー 7"));
 }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Page resets and the dialog's actions beyond its own controls: questions, the quick-save
 // erase, the volume mixer, the still-image options, the capture folder and Print Screen.
-#include "env_config_form_fixture.h"
 #include "api/host_text.h"
+#include "env_config_form_fixture.h"
 
 #include "platform/shell.h"
 #include "settingsdialog/hotkey_button.h"
@@ -30,23 +30,23 @@ class ActionsTest : public DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        ASSERT_TRUE(_Home.isValid());
-        _SavedHome = qgetenv("HOME");
-        qputenv("HOME", QFile::encodeName(_Home.path()));
+        ASSERT_TRUE(m_Home.isValid());
+        m_SavedHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(m_Home.path()));
         qunsetenv("XDG_CONFIG_HOME");
         qunsetenv("XDG_DOCUMENTS_DIR");
     }
     void TearDown() override {
-        qputenv("HOME", _SavedHome);
+        qputenv("HOME", m_SavedHome);
         DialogTest::TearDown();
     }
 
 public:
-    QString Documents() const { return _Home.path() + QStringLiteral("/Documents"); }
+    QString Documents() const { return m_Home.path() + QStringLiteral("/Documents"); }
 
 protected:
-    QTemporaryDir _Home;
-    QByteArray _SavedHome;
+    QTemporaryDir m_Home;
+    QByteArray m_SavedHome;
 };
 
 // Each reset changes only its page's controls; the store and the host hear nothing.
@@ -142,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](EnvConfigForm& f) { return f.ResetTenkeyButton; },
                                 [](EnvConfigForm& f, const ActionsTest&) {
                                     for (int d = 0; d < 10; ++d)
-                                        EXPECT_EQ(f._TenkeyButton[d]->KeyCode(), 0x60 + d) << d;
+                                        EXPECT_EQ(f.TenkeyAssignButtons[d]->KeyCode(), 0x60 + d)
+                                            << d;
                                 }},
                       ResetCase{"Joypad",
                                 [](EnvConfig& c) {
@@ -154,9 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](EnvConfigForm& f) { return f.ResetJoypadButton; },
                                 [](EnvConfigForm& f, const ActionsTest&) {
                                     EXPECT_FALSE(f.EnableJoypadCheckBox->isChecked());
-                                    EXPECT_EQ(f._JoypadButton[19]->AssignType(), 1u);
-                                    EXPECT_EQ(f._JoypadButton[19]->AssignOption1(), 1);
-                                    EXPECT_EQ(f._JoypadButton[19]->AssignOption2(), assign_jdef[9]);
+                                    EXPECT_EQ(f.JoypadAssignButtons[19]->AssignType(), 1u);
+                                    EXPECT_EQ(f.JoypadAssignButtons[19]->AssignOption1(), 1);
+                                    EXPECT_EQ(f.JoypadAssignButtons[19]->AssignOption2(),
+                                              assign_jdef[9]);
                                 }},
                       ResetCase{"Misc",
                                 [](EnvConfig& c) {
@@ -509,11 +511,11 @@ TEST_F(ActionsTest, ClickedAssignmentButtonTakesTheNextKey) {
         std::function<bool()> tookQ;
     };
     const Case cases[] = {
-        {form.TenkeyPage, form._TenkeyButton[7],
-         [&] { return form._TenkeyButton[7]->KeyCode() == 'Q'; }},
-        {form.JoypadPage, form._JoypadButton[4],
+        {form.TenkeyPage, form.TenkeyAssignButtons[7],
+         [&] { return form.TenkeyAssignButtons[7]->KeyCode() == 'Q'; }},
+        {form.JoypadPage, form.JoypadAssignButtons[4],
          [&] {
-             const JoypadButton* b = form._JoypadButton[4];
+             const JoypadButton* b = form.JoypadAssignButtons[4];
              return b->AssignType() == 0 && b->AssignOption1() == 'Q';
          }},
     };

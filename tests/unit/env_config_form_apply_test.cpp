@@ -141,7 +141,7 @@ const std::vector<ApplyCase>& Cases() {
          [](const EnvConfig& c) { EXPECT_EQ(c.SoundQuality(), 0); }},
         {"ten-key digit moved to another key",
          Nothing,
-         [](EnvConfigForm& f) { f._TenkeyButton[5]->KeyCode('J'); },
+         [](EnvConfigForm& f) { f.TenkeyAssignButtons[5]->KeyCode('J'); },
          {Config(5, 5, 'J')},
          [](const EnvConfig& c) { EXPECT_EQ(c.Tenkey(5), std::uint32_t('J')); }},
         {"stored ten-key code without a name is replaced by none",
@@ -151,12 +151,12 @@ const std::vector<ApplyCase>& Cases() {
          [](const EnvConfig& c) { EXPECT_EQ(c.Tenkey(2), 0u); }},
         {"right button of pad 1: three events",
          Nothing,
-         [](EnvConfigForm& f) { f._JoypadButton[3]->Assign(1, 0, 13); },
+         [](EnvConfigForm& f) { f.JoypadAssignButtons[3]->Assign(1, 0, 13); },
          {Config(6, 1, 3, 1), Config(6, 2, 3, 0), Config(6, 3, 3, 13)},
          [](const EnvConfig& c) { EXPECT_EQ(c.JoypadAssignOption2(0, 3), 13u); }},
         {"right button of pad 2: the packed pair",
          Nothing,
-         [](EnvConfigForm& f) { f._JoypadButton[13]->Assign(0, 'Z', 0); },
+         [](EnvConfigForm& f) { f.JoypadAssignButtons[13]->Assign(0, 'Z', 0); },
          {Config(6, 1, 65536 + 3, 0), Config(6, 2, 65536 + 3, 'Z'), Config(6, 3, 65536 + 3, 0)},
          [](const EnvConfig& c) {
              EXPECT_EQ(c.JoypadAssignType(1, 3), 0u);
@@ -164,14 +164,14 @@ const std::vector<ApplyCase>& Cases() {
          }},
         {"one pad shown: the hidden pad still applies",
          [](EnvConfig& c) { c.JoypadNum(1); },
-         [](EnvConfigForm& f) { f._JoypadButton[10]->Assign(1, 1, 5); },
+         [](EnvConfigForm& f) { f.JoypadAssignButtons[10]->Assign(1, 1, 5); },
          {Config(6, 1, 65536, 1), Config(6, 2, 65536, 1), Config(6, 3, 65536, 5)},
          AnyStore},
         {"no pad page: both pads still apply",
          [](EnvConfig& c) { c.JoypadNum(0); },
          [](EnvConfigForm& f) {
-             f._JoypadButton[0]->Assign(1, 0, 0);
-             f._JoypadButton[19]->Assign(1, 1, 16);
+             f.JoypadAssignButtons[0]->Assign(1, 0, 0);
+             f.JoypadAssignButtons[19]->Assign(1, 1, 16);
          },
          {Config(6, 1, 0, 1), Config(6, 2, 0, 0), Config(6, 3, 0, 0), Config(6, 1, 65536 + 9, 1),
           Config(6, 2, 65536 + 9, 1), Config(6, 3, 65536 + 9, 16)},
@@ -267,11 +267,11 @@ const std::vector<ApplyCase>& Cases() {
              f.ScreenCaptureOptCfg->PngCompLevel(1);
              f.ScreenCaptureOptCfg->GrpType(0);
              f.EnableQuickSaveCheckBox->setChecked(true);
-             f._JoypadButton[12]->Assign(1, 1, 4);
-             f._JoypadButton[0]->Assign(1, 0, 5);
+             f.JoypadAssignButtons[12]->Assign(1, 1, 4);
+             f.JoypadAssignButtons[0]->Assign(1, 0, 5);
              f.EnableJoypadCheckBox->setChecked(true);
-             f._TenkeyButton[9]->KeyCode('9');
-             f._TenkeyButton[0]->KeyCode('0');
+             f.TenkeyAssignButtons[9]->KeyCode('9');
+             f.TenkeyAssignButtons[0]->KeyCode('0');
              f.FDDSeekSoundCheckBox->setChecked(true);
              f.SoundSourceMidiDeviceComboBox->setCurrentIndex(1);
              f.SoundSourceMidiCheckBox->setChecked(false);
@@ -432,7 +432,7 @@ TEST_F(ApplyTest, StoreIsWrittenBeforeTheEventAndARefusalUndoesNothing) {
     g_Seen = &seen;
     EventFunc[4] = &ReadBack;
     form.BackgroundRunCheckBox->setChecked(true);
-    form._JoypadButton[4]->Assign(1, 0, 20);
+    form.JoypadAssignButtons[4]->Assign(1, 0, 20);
     form.Apply();
     g_Seen = nullptr;
     EXPECT_EQ(seen, (std::vector<std::string>{"background on", "device Synth A", "option2 20"}));
@@ -573,10 +573,10 @@ QWidget* JoypadPage(EnvConfigForm& f) {
     return f.JoypadPage;
 }
 AssignButton* TenkeySeven(EnvConfigForm& f) {
-    return f._TenkeyButton[7];
+    return f.TenkeyAssignButtons[7];
 }
 AssignButton* PadOneUp(EnvConfigForm& f) {
-    return f._JoypadButton[0];
+    return f.JoypadAssignButtons[0];
 }
 
 class PullTable : public DialogTest, public ::testing::WithParamInterface<PullCase> {};

@@ -3,8 +3,8 @@
 // that copies string arguments while they are valid, and a dialog built over that store.
 #pragma once
 
-#include "events/event_func.h"
 #include "api/ui.h"
+#include "events/event_func.h"
 #include "input/key_labels.h"
 #include "mainwindow/main_form.h"
 #include "settings/env_config.h"
@@ -111,27 +111,27 @@ inline void Settle(EnvConfig& config) {
 class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _Config = std::make_unique<EnvConfig>();
-        UI::Config = _Config.get();
+        m_Config = std::make_unique<EnvConfig>();
+        UI::Config = m_Config.get();
         UI::Main = nullptr;
         EventFunc[4] = &Record;
         Recorded().clear();
         ReinitHandles().clear();
     }
     void TearDown() override {
-        _Form.reset();
+        m_Form.reset();
         EventFunc[4] = nullptr;
         UI::Config = nullptr;
     }
 
-    EnvConfig& Store() { return *_Config; }
+    EnvConfig& Store() { return *m_Config; }
 
     // Builds the dialog over the store as it is now.
     EnvConfigForm& Open() {
-        _Form = std::make_unique<EnvConfigForm>(nullptr, *_Config);
-        return *_Form;
+        m_Form = std::make_unique<EnvConfigForm>(nullptr, *m_Config);
+        return *m_Form;
     }
-    EnvConfigForm& Form() { return *_Form; }
+    EnvConfigForm& Form() { return *m_Form; }
 
     std::vector<Event> Take() {
         std::vector<Event> events;
@@ -139,8 +139,8 @@ protected:
         return events;
     }
 
-    std::unique_ptr<EnvConfig> _Config;
-    std::unique_ptr<EnvConfigForm> _Form;
+    std::unique_ptr<EnvConfig> m_Config;
+    std::unique_ptr<EnvConfigForm> m_Form;
 };
 
 // What a message box showed before it was answered.
@@ -168,8 +168,12 @@ inline QPointer<QTimer> AnswerNextBox(QMessageBox::StandardButton answer, SeenBo
                 const QAbstractButton* button = box->button(which);
                 return button ? button->text() : QString();
             };
-            *seen = {box->text(),          box->windowTitle(),       box->icon(),
-                     box->standardButtons(), caption(QMessageBox::Yes), caption(QMessageBox::No),
+            *seen = {box->text(),
+                     box->windowTitle(),
+                     box->icon(),
+                     box->standardButtons(),
+                     caption(QMessageBox::Yes),
+                     caption(QMessageBox::No),
                      true};
         }
         poll->stop();

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The dialog as the player first sees it: pages, texts, and how opening adapts the layout to
 // what the host said it supports.
-#include "env_config_form_fixture.h"
 #include "api/host_text.h"
+#include "env_config_form_fixture.h"
 
 #include "settingsdialog/hotkey_button.h"
 
@@ -224,7 +224,7 @@ TEST_F(LayoutTest, AssignmentControlsTakeTheirPlaceholdersPlaces) {
     EnvConfigForm& form = Open();
     for (int d = 0; d < 10; ++d) {
         SCOPED_TRACE(d);
-        TenkeyButton* key = form._TenkeyButton[d];
+        TenkeyButton* key = form.TenkeyAssignButtons[d];
         ASSERT_NE(key, nullptr);
         const QString name = QStringLiteral("Tenkey%1Button").arg(d);
         EXPECT_EQ(key->objectName(), name);
@@ -235,13 +235,13 @@ TEST_F(LayoutTest, AssignmentControlsTakeTheirPlaceholdersPlaces) {
         EXPECT_FALSE(key->isHidden());
         EXPECT_EQ(key->parentWidget(), form.TenkeyGroup);
     }
-    EXPECT_EQ(form._TenkeyButton[7]->KeyCode(), 'Q');
+    EXPECT_EQ(form.TenkeyAssignButtons[7]->KeyCode(), 'Q');
     static const char* const names[10] = {"UpButton", "DownButton", "LeftButton", "RightButton",
                                           "Button1",  "Button2",    "Button3",    "Button4",
                                           "Button5",  "Button6"};
     for (int i = 0; i < 20; ++i) {
         SCOPED_TRACE(i);
-        JoypadButton* button = form._JoypadButton[i];
+        JoypadButton* button = form.JoypadAssignButtons[i];
         const QString name = QStringLiteral("Joypad%1%2").arg(i / 10 + 1).arg(names[i % 10]);
         EXPECT_EQ(button->objectName(), name);
         EXPECT_EQ(form.findChildren<QPushButton*>(name).size(), 1);
@@ -308,9 +308,9 @@ TEST_P(FaceButtonTable, PlacesAndHidesByTheButtonCount) {
         for (int j = 0; j < 6; ++j) {
             SCOPED_TRACE(::testing::Message() << "pad " << pad << " button " << j + 1);
             const int index = pad * 10 + 4 + j;
-            const QPoint moved = form._JoypadButton[index]->pos() -
+            const QPoint moved = form.JoypadAssignButtons[index]->pos() -
                                  QPoint(qRound(PadX[4 + j] * scale), qRound(PadY[4 + j] * scale));
-            EXPECT_EQ(!form._JoypadButton[index]->isHidden(), c.visible[j]);
+            EXPECT_EQ(!form.JoypadAssignButtons[index]->isHidden(), c.visible[j]);
             EXPECT_EQ(moved, QPoint(qRound(c.dx[j] * scale), qRound(c.dy * scale)));
         }
 }

@@ -155,7 +155,7 @@ TEST_F(DriveBar, IndicatorClicksByHostAnswer) {
 
 TEST_F(DriveBar, PauseCaptionIsThePauseCommand) {
     Attach({0});
-    Form()._Window.Active = true;
+    Form().Window.Active = true;
     Q_EMIT Form().PauseLabel->clicked();
     Q_EMIT Form().PauseStatus->clicked();
     EXPECT_EQ(Commands(), (std::vector<Event>{Command(9, 1), Command(9, 0)}));

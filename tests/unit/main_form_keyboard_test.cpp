@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         HostRecorder::SetUp();
         Attach({0});
-        Form()._Window.Active = true;
+        Form().Window.Active = true;
         Form().EnableMouseMenu(true);
     }
     // Closes whatever modal window opens next: the settings dialog or a question.
@@ -142,15 +142,15 @@ TEST_F(Keyboard, DeactivationReleasesCaptureAndPausesUnlessBackgroundRun) {
         TearDown();
         SetUp();
         UI::Config->BackgroundRun(c.background);
-        Form()._Window.Pause = c.userPaused;
+        Form().Window.Pause = c.userPaused;
         Form().SetStatus(KROLIB_UI_STATUS_PAUSE, c.userPaused ? 1 : 0);
         Form().MouseMenuItem_Click();
         ClearEvents();
         Form().MainForm_Deactivate();
-        EXPECT_FALSE(Form()._Window.Active);
+        EXPECT_FALSE(Form().Window.Active);
         EXPECT_FALSE(Form().MouseCursor.Capture);
         Form().MainForm_Activated();
-        EXPECT_TRUE(Form()._Window.Active);
+        EXPECT_TRUE(Form().Window.Active);
         EXPECT_EQ(Commands(), c.sent) << c.background << c.userPaused;
         EXPECT_EQ(Form().Status.Pause, c.userPaused);
     }

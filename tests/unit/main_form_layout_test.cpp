@@ -79,7 +79,7 @@ TEST_F(MainFormLayout, NothingCheckedAndCommandsHiddenAtStart) {
     EXPECT_EQ(form.windowTitle(), "KRO");
     EXPECT_EQ(form.objectName(), "MainForm");
     EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(form.Config, nullptr);
+    EXPECT_EQ(form.SettingsDialog, nullptr);
 }
 
 TEST_F(MainFormLayout, QuickSlotsAreNumberedWithEmptyStamps) {

@@ -43,8 +43,8 @@ TEST_F(MenuCommands, MarkCommandsByHostAnswer) {
                 Attach({0});
             Answer(host == Refuses ? KROLIB_FAILED : KROLIB_OK);
             (Form().*row.click)();
-            const int mark = row.sub == 2 ? static_cast<int>(Form().Frame())
-                                          : static_cast<int>(Form().GameSpeed());
+            const int mark = row.sub == 2 ? static_cast<int>(Form().FrameType())
+                                          : static_cast<int>(Form().GameSpeedType());
             const int untouched = row.sub == 2 ? 0 : 1; // what nothing checked reads as
             EXPECT_EQ(mark, host == Accepts ? row.value : untouched) << row.sub << row.value;
             EXPECT_EQ(Commands(), host == Absent ? std::vector<Event>{}
@@ -78,14 +78,14 @@ TEST_F(MenuCommands, PauseCommandStateTable) {
     };
     Attach({0});
     for (const Case& c : cases) {
-        Form()._Window.Active = true;
-        Form()._Window.Pause = c.user;
+        Form().Window.Active = true;
+        Form().Window.Pause = c.user;
         Form().SetStatus(KROLIB_UI_STATUS_PAUSE, c.shown ? 1 : 0);
         Answer(c.answer);
         ClearEvents();
         Form().PauseMenuItem_Click();
         EXPECT_EQ(Commands(), c.sent) << c.user << c.shown << c.answer;
-        EXPECT_EQ(Form()._Window.Pause, c.userAfter);
+        EXPECT_EQ(Form().Window.Pause, c.userAfter);
         EXPECT_EQ(Form().Status.Pause, c.shownAfter);
         EXPECT_EQ(Form().PauseStatus->ImageIndex(), c.shownAfter ? 1 : 0);
     }
@@ -93,10 +93,10 @@ TEST_F(MenuCommands, PauseCommandStateTable) {
 
 TEST_F(MenuCommands, PauseWhileInactiveOnlyRecordsUnlessBackgroundRun) {
     Attach({0});
-    Form()._Window.Active = false;
+    Form().Window.Active = false;
     Form().PauseMenuItem_Click();
     EXPECT_TRUE(Commands().empty());
-    EXPECT_TRUE(Form()._Window.Pause);
+    EXPECT_TRUE(Form().Window.Pause);
     UI::Config->BackgroundRun(true);
     Form().PauseMenuItem_Click(); // (true, false): differs, only recorded
     Form().PauseMenuItem_Click(); // (false, false): asks
@@ -115,7 +115,7 @@ TEST_F(MenuCommands, MenuBarVisitKeepsThePlayersPause) {
         {true, {Command(8, 0)}, true},
     };
     for (const Case& c : cases) {
-        Form()._Window.Pause = c.userPaused;
+        Form().Window.Pause = c.userPaused;
         Form().SetStatus(KROLIB_UI_STATUS_PAUSE, c.userPaused ? 1 : 0);
         ClearEvents();
         Form().MainMenu_Active();
@@ -141,13 +141,13 @@ TEST_F(MenuCommands, SettingsDialogPausesWhileOpen) {
     Attach({0});
     bool pausedWhileOpen = false;
     QTimer::singleShot(50, qApp, [&] {
-        pausedWhileOpen = Form().Status.Pause && Form().Config != nullptr;
+        pausedWhileOpen = Form().Status.Pause && Form().SettingsDialog != nullptr;
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
             dialog->reject();
     });
     Form().EnvConfigMenuItem_Click();
     EXPECT_TRUE(pausedWhileOpen);
-    EXPECT_EQ(Form().Config, nullptr);
+    EXPECT_EQ(Form().SettingsDialog, nullptr);
     EXPECT_FALSE(Form().Status.Pause);
     const std::vector<Event> expected{Command(9, 1), Command(9, 0)};
     EXPECT_EQ(Commands(), expected);
@@ -157,10 +157,11 @@ TEST_F(MenuCommands, SettingsDialogPausesWhileOpen) {
 TEST_F(MenuCommands, QuickSaveSwitchAppliedInTheDialogReachesTheMenus) {
     for (const bool enable : {true, false}) {
         QTimer::singleShot(50, qApp, [&] {
-            if (Form().Config == nullptr)
+            if (Form().SettingsDialog == nullptr)
                 return;
-            Form().Config->EnableQuickSaveCheckBox->setChecked(enable); // not a click: no question
-            Form().Config->OKButton->click();
+            Form().SettingsDialog->EnableQuickSaveCheckBox->setChecked(
+                enable); // not a click: no question
+            Form().SettingsDialog->OKButton->click();
         });
         Form().EnvConfigMenuItem_Click();
         EXPECT_EQ(UI::Config->QuickSave(), enable);
@@ -184,14 +185,14 @@ TEST_F(MenuCommands, ResetByAnswer) {
     };
     Attach({0});
     for (const Case& c : cases) {
-        Form()._Window.Pause = c.userPaused;
+        Form().Window.Pause = c.userPaused;
         Form().SetStatus(KROLIB_UI_STATUS_PAUSE, c.userPaused ? 1 : 0);
         ClearEvents();
         AnswerNextBox(c.button);
         Form().RestartMenuItem_Click();
         EXPECT_EQ(AnsweredBoxText(), "リセット|リセットを行いますか？");
         EXPECT_EQ(Commands(), c.sent) << c.button << c.userPaused;
-        EXPECT_EQ(Form()._Window.Pause, c.userAfter);
+        EXPECT_EQ(Form().Window.Pause, c.userAfter);
         EXPECT_EQ(Form().Status.Pause, c.shownAfter);
     }
 }
@@ -226,14 +227,14 @@ TEST_F(MenuCommands, QuickSaveAndLoadBySlot) {
     EXPECT_EQ(Commands(), std::vector<Event>{Command(6, 3)});
     ClearEvents();
     // A refused load keeps the player's pause; an accepted one clears it and resumes.
-    Form()._Window.Pause = true;
+    Form().Window.Pause = true;
     Form().SetStatus(KROLIB_UI_STATUS_PAUSE, 1);
     AnswerCommand(7, KROLIB_FAILED);
     Form().QuickLoadMenuItem_Click(Form().QuickLoadItems[9]);
-    EXPECT_TRUE(Form()._Window.Pause);
+    EXPECT_TRUE(Form().Window.Pause);
     AnswerCommand(7, KROLIB_OK);
     Form().QuickLoadMenuItem_Click(Form().QuickLoadItems[9]);
-    EXPECT_FALSE(Form()._Window.Pause);
+    EXPECT_FALSE(Form().Window.Pause);
     EXPECT_FALSE(Form().Status.Pause);
     EXPECT_EQ(Commands(), (std::vector<Event>{Command(7, 9), Command(7, 9), Command(9, 0)}));
     ClearEvents();

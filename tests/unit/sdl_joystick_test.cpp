@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The SDL joystick source and CheckJoypad over SDL virtual joysticks; no hardware needed.
-#include <kroui/kroui_sdl.h>
 #include "input/joypad_polling.h"
 #include "input/sdl_joystick_source.h"
 #include "tests/unit/input_support.h"
+#include <kroui/kroui_sdl.h>
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -37,40 +37,40 @@ public:
         desc.product_id = product;
         const int index = SDL_JoystickAttachVirtualEx(&desc);
         EXPECT_GE(index, 0) << SDL_GetError();
-        _Instance = SDL_JoystickGetDeviceInstanceID(index);
-        _Handle = SDL_JoystickOpen(index);
-        EXPECT_NE(_Handle, nullptr) << SDL_GetError();
+        m_Instance = SDL_JoystickGetDeviceInstanceID(index);
+        m_Handle = SDL_JoystickOpen(index);
+        EXPECT_NE(m_Handle, nullptr) << SDL_GetError();
     }
     ~VirtualPad() { Detach(); }
     VirtualPad(const VirtualPad&) = delete;
     VirtualPad& operator=(const VirtualPad&) = delete;
 
-    void Axis(int axis, Sint16 value) { SDL_JoystickSetVirtualAxis(_Handle, axis, value); }
-    void Hat(Uint8 bits) { SDL_JoystickSetVirtualHat(_Handle, 0, bits); }
-    void Button(int button, bool down) { SDL_JoystickSetVirtualButton(_Handle, button, down); }
+    void Axis(int axis, Sint16 value) { SDL_JoystickSetVirtualAxis(m_Handle, axis, value); }
+    void Hat(Uint8 bits) { SDL_JoystickSetVirtualHat(m_Handle, 0, bits); }
+    void Button(int button, bool down) { SDL_JoystickSetVirtualButton(m_Handle, button, down); }
 
     // Device indexes shift as devices go; find ours by its instance id.
     int Index() const {
         for (int index = 0; index < SDL_NumJoysticks(); ++index)
-            if (SDL_JoystickGetDeviceInstanceID(index) == _Instance)
+            if (SDL_JoystickGetDeviceInstanceID(index) == m_Instance)
                 return index;
         return -1;
     }
-    SDL_JoystickID Instance() const { return _Instance; }
-    std::uint32_t Tag() const { return KROUI_SdlGuidTag(SDL_JoystickGetGUID(_Handle)); }
+    SDL_JoystickID Instance() const { return m_Instance; }
+    std::uint32_t Tag() const { return KROUI_SdlGuidTag(SDL_JoystickGetGUID(m_Handle)); }
 
     void Detach() {
-        if (!_Handle)
+        if (!m_Handle)
             return;
-        SDL_JoystickClose(_Handle);
-        _Handle = nullptr;
+        SDL_JoystickClose(m_Handle);
+        m_Handle = nullptr;
         if (const int index = Index(); index >= 0)
             SDL_JoystickDetachVirtual(index);
     }
 
 private:
-    SDL_JoystickID _Instance = -1;
-    SDL_Joystick* _Handle = nullptr;
+    SDL_JoystickID m_Instance = -1;
+    SDL_Joystick* m_Handle = nullptr;
 };
 
 class SdlJoystickTest : public ::testing::Test {

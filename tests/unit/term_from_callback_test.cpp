@@ -282,7 +282,7 @@ TEST_F(TermFromCallback, DetachingTheCallingSlot) {
     DuringCallback(
         [](const Event&) { EXPECT_EQ(KROUI_DetachEventFunc(KROLIB_UI_EVENT_COMMAND), KROLIB_OK); });
     Form().GSpeedX2MenuItem_Click();
-    EXPECT_EQ(Form().GameSpeed(), KROLIB_UI_GAMESPEED_X2) << "the running call's answer counts";
+    EXPECT_EQ(Form().GameSpeedType(), KROLIB_UI_GAMESPEED_X2) << "the running call's answer counts";
     Form().GSpeedX4MenuItem_Click();
     EXPECT_EQ(Commands(), std::vector<Event>{Command(KROLIB_UI_MENU_GAMESPEED, 2)});
 }

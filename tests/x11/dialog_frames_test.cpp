@@ -56,11 +56,11 @@ void ExpectCloseBoxOnly(QWidget& window) {
 class DialogFrames : public ::testing::Test {
 protected:
     void SetUp() override {
-        _Config = std::make_unique<EnvConfig>();
-        UI::Config = _Config.get();
-        _Owner.resize(300, 200);
-        _Owner.show();
-        ASSERT_TRUE(WaitUntil([&] { return _Owner.isVisible(); }));
+        m_Config = std::make_unique<EnvConfig>();
+        UI::Config = m_Config.get();
+        m_Owner.resize(300, 200);
+        m_Owner.show();
+        ASSERT_TRUE(WaitUntil([&] { return m_Owner.isVisible(); }));
     }
     void TearDown() override { UI::Config = nullptr; }
 
@@ -82,8 +82,8 @@ protected:
         EXPECT_TRUE(checked);
     }
 
-    std::unique_ptr<EnvConfig> _Config;
-    QWidget _Owner;
+    std::unique_ptr<EnvConfig> m_Config;
+    QWidget m_Owner;
 };
 
 QWidget* ModalWindow() {
@@ -91,18 +91,18 @@ QWidget* ModalWindow() {
 }
 
 TEST_F(DialogFrames, StillImageOptions) {
-    SSConfigForm form(&_Owner);
+    SSConfigForm form(&m_Owner);
     CheckWhileOpen(ModalWindow, [&] { form.exec(); });
 }
 
 TEST_F(DialogFrames, Settings) {
-    EnvConfigForm form(&_Owner, *_Config);
+    EnvConfigForm form(&m_Owner, *m_Config);
     CheckWhileOpen(ModalWindow, [&] { form.exec(); });
 }
 
 TEST_F(DialogFrames, MessageBox) {
     CheckWhileOpen(ModalWindow, [&] {
-        platform::AskYesNo(&_Owner, QStringLiteral("ゲームを終了します"), QStringLiteral("終了"));
+        platform::AskYesNo(&m_Owner, QStringLiteral("ゲームを終了します"), QStringLiteral("終了"));
     });
 }
 

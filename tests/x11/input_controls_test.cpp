@@ -27,15 +27,15 @@ constexpr unsigned TabKey = 23;
 
 class Keyboard {
 public:
-    Keyboard() : _Display(XOpenDisplay(nullptr)) {}
+    Keyboard() : m_Display(XOpenDisplay(nullptr)) {}
     ~Keyboard() {
-        if (_Display)
-            XCloseDisplay(_Display);
+        if (m_Display)
+            XCloseDisplay(m_Display);
     }
     Keyboard(const Keyboard&) = delete;
     Keyboard& operator=(const Keyboard&) = delete;
 
-    bool Ready() const { return _Display != nullptr; }
+    bool Ready() const { return m_Display != nullptr; }
     void Press(unsigned keycode) { Send(keycode, true); }
     void Release(unsigned keycode) { Send(keycode, false); }
     void Tap(unsigned keycode) {
@@ -46,12 +46,12 @@ public:
 private:
     // Each key event is delivered and handled before the next is sent.
     void Send(unsigned keycode, bool down) {
-        XTestFakeKeyEvent(_Display, keycode, down ? True : False, CurrentTime);
-        XSync(_Display, False);
+        XTestFakeKeyEvent(m_Display, keycode, down ? True : False, CurrentTime);
+        XSync(m_Display, False);
         QTest::qWait(20);
     }
 
-    Display* _Display;
+    Display* m_Display;
 };
 
 class InputControlsX11Test : public ::testing::Test {

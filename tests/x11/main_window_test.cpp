@@ -211,10 +211,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainWindowX11, AltPPausesAndResumes) {
     XDo({"key", "alt+p"});
     ASSERT_TRUE(WaitUntil([&] { return Form().Status.Pause; }));
-    EXPECT_TRUE(Form()._Window.Pause);
+    EXPECT_TRUE(Form().Window.Pause);
     XDo({"key", "alt+p"});
     ASSERT_TRUE(WaitUntil([&] { return !Form().Status.Pause; }));
-    EXPECT_FALSE(Form()._Window.Pause);
+    EXPECT_FALSE(Form().Window.Pause);
 }
 
 // Keys for the game must not pick a disk while the player has the list dropped down.
@@ -248,10 +248,10 @@ TEST_F(MainWindowX11, DeactivationPausesAndActivationResumes) {
     other.start("xmessage", {"-title", "kroui-other", "other client"});
     ASSERT_TRUE(other.waitForStarted());
     XDo({"search", "--sync", "--name", "kroui-other", "windowactivate", "--sync"});
-    ASSERT_TRUE(WaitUntil([&] { return !Form()._Window.Active; }));
+    ASSERT_TRUE(WaitUntil([&] { return !Form().Window.Active; }));
     EXPECT_TRUE(Form().Status.Pause);
     XDo({"windowactivate", "--sync", WindowId()});
-    ASSERT_TRUE(WaitUntil([&] { return Form()._Window.Active; }));
+    ASSERT_TRUE(WaitUntil([&] { return Form().Window.Active; }));
     EXPECT_TRUE(WaitUntil([&] { return !Form().Status.Pause; }));
     EXPECT_EQ(Commands(), (std::vector<Event>{Command(9, 1), Command(9, 0)}));
     other.kill();

@@ -23,28 +23,28 @@ namespace {
 class SettingsDialogX11 : public ::testing::Test {
 protected:
     void SetUp() override {
-        _Config = std::make_unique<EnvConfig>();
-        UI::Config = _Config.get();
-        _Form = std::make_unique<EnvConfigForm>(nullptr, *_Config);
-        _Form->setWindowModality(Qt::ApplicationModal);
-        _Form->show();
-        _Form->activateWindow();
-        ASSERT_TRUE(WaitUntil([&] { return _Form->isActiveWindow(); }));
+        m_Config = std::make_unique<EnvConfig>();
+        UI::Config = m_Config.get();
+        m_Form = std::make_unique<EnvConfigForm>(nullptr, *m_Config);
+        m_Form->setWindowModality(Qt::ApplicationModal);
+        m_Form->show();
+        m_Form->activateWindow();
+        ASSERT_TRUE(WaitUntil([&] { return m_Form->isActiveWindow(); }));
         Settle();
     }
     void TearDown() override {
-        _Form.reset();
+        m_Form.reset();
         UI::Config = nullptr;
     }
 
-    EnvConfigForm& Form() { return *_Form; }
+    EnvConfigForm& Form() { return *m_Form; }
     void Focus(QWidget* widget) {
         widget->setFocus();
         ASSERT_TRUE(WaitUntil([&] { return widget->hasFocus(); }));
     }
 
-    std::unique_ptr<EnvConfig> _Config;
-    std::unique_ptr<EnvConfigForm> _Form;
+    std::unique_ptr<EnvConfig> m_Config;
+    std::unique_ptr<EnvConfigForm> m_Form;
 };
 
 TEST_F(SettingsDialogX11, EnterAndEscapeKeepTheDialogOpen) {

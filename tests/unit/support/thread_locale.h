@@ -11,23 +11,23 @@ namespace kroui::testing {
 class ThreadLocale {
 public:
     explicit ThreadLocale(const char* name)
-        : _Locale(newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr))) {
+        : m_Locale(newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr))) {
         if (ok())
-            _Previous = uselocale(_Locale);
+            m_Previous = uselocale(m_Locale);
     }
     ~ThreadLocale() {
         if (ok()) {
-            uselocale(_Previous);
-            freelocale(_Locale);
+            uselocale(m_Previous);
+            freelocale(m_Locale);
         }
     }
     ThreadLocale(const ThreadLocale&) = delete;
     ThreadLocale& operator=(const ThreadLocale&) = delete;
-    bool ok() const { return _Locale != static_cast<locale_t>(nullptr); }
+    bool ok() const { return m_Locale != static_cast<locale_t>(nullptr); }
 
 private:
-    locale_t _Locale;
-    locale_t _Previous = LC_GLOBAL_LOCALE;
+    locale_t m_Locale;
+    locale_t m_Previous = LC_GLOBAL_LOCALE;
 };
 
 } // namespace kroui::testing

@@ -17,12 +17,12 @@ OpenedDialog OpenSettingsDialog(MainForm& form) {
     bool framed = false;
     QTimer::singleShot(0, &form, [&] {
         framed = WaitUntil([&] {
-            EnvConfigForm* dialog = form.Config;
+            EnvConfigForm* dialog = form.SettingsDialog;
             return dialog != nullptr && dialog->isVisible() &&
                    dialog->frameGeometry() != dialog->geometry();
         });
         Settle();
-        if (EnvConfigForm* dialog = form.Config) {
+        if (EnvConfigForm* dialog = form.SettingsDialog) {
             seen = {dialog->frameGeometry(), dialog->geometry(),
                     dialog->Content->verticalScrollBar()->maximum() > 0};
             dialog->reject();

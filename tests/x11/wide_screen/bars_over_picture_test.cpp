@@ -24,7 +24,7 @@ namespace {
 class BarsOverPicture : public HostRecorder {
 protected:
     void TearDown() override {
-        test_picture_close(_Picture);
+        test_picture_close(m_Picture);
         HostRecorder::TearDown();
     }
 
@@ -36,7 +36,7 @@ protected:
             .pixel(0, 0);
     }
 
-    TestPicture* _Picture = nullptr;
+    TestPicture* m_Picture = nullptr;
 };
 
 TEST_F(BarsOverPicture, BarsAtTheTopEdgeShowAboveTheHostsWindow) {
@@ -51,10 +51,10 @@ TEST_F(BarsOverPicture, BarsAtTheTopEdgeShowAboveTheHostsWindow) {
     KROLIB_UI_RECT view{};
     ASSERT_TRUE(Form().GetGameViewRect(&view));
     ASSERT_EQ(view.top, 0); // the picture reaches the top edge
-    _Picture = test_picture_open(Form().WindowHandle());
-    ASSERT_NE(_Picture, nullptr);
-    test_picture_place(_Picture, &view);
-    test_picture_draw(_Picture, 0);
+    m_Picture = test_picture_open(Form().WindowHandle());
+    ASSERT_NE(m_Picture, nullptr);
+    test_picture_place(m_Picture, &view);
+    test_picture_draw(m_Picture, 0);
     Settle();
 
     // The pointer reaches the top edge over the picture.
@@ -63,7 +63,7 @@ TEST_F(BarsOverPicture, BarsAtTheTopEdgeShowAboveTheHostsWindow) {
     Settle();
     XDo({"mousemove", QString::number(middle), "1"});
     ASSERT_TRUE(WaitUntil([&] { return Form().MainMenu->isVisible(); }));
-    test_picture_draw(_Picture, 1); // the host keeps drawing
+    test_picture_draw(m_Picture, 1); // the host keeps drawing
     Settle(300);
 
     // On the screen, the bars read as they draw themselves, over the picture.
