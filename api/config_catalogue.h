@@ -166,6 +166,13 @@ struct Title {
     constexpr Shape SetShape() const { return {Arg::String}; }
 };
 
+// Host text that the window shows and the store does not keep.
+struct WindowText {
+    void (MainForm::*show)(const QString&);
+    constexpr Shape GetShape() const { return {}; }
+    constexpr Shape SetShape() const { return {Arg::String}; }
+};
+
 // The full-screen mark: read as 1 or 0, set without an argument.
 struct FullScreenMark {
     bool (MainForm::*get)() const;
@@ -213,7 +220,7 @@ using Handler =
                  WindowSwitch, WindowHandle, GameViewSize, GameViewRect, Title, FullScreenMark,
                  MenuMarks<KROLIB_UI_MENU_WINDOW_TYPE>, MenuMarks<KROLIB_UI_MENU_FRAME_TYPE>,
                  MenuMarks<KROLIB_UI_MENU_GAMESPEED_TYPE>, QuickSaveTime, DriveItem<int>,
-                 DriveItem<const char*>, DriveItem<const char* const*>, StatusItem>;
+                 DriveItem<const char*>, DriveItem<const char* const*>, StatusItem, WindowText>;
 
 // Arg1 as a whole category's index (ten-key digit, status indicator), and items without
 // sub-items.
@@ -256,6 +263,7 @@ inline constexpr Item Items[] = {
     {{KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_TITLE}, Title{&E::Title, &M::SetTitle}},
     {{KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_WL_DISPLAY}, WindowHandle{&M::WaylandDisplay}},
     {{KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_WL_SURFACE}, WindowHandle{&M::WaylandSurface}},
+    {{KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_MESSAGE}, WindowText{&M::ShowMessage}},
     // Category 1, menu marks and contents.
     {{KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_FULLSCREEN},
      FullScreenMark{&M::IsFullScreen, &M::CheckFullScreenMenu}},

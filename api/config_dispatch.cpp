@@ -200,6 +200,14 @@ KROLIB_RESULT Set(const Title& h, const Call& c) {
     return Done;
 }
 
+KROLIB_RESULT Set(const WindowText& h, const Call& c) {
+    const std::optional<QString> text = HostString(String(c.arg2));
+    if (!text)
+        return Refused;
+    (c.main.*h.show)(*text);
+    return Done;
+}
+
 KROLIB_RESULT Get(const FullScreenMark& h, const Call& c) {
     return WriteInt(c.arg2, (c.main.*h.get)() ? 1 : 0);
 }

@@ -4,6 +4,7 @@
 
 #include "events/events.h"
 #include "mainwindow/game_view_geometry.h"
+#include "mainwindow/host_message.h"
 #include "mainwindow/menu_bar_watch.h"
 #include "mainwindow/quick_save_stamp.h"
 #include "mainwindow/status_items.h"
@@ -98,6 +99,7 @@ void MainForm::InitializeComponent() {
     BuildStatus();
     BuildDriveTool();
     BuildMenu();
+    Message = new HostMessage(MainStatus, MiscStatus, DriveMessage);
 
     GameView = new QWidget(this);
     GameView->setObjectName(QStringLiteral("GameView"));
@@ -294,7 +296,10 @@ void MainForm::BuildDriveTool() {
           Placed{DriveSeparator, {0, 1, 0, 4}}, Placed{Drive2Label, {}}, Placed{Drive2Status, {}},
           Placed{Drive2List, {5, 2, 1, 3}}})
         DriveItems->addItem(new MarginItem(placed.item, placed.outer));
-    DriveItems->addStretch(1);
+    // The free part, where the host's messages show while the status bar is hidden.
+    DriveMessage = new MessageLabel(row);
+    DriveMessage->setObjectName(QStringLiteral("DriveMessage"));
+    DriveItems->addWidget(DriveMessage, 1);
     DriveTool->addWidget(row);
     Drives = {Drive{Drive1Label, Drive1Status, Drive1List, &Tool.Drive1Select},
               Drive{Drive2Label, Drive2Status, Drive2List, &Tool.Drive2Select}};
@@ -307,7 +312,9 @@ void MainForm::BuildStatus() {
     MainStatus->setSizeGripEnabled(false);
     MainStatus->setFont(platform::UiFont());
 
-    MiscStatus = TextLabel("MiscStatus", QString(), MainStatus);
+    // The free part: empty but for the host's messages.
+    MiscStatus = new MessageLabel(MainStatus);
+    MiscStatus->setObjectName(QStringLiteral("MiscStatus"));
     MainStatus->addWidget(MiscStatus, 1);
 
     // The indicators form one dark block at the right end.
@@ -406,6 +413,10 @@ void MainForm::HideForm() {
 
 void MainForm::SetTitle(const QString& title) {
     setWindowTitle(title);
+}
+
+void MainForm::ShowMessage(const QString& text) {
+    Message->Show(text);
 }
 
 QVariant MainForm::inputMethodQuery(Qt::InputMethodQuery query) const {

@@ -27,6 +27,7 @@ namespace kroui {
 class ClickLabel;
 class EnvConfig;
 class EnvConfigForm;
+class HostMessage;
 class LampView;
 class MenuBarWatch;
 
@@ -45,6 +46,7 @@ public:
     void ShowForm();
     void HideForm();
     void SetTitle(const QString& title);
+    void ShowMessage(const QString& text);
     bool SetGameViewSize(int width, int height);
     bool GetGameViewRect(KROLIB_UI_RECT* rect);
 
@@ -205,6 +207,7 @@ public:
     DriveListBox* Drive1List = nullptr;
     DriveListBox* Drive2List = nullptr;
     QWidget* DriveSeparator = nullptr;
+    QLabel* DriveMessage = nullptr;
 
     QStatusBar* MainStatus = nullptr;
     QLabel* MiscStatus = nullptr;
@@ -311,6 +314,7 @@ private:
 
     EnvConfig& m_Store;
     MenuBarWatch* MenuWatch = nullptr;
+    HostMessage* Message = nullptr;
     QHBoxLayout* DriveItems = nullptr;
     std::array<Drive, 2> Drives{};
     bool FrameSizable = false;

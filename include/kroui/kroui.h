@@ -165,6 +165,17 @@ typedef enum KROLIB_UI_WINDOW_ITEM {
                                            wl_surface*; refused off Wayland and while the window
                                            is hidden: the surface is made anew each time the
                                            window is shown, so ask again after showing it */
+    KROLIB_UI_WINDOW_MESSAGE = 8,       /* set: Arg2 string, a short message to the player (a
+                                           save done, an error), shown for about 5 seconds in
+                                           the free part of the status bar, in full screen in
+                                           that of the drive bar while the bars show; the next
+                                           message replaces it and an empty string takes it
+                                           away; NULL refused. Shown as plain text on one line:
+                                           control characters become spaces and past 200
+                                           characters it is cut between two characters and
+                                           ends in "…". Screen readers read it as a label. The
+                                           library shows none of its own: a host that never
+                                           sets one sees the bars as before */
     KROLIB_UI_WINDOW_ITEM_32BIT = KROLIB_ENUM_32BIT
 } KROLIB_UI_WINDOW_ITEM;
 

@@ -40,6 +40,7 @@ static void check_refusals(void) {
         {"window title: set only; a null title refused", 0, 5, 0, 1, 1},
         {"window handle: get only; a null output refused", 0, 0, 0, 1, 1},
         {"Wayland display: nothing off Wayland", 0, 6, 0, 1, 1},
+        {"message: set only; a null message refused", 0, 8, 0, 1, 1},
         {"negative window item", 0, -1, 0, 1, 1},
         {"sound item past the last", 4, 3, 0, 1, 1},
         {"negative sound item", 4, -1, 0, 1, 1},
@@ -105,6 +106,9 @@ static void check_window_handle(void) {
         check_int(slot.after[i], CANARY, "handle slot overrun at %zu", i);
     check_int(ui.SetConfig(KROLIB_UI_CONFIG_WINDOW, ARG(5), "ゲーム　タイトル", NULL), 0, "title");
     check_int(ui.SetConfig(KROLIB_UI_CONFIG_WINDOW, ARG(5), "", NULL), 0, "empty title");
+    check_int(ui.SetConfig(KROLIB_UI_CONFIG_WINDOW, ARG(8), "データ 3 にセーブしました", NULL), 0,
+              "message");
+    check_int(ui.SetConfig(KROLIB_UI_CONFIG_WINDOW, ARG(8), "", NULL), 0, "empty message");
     ui.Term();
 }
 
