@@ -43,6 +43,19 @@ string(REGEX REPLACE "/$" "" KROUI_PC_TO_PREFIX ${KROUI_PC_TO_PREFIX})
 configure_file(${CMAKE_CURRENT_LIST_DIR}/kroui.pc.in ${PROJECT_BINARY_DIR}/kroui.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/kroui.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
+# The host guide with the pictures it shows, laid out as its relative links expect; the pictures
+# are read from the guide itself, so a picture added to it is installed with it.
+set(KROUI_GUIDE ${PROJECT_SOURCE_DIR}/docs/host-guide.md)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KROUI_GUIDE})
+install(FILES ${KROUI_GUIDE} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+file(READ ${KROUI_GUIDE} KROUI_GUIDE_TEXT)
+string(REGEX MATCHALL "!\\[[^]]*\\]\\([^)]+\\)" KROUI_GUIDE_PICTURES "${KROUI_GUIDE_TEXT}")
+foreach(picture ${KROUI_GUIDE_PICTURES})
+    string(REGEX REPLACE ".*\\(([^)]+)\\)$" "\\1" picture "${picture}")
+    get_filename_component(folder ${picture} DIRECTORY)
+    install(FILES ${PROJECT_SOURCE_DIR}/docs/${picture} DESTINATION ${CMAKE_INSTALL_DOCDIR}/${folder})
+endforeach()
+
 if(KROUI_BUILD_TESTS)
     add_subdirectory(${PROJECT_SOURCE_DIR}/tests/install ${PROJECT_BINARY_DIR}/tests/install)
 endif()

@@ -1,6 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# The host guide in the README quotes the minimal host; the quote must be the file that the install test builds.
+# The host guide quotes the minimal host; the quote must be the file that the install test builds.
 # usage: check_guide_quote.sh GUIDE HOST_SOURCE
 set -eu
 quoted=$(sed -n '/^```c$/,/^```$/p' "$1" | sed '1d;$d')

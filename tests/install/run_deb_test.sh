@@ -1,7 +1,7 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Builds the Debian packages from a copy of the source tree, checks them with lintian, unpacks
-# them into a scratch root with dpkg -x and builds and runs the README's minimal host against
+# them into a scratch root with dpkg -x and builds and runs the guide's minimal host against
 # that root only: by pkg-config and by find_package. The demo host from the package runs too.
 # usage: run_deb_test.sh SOURCE_DIR WORK_DIR (KROUI_JOBS, default 4, bounds the build's jobs)
 set -eu
@@ -51,6 +51,8 @@ done
 for program in kroui-demo kroui-retro; do
     contents kroui-demo | grep -qx /usr/bin/$program || fail "kroui-demo lacks /usr/bin/$program"
 done
+contents libkroui-dev | grep -qx /usr/share/doc/libkroui-dev/host-guide.md.gz ||
+    fail "libkroui-dev lacks the host guide"
 depends=$(dpkg-deb -f "$(deb libkroui1)" Depends)
 for needed in libqt6widgets6 libsdl2 libc6; do
     echo "$depends" | grep -q "$needed" || fail "libkroui1 does not depend on $needed: $depends"
@@ -64,6 +66,9 @@ root=$work/root
 for package in libkroui1 libkroui-dev kroui-demo; do
     dpkg -x "$(deb "$package")" "$root"
 done
+
+"$here/check_guide_links.sh" "$root/usr/share/doc/libkroui-dev/host-guide.md.gz" ||
+    fail "the guide in libkroui-dev has dead links"
 
 export PKG_CONFIG_PATH=$root$lib/pkgconfig
 cc -std=c99 -Wall -Wextra -Werror -o "$work/minimal_host" "$here/minimal_host.c" \

@@ -2,10 +2,10 @@
 # SPDX-License-Identifier: MIT
 # Installs a build into a scratch prefix, checks the installed files, and builds and runs hosts
 # that see only that prefix: by pkg-config and by find_package, linked with -lui.
-# usage: run_install_test.sh CMAKE CC BUILD_DIR WORK_DIR LIBDIR VERSION [HOST_FLAGS [LINK_FLAGS]]
+# usage: run_install_test.sh CMAKE CC BUILD_DIR WORK_DIR LIBDIR DOCDIR VERSION [HOST_FLAGS [LINK_FLAGS]]
 # (the extra flags build the hosts with the sanitizer runtime that a sanitizer build of libui needs)
 set -eu
-cmake=$1 cc=$2 build=$3 work=$4 libdir=$5 version=$6 flags=${7:-} link=${8:-}
+cmake=$1 cc=$2 build=$3 work=$4 libdir=$5 docdir=$6 version=$7 flags=${8:-} link=${9:-}
 here=$(cd "$(dirname "$0")" && pwd)
 prefix=$work/prefix
 lib=$prefix/$libdir
@@ -23,6 +23,7 @@ mkdir -p "$work"
 [ "$(readlink "$lib/libui.so")" = "libui.so.1" ] || fail "libui.so is not a link to libui.so.1"
 readelf -d "$lib/libui.so.$version" | grep -q 'SONAME.*\[libui\.so\.1\]' || fail "SONAME is not libui.so.1"
 [ -f "$lib/cmake/kroui/krouiConfigVersion.cmake" ] || fail "CMake version file missing"
+"$here/check_guide_links.sh" "$prefix/$docdir/host-guide.md" || fail "the installed guide has dead links"
 # The package must not point back into the build or source tree.
 if grep -rq -e "$build" -e "$here" "$lib/cmake/kroui" "$lib/pkgconfig/kroui.pc"; then
     fail "installed package files refer to the build or source tree"
