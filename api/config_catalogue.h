@@ -173,21 +173,14 @@ struct WindowText {
     constexpr Shape SetShape() const { return {Arg::String}; }
 };
 
-// The full-screen mark: read as 1 or 0, set without an argument.
-struct FullScreenMark {
-    bool (MainForm::*get)() const;
-    void (MainForm::*set)();
+// A menu mark group, the item's own number: full screen reads as 1 or 0 and is set without an
+// argument; the others read and set the checked value, a value outside the group refused.
+struct MenuMark {
+    KROLIB_UI_MENU group;
     constexpr Shape GetShape() const { return {Arg::OutInt}; }
-    constexpr Shape SetShape() const { return {}; }
-};
-
-// A group of menu marks indexed by the menu value; a value outside the group is refused.
-using Mark = void (MainForm::*)();
-template <typename Enum> struct MenuMarks {
-    Enum (MainForm::*get)() const;
-    std::span<const Mark> marks;
-    constexpr Shape GetShape() const { return {Arg::OutInt}; }
-    constexpr Shape SetShape() const { return {Arg::Value}; }
+    constexpr Shape SetShape() const {
+        return group == KROLIB_UI_MENU_FULLSCREEN ? Shape{} : Shape{Arg::Value};
+    }
 };
 
 // A quick-save slot's time stamp: Arg2 the slot, Arg3 the time.
@@ -217,10 +210,9 @@ struct StatusItem {
 using Handler =
     std::variant<StoreValue<bool>, StoreValue<int>, StoreValue<std::uint32_t>, StoreFlag, StoreList,
                  StoreMidiName, StoreFolder, StorePad, StoreBank, StoreDigit, WindowAction,
-                 WindowSwitch, WindowHandle, GameViewSize, GameViewRect, Title, FullScreenMark,
-                 MenuMarks<KROLIB_UI_MENU_WINDOW_TYPE>, MenuMarks<KROLIB_UI_MENU_FRAME_TYPE>,
-                 MenuMarks<KROLIB_UI_MENU_GAMESPEED_TYPE>, QuickSaveTime, DriveItem<int>,
-                 DriveItem<const char*>, DriveItem<const char* const*>, StatusItem, WindowText>;
+                 WindowSwitch, WindowHandle, GameViewSize, GameViewRect, Title, MenuMark,
+                 QuickSaveTime, DriveItem<int>, DriveItem<const char*>,
+                 DriveItem<const char* const*>, StatusItem, WindowText>;
 
 // Arg1 as a whole category's index (ten-key digit, status indicator), and items without
 // sub-items.
@@ -237,14 +229,6 @@ struct Item {
     Key key;
     Handler handler;
 };
-
-inline constexpr Mark WindowSizeMarks[] = {
-    &MainForm::CheckWindowVGAMenu, &MainForm::CheckWindowSVGAMenu, &MainForm::CheckWindowXGAMenu};
-inline constexpr Mark FrameMarks[] = {&MainForm::CheckFrameAutoMenu, &MainForm::CheckFrameLowMenu,
-                                      &MainForm::CheckFrameMiddleMenu,
-                                      &MainForm::CheckFrameHighMenu};
-inline constexpr Mark SpeedMarks[] = {&MainForm::CheckGSpeedX_5Menu, &MainForm::CheckGSpeedX1Menu,
-                                      &MainForm::CheckGSpeedX2Menu, &MainForm::CheckGSpeedX4Menu};
 
 using E = EnvConfig;
 using M = MainForm;
@@ -265,14 +249,10 @@ inline constexpr Item Items[] = {
     {{KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_WL_SURFACE}, WindowHandle{&M::WaylandSurface}},
     {{KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_MESSAGE}, WindowText{&M::ShowMessage}},
     // Category 1, menu marks and contents.
-    {{KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_FULLSCREEN},
-     FullScreenMark{&M::IsFullScreen, &M::CheckFullScreenMenu}},
-    {{KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_WINDOW},
-     MenuMarks<KROLIB_UI_MENU_WINDOW_TYPE>{&M::WindowType, WindowSizeMarks}},
-    {{KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_FRAME},
-     MenuMarks<KROLIB_UI_MENU_FRAME_TYPE>{&M::FrameType, FrameMarks}},
-    {{KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_GAMESPEED},
-     MenuMarks<KROLIB_UI_MENU_GAMESPEED_TYPE>{&M::GameSpeedType, SpeedMarks}},
+    {{KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_FULLSCREEN}, MenuMark{KROLIB_UI_MENU_FULLSCREEN}},
+    {{KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_WINDOW}, MenuMark{KROLIB_UI_MENU_WINDOW}},
+    {{KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_FRAME}, MenuMark{KROLIB_UI_MENU_FRAME}},
+    {{KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_GAMESPEED}, MenuMark{KROLIB_UI_MENU_GAMESPEED}},
     {{KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_QUICKSAVE}, QuickSaveTime{&M::SetQuickMenu}},
     {{KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_QUICKLOAD}, QuickSaveTime{&M::SetQuickMenu}},
     {{KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_MOUSE}, WindowSwitch{&M::EnableMouseMenu}},
@@ -384,6 +364,47 @@ constexpr bool RowsAreDistinct() {
     return true;
 }
 static_assert(RowsAreDistinct(), "two catalogue rows claim the same item");
+
+// One past the last item of a category as the header counts it; categories indexed by Arg1
+// have none.
+constexpr int ItemCount(int category) {
+    switch (category) {
+    case KROLIB_UI_CONFIG_WINDOW:
+        return KROLIB_UI_WINDOW_ITEM_COUNT;
+    case KROLIB_UI_CONFIG_MENU:
+        return KROLIB_UI_MENU_COUNT;
+    case KROLIB_UI_CONFIG_DRIVE:
+        return KROLIB_UI_DRIVE_ITEM_COUNT;
+    case KROLIB_UI_CONFIG_SOUND:
+        return KROLIB_UI_SOUND_ITEM_COUNT;
+    case KROLIB_UI_CONFIG_JOYPAD:
+        return KROLIB_UI_JOYPAD_ITEM_COUNT;
+    case KROLIB_UI_CONFIG_MISC:
+        return KROLIB_UI_MISC_ITEM_COUNT;
+    case KROLIB_UI_CONFIG_SYSTEM:
+        return KROLIB_UI_SYSTEM_ITEM_COUNT;
+    case KROLIB_UI_CONFIG_GRAPHICS:
+        return KROLIB_UI_GRAPHICS_ITEM_COUNT;
+    case KROLIB_UI_CONFIG_DIPSWITCH:
+        return KROLIB_UI_DIP_ITEM_COUNT;
+    default:
+        return 0;
+    }
+}
+// A row past its count would be an item the header does not name.
+constexpr bool RowsAreCounted() {
+    for (const Item& row : Items) {
+        const Key& k = row.key;
+        if (k.category < 0 || k.category >= KROLIB_UI_CONFIG_COUNT)
+            return false;
+        if (k.item != AnyItem && (k.item < 0 || k.item >= ItemCount(k.category)))
+            return false;
+        if (k.sub != NoSub && (k.sub < 0 || k.sub >= KROLIB_UI_SOUND_SOURCE_ITEM_COUNT))
+            return false;
+    }
+    return true;
+}
+static_assert(RowsAreCounted(), "a catalogue row lies past its category's count in kroui.h");
 
 constexpr Shape GetShape(const Item& row) {
     return std::visit([](const auto& handler) { return handler.GetShape(); }, row.handler);

@@ -208,23 +208,11 @@ KROLIB_RESULT Set(const WindowText& h, const Call& c) {
     return Done;
 }
 
-KROLIB_RESULT Get(const FullScreenMark& h, const Call& c) {
-    return WriteInt(c.arg2, (c.main.*h.get)() ? 1 : 0);
+KROLIB_RESULT Get(const MenuMark& h, const Call& c) {
+    return WriteInt(c.arg2, c.main.MenuMark(h.group));
 }
-KROLIB_RESULT Set(const FullScreenMark& h, const Call& c) {
-    (c.main.*h.set)();
-    return Done;
-}
-
-template <typename Enum> KROLIB_RESULT Get(const MenuMarks<Enum>& h, const Call& c) {
-    return WriteInt(c.arg2, (c.main.*h.get)());
-}
-template <typename Enum> KROLIB_RESULT Set(const MenuMarks<Enum>& h, const Call& c) {
-    const std::int32_t index = Value(c.arg2);
-    if (index < 0 || index >= static_cast<std::int32_t>(h.marks.size()))
-        return Refused;
-    (c.main.*h.marks[static_cast<std::size_t>(index)])();
-    return Done;
+KROLIB_RESULT Set(const MenuMark& h, const Call& c) {
+    return c.main.CheckMenuMark(h.group, Value(c.arg2)) ? Done : Refused;
 }
 
 KROLIB_RESULT Set(const QuickSaveTime& h, const Call& c) {
@@ -255,8 +243,7 @@ KROLIB_RESULT Run(int category, const Call& call, Direction direction) {
     const Item* row = Find(category, call.item, Value(call.arg2));
     if (row == nullptr)
         return Refused;
-    return std::visit([&](const auto& handler) { return direction(handler, call); },
-                      row->handler);
+    return std::visit([&](const auto& handler) { return direction(handler, call); }, row->handler);
 }
 
 } // namespace

@@ -11,10 +11,6 @@ constexpr int DiskSlot = 1;
 constexpr int GeometrySlot = 3;
 constexpr int ConfigSlot = 4;
 
-Answer Command(KROLIB_UI_MENU sub, std::intptr_t value) {
-    return Raise(CommandSlot, KROLIB_UI_EVENT_COMMAND, sub, value, 0, 0);
-}
-
 Answer Config(KROLIB_UI_CONFIG category, std::intptr_t item, std::intptr_t value,
               std::intptr_t value2 = 0) {
     return Raise(ConfigSlot, KROLIB_UI_EVENT_CONFIG, category, item, value, value2);
@@ -26,21 +22,13 @@ std::intptr_t Text(const QByteArray& text) {
 
 } // namespace
 
-bool CommandAttached() { return IsAttached(CommandSlot); }
-
-Answer FullScreen() { return Command(KROLIB_UI_MENU_FULLSCREEN, 0); }
-Answer WindowSize(KROLIB_UI_MENU_WINDOW_TYPE size) { return Command(KROLIB_UI_MENU_WINDOW, size); }
-Answer Frame(KROLIB_UI_MENU_FRAME_TYPE frame) { return Command(KROLIB_UI_MENU_FRAME, frame); }
-Answer GameSpeed(KROLIB_UI_MENU_GAMESPEED_TYPE speed) {
-    return Command(KROLIB_UI_MENU_GAMESPEED, speed);
+bool CommandAttached() {
+    return IsAttached(CommandSlot);
 }
-Answer SaveFileManager() { return Command(KROLIB_UI_MENU_SAVEFILEMANAGER, 0); }
-Answer QuickSave(int slot) { return Command(KROLIB_UI_MENU_QUICKSAVE, slot); }
-Answer QuickLoad(int slot) { return Command(KROLIB_UI_MENU_QUICKLOAD, slot); }
-Answer MouseCapture(bool capture) { return Command(KROLIB_UI_MENU_MOUSE, capture ? 1 : 0); }
-Answer Pause(bool pause) { return Command(KROLIB_UI_MENU_PAUSE, pause ? 1 : 0); }
-Answer Reset() { return Command(KROLIB_UI_MENU_RESET, 0); }
-Answer Quit() { return Command(KROLIB_UI_MENU_QUIT, 0); }
+
+Answer Command(KROLIB_UI_MENU sub, std::intptr_t value) {
+    return Raise(CommandSlot, KROLIB_UI_EVENT_COMMAND, sub, value, 0, 0);
+}
 
 Answer DiskChosen(int drive, int position) {
     return Raise(DiskSlot, KROLIB_UI_EVENT_DISK, 0, drive, position, 0);
@@ -81,17 +69,19 @@ Answer JoypadAssignTypeChanged(int pad, int button, std::uint32_t type) {
                   type);
 }
 Answer JoypadAssignOption1Changed(int pad, int button, std::uint32_t option1) {
-    return Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION1,
-                  PackPad({pad, button}), option1);
+    return Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION1, PackPad({pad, button}),
+                  option1);
 }
 Answer JoypadAssignOption2Changed(int pad, int button, std::uint32_t option2) {
-    return Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION2,
-                  PackPad({pad, button}), option2);
+    return Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION2, PackPad({pad, button}),
+                  option2);
 }
 Answer QuickSaveChanged(bool on) {
     return Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_QUICKSAVE, on ? 1 : 0);
 }
-Answer QuickSaveErase() { return Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_QUICKSAVE_ERASE, 0); }
+Answer QuickSaveErase() {
+    return Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_QUICKSAVE_ERASE, 0);
+}
 Answer ScreenCaptureKeyChanged(std::uint32_t hotkey) {
     return Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_KEY, hotkey);
 }
@@ -119,7 +109,9 @@ Answer ResetFDSelectChanged(bool on) {
 Answer FullScreenModeChanged(int index) {
     return Config(KROLIB_UI_CONFIG_GRAPHICS, KROLIB_UI_GRAPHICS_FULLSCREEN_MODE, index);
 }
-Answer DipChanged(int bank, int bits) { return Config(KROLIB_UI_CONFIG_DIPSWITCH, bank, bits); }
+Answer DipChanged(int bank, int bits) {
+    return Config(KROLIB_UI_CONFIG_DIPSWITCH, bank, bits);
+}
 
 Answer SoundReinit(std::uint32_t mask, std::uintptr_t dialogHandle) {
     return Raise(ConfigSlot, KROLIB_UI_EVENT_SOUND_REINIT, mask,

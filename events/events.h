@@ -14,18 +14,9 @@ namespace kroui::events {
 // user commands and status-bar clicks.
 bool CommandAttached();
 
-// Code 0, user command, slot 0: (sub-code, value, 0, 0).
-Answer FullScreen();
-Answer WindowSize(KROLIB_UI_MENU_WINDOW_TYPE size);
-Answer Frame(KROLIB_UI_MENU_FRAME_TYPE frame);
-Answer GameSpeed(KROLIB_UI_MENU_GAMESPEED_TYPE speed);
-Answer SaveFileManager();
-Answer QuickSave(int slot);
-Answer QuickLoad(int slot);
-Answer MouseCapture(bool capture);
-Answer Pause(bool pause);
-Answer Reset();
-Answer Quit();
+// Code 0, user command, slot 0: (sub-code, value, 0, 0). The value is the menu value, the
+// quick-save slot, or 1 and 0 for capture/release and pause/resume.
+Answer Command(KROLIB_UI_MENU sub, std::intptr_t value = 0);
 
 // Code 1, disk chosen, slot 1: (0, drive, position or -1, 0).
 Answer DiskChosen(int drive, int position);

@@ -68,17 +68,46 @@ KROLIB_UI_MENU_WINDOW_TYPE MainForm::WindowType() const {
     return KROLIB_UI_WINDOW_X1;
 }
 
-void MainForm::CheckFullScreenMenu() {
-    CheckMark(KROLIB_UI_MENU_FULLSCREEN, FullScreenMark);
+int MainForm::MenuMark(KROLIB_UI_MENU group) const {
+    switch (group) {
+    case KROLIB_UI_MENU_FULLSCREEN:
+        return IsFullScreen() ? 1 : 0;
+    case KROLIB_UI_MENU_WINDOW:
+        return WindowType();
+    case KROLIB_UI_MENU_FRAME:
+        return FrameType();
+    default:
+        return GameSpeedType();
+    }
 }
-void MainForm::CheckWindowVGAMenu() {
-    CheckMark(KROLIB_UI_MENU_FULLSCREEN, WindowMark(KROLIB_UI_WINDOW_X1));
+
+bool MainForm::CheckMenuMark(KROLIB_UI_MENU group, int value) {
+    switch (group) {
+    case KROLIB_UI_MENU_FULLSCREEN:
+        CheckMark(group, FullScreenMark);
+        return true;
+    case KROLIB_UI_MENU_WINDOW:
+        if (value < 0 || value >= static_cast<int>(std::size(WindowSizes)))
+            return false;
+        CheckMark(KROLIB_UI_MENU_FULLSCREEN, WindowMark(WindowSizes[value].type));
+        return true;
+    default:
+        if (value < 0 || value >= static_cast<int>(MarkItems(group).size()))
+            return false;
+        CheckMark(group, value);
+        return true;
+    }
 }
-void MainForm::CheckWindowSVGAMenu() {
-    CheckMark(KROLIB_UI_MENU_FULLSCREEN, WindowMark(KROLIB_UI_WINDOW_X1_25));
-}
-void MainForm::CheckWindowXGAMenu() {
-    CheckMark(KROLIB_UI_MENU_FULLSCREEN, WindowMark(KROLIB_UI_WINDOW_X1_6));
+
+void MainForm::ChooseMenuMark(KROLIB_UI_MENU group, int value) {
+    const int count = group == KROLIB_UI_MENU_WINDOW ? static_cast<int>(std::size(WindowSizes))
+                                                     : static_cast<int>(MarkItems(group).size());
+    if (group == KROLIB_UI_MENU_FULLSCREEN || value < 0 || value >= count)
+        return;
+    if (group == KROLIB_UI_MENU_WINDOW)
+        ChooseWindowSize(static_cast<KROLIB_UI_MENU_WINDOW_TYPE>(value));
+    else
+        ChooseFrequencyOrSpeed(group, value);
 }
 
 // The heights the window's layout gives the bars, laid out now if the toolkit deferred it (it
@@ -267,8 +296,8 @@ void MainForm::FullScreenMenuItem_Click() {
         return;
     Window.Location = geometry().topLeft();
     // A refusal keeps the old marks; the presentation changes all the same.
-    if (events::FullScreen() == Answer::Accepted)
-        CheckFullScreenMenu();
+    if (events::Command(KROLIB_UI_MENU_FULLSCREEN) == Answer::Accepted)
+        CheckMenuMark(KROLIB_UI_MENU_FULLSCREEN);
     EnterFullScreen();
 }
 
@@ -277,7 +306,7 @@ void MainForm::ChooseWindowSize(KROLIB_UI_MENU_WINDOW_TYPE type) {
     if (MarkItems(KROLIB_UI_MENU_FULLSCREEN)[WindowMark(type)]->isChecked() ||
         !events::CommandAttached())
         return;
-    if (events::WindowSize(type) != Answer::Accepted)
+    if (events::Command(KROLIB_UI_MENU_WINDOW, type) != Answer::Accepted)
         return;
     const bool wasFullScreen = IsFullScreen();
     CheckMark(KROLIB_UI_MENU_FULLSCREEN, WindowMark(type));
@@ -286,16 +315,6 @@ void MainForm::ChooseWindowSize(KROLIB_UI_MENU_WINDOW_TYPE type) {
     Game.Ratio = row.ratio;
     SizeForPicture(geometry::Magnified(Game.Width, Game.Ratio),
                    geometry::Magnified(Game.Height, Game.Ratio));
-}
-
-void MainForm::WindowVGAMenuItem_Click() {
-    ChooseWindowSize(KROLIB_UI_WINDOW_X1);
-}
-void MainForm::WindowSVGAMenuItem_Click() {
-    ChooseWindowSize(KROLIB_UI_WINDOW_X1_25);
-}
-void MainForm::WindowXGAMenuItem_Click() {
-    ChooseWindowSize(KROLIB_UI_WINDOW_X1_6);
 }
 
 } // namespace kroui

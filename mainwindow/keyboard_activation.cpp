@@ -37,7 +37,7 @@ struct AltCommand {
 
 void ToggleFullScreen(MainForm& form) {
     if (form.IsFullScreen())
-        form.WindowVGAMenuItem_Click();
+        form.ChooseMenuMark(KROLIB_UI_MENU_WINDOW, KROLIB_UI_WINDOW_X1);
     else
         form.FullScreenMenuItem_Click();
 }
@@ -225,7 +225,7 @@ void MainForm::MainForm_Closing() {
     MenuWatch->blockSignals(true);
     setEnabled(false);
     if (events::CommandAttached())
-        events::Quit();
+        events::Command(KROLIB_UI_MENU_QUIT);
     MainForm_Closed();
 }
 

@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <variant>
+
 namespace kroui {
 namespace {
 
@@ -143,35 +145,57 @@ QMenu* MainForm::AddMenu(QMenu* parent, const char* name, const QString& text) {
     return menu;
 }
 
-QAction* MainForm::AddItem(QMenu* parent, const char* name, const QString& text,
-                           void (MainForm::*handler)()) {
-    auto* item = new QAction(text, parent ? static_cast<QObject*>(parent) : MainMenu);
-    item->setObjectName(QString::fromLatin1(name));
-    if (parent)
-        parent->addAction(item);
-    else
-        MainMenu->addAction(item);
-    // Items never check themselves: undo the toolkit's toggle, then leave the bar and run.
-    connect(item, &QAction::triggered, this, [this, item, handler](bool checked) {
-        if (item->isCheckable())
-            item->setChecked(!checked);
-        MenuWatch->LeaveNow();
-        (this->*handler)();
-    });
-    return item;
-}
-
-// The menu bar as rows in bar order: a menu, an item with its command, or the separator
-// that pushes the items after it to the right edge. The right-hand group is inserted in the
-// order it reads: マウス, 一時停止, 終了.
+// The menu bar as rows in bar order: a menu, an item with what it does, or the separator that
+// pushes the items after it to the right edge. The right-hand group is inserted in the order it
+// reads: マウス, 一時停止, 終了.
 struct MainForm::MenuRow {
+    // A mark of a group: asks the host for its value, then moves the mark.
+    struct Mark {
+        KROLIB_UI_MENU group;
+        int value;
+    };
+    // Only tells the host; its answer changes nothing.
+    struct Tell {
+        KROLIB_UI_MENU sub;
+        int value = 0;
+    };
+    using Command = std::variant<std::monostate, Mark, Tell, void (MainForm::*)()>;
+
     QMenu* MainForm::*menu = nullptr;
     QAction* MainForm::*item = nullptr;
     const char* name = nullptr; // the member's name, also the object name
     const char* text = nullptr;
     QMenu* MainForm::*parent = nullptr; // none: the bar itself
-    void (MainForm::*handler)() = nullptr;
+    Command command{};
 };
+
+QAction* MainForm::AddItem(QMenu* parent, const MenuRow& row) {
+    auto* item =
+        new QAction(QString::fromUtf8(row.text), parent ? static_cast<QObject*>(parent) : MainMenu);
+    item->setObjectName(QString::fromLatin1(row.name));
+    if (parent)
+        parent->addAction(item);
+    else
+        MainMenu->addAction(item);
+    // Items never check themselves: undo the toolkit's toggle, then leave the bar and run.
+    connect(item, &QAction::triggered, this, [this, item, &row](bool checked) {
+        if (item->isCheckable())
+            item->setChecked(!checked);
+        MenuWatch->LeaveNow();
+        RunCommand(row);
+    });
+    return item;
+}
+
+void MainForm::RunCommand(const MenuRow& row) {
+    if (const auto* mark = std::get_if<MenuRow::Mark>(&row.command))
+        ChooseMenuMark(mark->group, mark->value);
+    else if (const auto* tell = std::get_if<MenuRow::Tell>(&row.command)) {
+        if (events::CommandAttached())
+            events::Command(tell->sub, tell->value);
+    } else if (const auto* handler = std::get_if<void (MainForm::*)()>(&row.command))
+        (this->*(*handler))();
+}
 
 // The member and its object name, written once.
 #define KROUI_MENU(member) .menu = &MainForm::member, .name = #member
@@ -179,54 +203,45 @@ struct MainForm::MenuRow {
 
 std::span<const MainForm::MenuRow> MainForm::MenuRows() {
     using F = MainForm;
+    using Mark = MenuRow::Mark;
+    using Tell = MenuRow::Tell;
+    constexpr auto Display = &F::DisplayModeMenuItem, Sizes = &F::WindowMenuItem,
+                   Settings = &F::ConfigMenuItem, Frames = &F::FrameMenuItem,
+                   Speeds = &F::GSpeedMenuItem, Control = &F::ControlMenuItem;
+    // clang-format off
     static const MenuRow rows[] = {
         {KROUI_MENU(DisplayModeMenuItem), .text = "画面モード"},
-        {KROUI_ITEM(FullScreenMenuItem), .text = "フルスクリーン",
-         .parent = &F::DisplayModeMenuItem, .handler = &F::FullScreenMenuItem_Click},
-        {KROUI_MENU(WindowMenuItem), .text = "ウインドウ", .parent = &F::DisplayModeMenuItem},
-        {KROUI_ITEM(WindowVGAMenuItem), .text = "標準", .parent = &F::WindowMenuItem,
-         .handler = &F::WindowVGAMenuItem_Click},
-        {KROUI_ITEM(WindowSVGAMenuItem), .text = "拡大(1.25倍)", .parent = &F::WindowMenuItem,
-         .handler = &F::WindowSVGAMenuItem_Click},
-        {KROUI_ITEM(WindowXGAMenuItem), .text = "拡大(1.6倍)", .parent = &F::WindowMenuItem,
-         .handler = &F::WindowXGAMenuItem_Click},
+        {KROUI_ITEM(FullScreenMenuItem), .text = "フルスクリーン", .parent = Display, .command = &F::FullScreenMenuItem_Click},
+        {KROUI_MENU(WindowMenuItem), .text = "ウインドウ", .parent = Display},
+        {KROUI_ITEM(WindowVGAMenuItem), .text = "標準", .parent = Sizes, .command = Mark{KROLIB_UI_MENU_WINDOW, KROLIB_UI_WINDOW_X1}},
+        {KROUI_ITEM(WindowSVGAMenuItem), .text = "拡大(1.25倍)", .parent = Sizes, .command = Mark{KROLIB_UI_MENU_WINDOW, KROLIB_UI_WINDOW_X1_25}},
+        {KROUI_ITEM(WindowXGAMenuItem), .text = "拡大(1.6倍)", .parent = Sizes, .command = Mark{KROLIB_UI_MENU_WINDOW, KROLIB_UI_WINDOW_X1_6}},
 
         {KROUI_MENU(ConfigMenuItem), .text = "設定"},
-        {KROUI_MENU(FrameMenuItem), .text = "画面描き換え頻度", .parent = &F::ConfigMenuItem},
-        {KROUI_ITEM(FrameAutoMenuItem), .text = "自動", .parent = &F::FrameMenuItem,
-         .handler = &F::FrameAutoMenuItem_Click},
-        {KROUI_ITEM(FrameLowMenuItem), .text = "低", .parent = &F::FrameMenuItem,
-         .handler = &F::FrameLowMenuItem_Click},
-        {KROUI_ITEM(FrameMiddleMenuItem), .text = "中", .parent = &F::FrameMenuItem,
-         .handler = &F::FrameMiddleMenuItem_Click},
-        {KROUI_ITEM(FrameHighMenuItem), .text = "高", .parent = &F::FrameMenuItem,
-         .handler = &F::FrameHighMenuItem_Click},
-        {KROUI_MENU(GSpeedMenuItem), .text = "ゲームスピード", .parent = &F::ConfigMenuItem},
-        {KROUI_ITEM(GSpeedX_5MenuItem), .text = "x0.5", .parent = &F::GSpeedMenuItem,
-         .handler = &F::GSpeedX_5MenuItem_Click},
-        {KROUI_ITEM(GSpeedX1MenuItem), .text = "x1", .parent = &F::GSpeedMenuItem,
-         .handler = &F::GSpeedX1MenuItem_Click},
-        {KROUI_ITEM(GSpeedX2MenuItem), .text = "x2", .parent = &F::GSpeedMenuItem,
-         .handler = &F::GSpeedX2MenuItem_Click},
-        {KROUI_ITEM(GSpeedX4MenuItem), .text = "x4", .parent = &F::GSpeedMenuItem,
-         .handler = &F::GSpeedX4MenuItem_Click},
-        {KROUI_ITEM(EnvConfigMenuItem), .text = "環境設定", .parent = &F::ConfigMenuItem,
-         .handler = &F::EnvConfigMenuItem_Click},
-        {KROUI_ITEM(SaveFileManagerMenuItem), .text = "セーブファイルマネージャ",
-         .parent = &F::ConfigMenuItem, .handler = &F::SaveFileManagerMenuItem_Click},
+        {KROUI_MENU(FrameMenuItem), .text = "画面描き換え頻度", .parent = Settings},
+        {KROUI_ITEM(FrameAutoMenuItem), .text = "自動", .parent = Frames, .command = Mark{KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_AUTO}},
+        {KROUI_ITEM(FrameLowMenuItem), .text = "低", .parent = Frames, .command = Mark{KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_LOW}},
+        {KROUI_ITEM(FrameMiddleMenuItem), .text = "中", .parent = Frames, .command = Mark{KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_MIDDLE}},
+        {KROUI_ITEM(FrameHighMenuItem), .text = "高", .parent = Frames, .command = Mark{KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_HIGH}},
+        {KROUI_MENU(GSpeedMenuItem), .text = "ゲームスピード", .parent = Settings},
+        {KROUI_ITEM(GSpeedX_5MenuItem), .text = "x0.5", .parent = Speeds, .command = Mark{KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X0_5}},
+        {KROUI_ITEM(GSpeedX1MenuItem), .text = "x1", .parent = Speeds, .command = Mark{KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X1}},
+        {KROUI_ITEM(GSpeedX2MenuItem), .text = "x2", .parent = Speeds, .command = Mark{KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X2}},
+        {KROUI_ITEM(GSpeedX4MenuItem), .text = "x4", .parent = Speeds, .command = Mark{KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X4}},
+        {KROUI_ITEM(EnvConfigMenuItem), .text = "環境設定", .parent = Settings, .command = &F::EnvConfigMenuItem_Click},
+        {KROUI_ITEM(SaveFileManagerMenuItem), .text = "セーブファイルマネージャ", .parent = Settings, .command = Tell{KROLIB_UI_MENU_SAVEFILEMANAGER}},
 
         {KROUI_MENU(QuickSaveMenuItem), .text = "クイックセーブ"},
         {KROUI_MENU(QuickLoadMenuItem), .text = "クイックロード"},
 
         {}, // the separator
-        {KROUI_ITEM(MouseMenuItem), .text = "マウス", .handler = &F::MouseMenuItem_Click},
-        {KROUI_ITEM(PauseMenuItem), .text = "一時停止", .handler = &F::PauseMenuItem_Click},
+        {KROUI_ITEM(MouseMenuItem), .text = "マウス", .command = &F::MouseMenuItem_Click},
+        {KROUI_ITEM(PauseMenuItem), .text = "一時停止", .command = &F::PauseMenuItem_Click},
         {KROUI_MENU(ControlMenuItem), .text = "終了"},
-        {KROUI_ITEM(RestartMenuItem), .text = "リセットする", .parent = &F::ControlMenuItem,
-         .handler = &F::RestartMenuItem_Click},
-        {KROUI_ITEM(ExitMenuItem), .text = "ゲーム終了", .parent = &F::ControlMenuItem,
-         .handler = &F::ExitMenuItem_Click},
+        {KROUI_ITEM(RestartMenuItem), .text = "リセットする", .parent = Control, .command = &F::RestartMenuItem_Click},
+        {KROUI_ITEM(ExitMenuItem), .text = "ゲーム終了", .parent = Control, .command = &F::ExitMenuItem_Click},
     };
+    // clang-format on
     return rows;
 }
 
@@ -248,9 +263,11 @@ void MainForm::BuildMenu() {
         const QString text = QString::fromUtf8(row.text);
         if (row.menu)
             this->*row.menu = AddMenu(parent, row.name, text);
-        else if (row.item)
-            this->*row.item = AddItem(parent, row.name, text, row.handler);
-        else
+        else if (row.name) {
+            QAction* item = AddItem(parent, row);
+            if (row.item)
+                this->*row.item = item;
+        } else
             MainMenu->addSeparator();
     }
     setMenuBar(MainMenu);

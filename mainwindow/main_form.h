@@ -50,23 +50,16 @@ public:
     bool SetGameViewSize(int width, int height);
     bool GetGameViewRect(KROLIB_UI_RECT* rect);
 
-    // Display-mode, frequency and speed marks (category 1).
+    // Display-mode, frequency and speed marks (category 1). A group is the menu item that names
+    // it: full screen (no value), window size, refresh frequency or game speed.
     bool IsFullScreen() const;
     KROLIB_UI_MENU_WINDOW_TYPE WindowType() const;
-    void CheckFullScreenMenu();
-    void CheckWindowVGAMenu();
-    void CheckWindowSVGAMenu();
-    void CheckWindowXGAMenu();
     KROLIB_UI_MENU_FRAME_TYPE FrameType() const;
-    void CheckFrameAutoMenu();
-    void CheckFrameLowMenu();
-    void CheckFrameMiddleMenu();
-    void CheckFrameHighMenu();
     KROLIB_UI_MENU_GAMESPEED_TYPE GameSpeedType() const;
-    void CheckGSpeedX_5Menu();
-    void CheckGSpeedX1Menu();
-    void CheckGSpeedX2Menu();
-    void CheckGSpeedX4Menu();
+    // The full-screen mark as 1 or 0, or the group's checked value.
+    int MenuMark(KROLIB_UI_MENU group) const;
+    // Checks the group's value and unchecks the rest of its items; false for a value outside it.
+    bool CheckMenuMark(KROLIB_UI_MENU group, int value = 0);
     void SetQuickMenu(int index, const std::int64_t* time);
     void EnableQuickMenu(bool enable);
     void EnableMouseMenu(bool enable);
@@ -88,21 +81,11 @@ public:
     void EnterFullScreen();
     void EnterWindowed();
 
-    // Player commands; each asks the host first.
+    // Player commands; each asks the host first. A window-size, frequency or speed item asks
+    // for its value and moves the mark on acceptance (a window size also resizes).
+    void ChooseMenuMark(KROLIB_UI_MENU group, int value);
     void FullScreenMenuItem_Click();
-    void WindowVGAMenuItem_Click();
-    void WindowSVGAMenuItem_Click();
-    void WindowXGAMenuItem_Click();
-    void FrameAutoMenuItem_Click();
-    void FrameLowMenuItem_Click();
-    void FrameMiddleMenuItem_Click();
-    void FrameHighMenuItem_Click();
-    void GSpeedX_5MenuItem_Click();
-    void GSpeedX1MenuItem_Click();
-    void GSpeedX2MenuItem_Click();
-    void GSpeedX4MenuItem_Click();
     void EnvConfigMenuItem_Click();
-    void SaveFileManagerMenuItem_Click();
     void QuickSaveMenuItem_Click(QAction* sender);
     void QuickLoadMenuItem_Click(QAction* sender);
     void MouseMenuItem_Click();
@@ -256,8 +239,8 @@ private:
     struct MenuRow;
     static std::span<const MenuRow> MenuRows();
     QMenu* AddMenu(QMenu* parent, const char* name, const QString& text);
-    QAction* AddItem(QMenu* parent, const char* name, const QString& text,
-                     void (MainForm::*handler)());
+    QAction* AddItem(QMenu* parent, const MenuRow& row);
+    void RunCommand(const MenuRow& row);
 
     // One notification per change of position and per change of client size, whatever caused
     // it; the toolkit defers these events while the window is hidden, so operations call this.
@@ -279,10 +262,10 @@ private:
     QMargins WindowFrame();
 
     void ChooseWindowSize(KROLIB_UI_MENU_WINDOW_TYPE size);
+    void ChooseFrequencyOrSpeed(KROLIB_UI_MENU group, int value);
     // The four items of a mark group: display mode, refresh frequency or game speed.
     std::array<QAction*, 4> MarkItems(KROLIB_UI_MENU group) const;
     void CheckMark(KROLIB_UI_MENU group, int value);
-    void ChooseMark(KROLIB_UI_MENU group, int value);
     void AutomaticPause();
     void AutomaticResume();
     void ToggleIndicator(KROLIB_UI_STATUS_TYPE type);

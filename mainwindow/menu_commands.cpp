@@ -40,14 +40,14 @@ int SlotOf(const std::array<QAction*, 10>& items, const QAction* sender) {
 void MainForm::AutomaticPause() {
     if (Status.Pause || !events::CommandAttached())
         return;
-    if (events::Pause(true) == Answer::Accepted)
+    if (events::Command(KROLIB_UI_MENU_PAUSE, 1) == Answer::Accepted)
         SetStatus(KROLIB_UI_STATUS_PAUSE, KROLIB_UI_STATUS_ACTIVE);
 }
 
 void MainForm::AutomaticResume() {
     if (Window.Pause || !Status.Pause || !events::CommandAttached())
         return;
-    if (events::Pause(false) == Answer::Accepted)
+    if (events::Command(KROLIB_UI_MENU_PAUSE, 0) == Answer::Accepted)
         SetStatus(KROLIB_UI_STATUS_PAUSE, KROLIB_UI_STATUS_INACTIVE);
 }
 
@@ -62,66 +62,12 @@ KROLIB_UI_MENU_GAMESPEED_TYPE MainForm::GameSpeedType() const {
                        : static_cast<KROLIB_UI_MENU_GAMESPEED_TYPE>(checked);
 }
 
-void MainForm::CheckFrameAutoMenu() {
-    CheckMark(KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_AUTO);
-}
-void MainForm::CheckFrameLowMenu() {
-    CheckMark(KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_LOW);
-}
-void MainForm::CheckFrameMiddleMenu() {
-    CheckMark(KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_MIDDLE);
-}
-void MainForm::CheckFrameHighMenu() {
-    CheckMark(KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_HIGH);
-}
-void MainForm::CheckGSpeedX_5Menu() {
-    CheckMark(KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X0_5);
-}
-void MainForm::CheckGSpeedX1Menu() {
-    CheckMark(KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X1);
-}
-void MainForm::CheckGSpeedX2Menu() {
-    CheckMark(KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X2);
-}
-void MainForm::CheckGSpeedX4Menu() {
-    CheckMark(KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X4);
-}
-
-// The eight frequency and speed commands: ask, and move the mark only on acceptance.
-void MainForm::ChooseMark(KROLIB_UI_MENU group, int value) {
+// The frequency and speed commands: ask, and move the mark only on acceptance.
+void MainForm::ChooseFrequencyOrSpeed(KROLIB_UI_MENU group, int value) {
     if (MarkItems(group)[value]->isChecked() || !events::CommandAttached())
         return;
-    const Answer answer =
-        group == KROLIB_UI_MENU_FRAME
-            ? events::Frame(static_cast<KROLIB_UI_MENU_FRAME_TYPE>(value))
-            : events::GameSpeed(static_cast<KROLIB_UI_MENU_GAMESPEED_TYPE>(value));
-    if (answer == Answer::Accepted)
+    if (events::Command(group, value) == Answer::Accepted)
         CheckMark(group, value);
-}
-
-void MainForm::FrameAutoMenuItem_Click() {
-    ChooseMark(KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_AUTO);
-}
-void MainForm::FrameLowMenuItem_Click() {
-    ChooseMark(KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_LOW);
-}
-void MainForm::FrameMiddleMenuItem_Click() {
-    ChooseMark(KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_MIDDLE);
-}
-void MainForm::FrameHighMenuItem_Click() {
-    ChooseMark(KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_HIGH);
-}
-void MainForm::GSpeedX_5MenuItem_Click() {
-    ChooseMark(KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X0_5);
-}
-void MainForm::GSpeedX1MenuItem_Click() {
-    ChooseMark(KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X1);
-}
-void MainForm::GSpeedX2MenuItem_Click() {
-    ChooseMark(KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X2);
-}
-void MainForm::GSpeedX4MenuItem_Click() {
-    ChooseMark(KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X4);
 }
 
 QMargins MainForm::WindowFrame() {
@@ -150,11 +96,6 @@ void MainForm::EnvConfigMenuItem_Click() {
     delete SettingsDialog;
     SettingsDialog = nullptr;
     AutomaticResume();
-}
-
-void MainForm::SaveFileManagerMenuItem_Click() {
-    if (events::CommandAttached())
-        events::SaveFileManager();
 }
 
 QAction* MainForm::CreateQuickMenu(int index) {
@@ -204,14 +145,14 @@ void MainForm::EnableQuickMenu(bool enable) {
 void MainForm::QuickSaveMenuItem_Click(QAction* sender) {
     const int slot = SlotOf(QuickSaveItems, sender);
     if (slot >= 0 && events::CommandAttached())
-        events::QuickSave(slot);
+        events::Command(KROLIB_UI_MENU_QUICKSAVE, slot);
 }
 
 void MainForm::QuickLoadMenuItem_Click(QAction* sender) {
     const int slot = SlotOf(QuickLoadItems, sender);
     if (slot < 0 || !events::CommandAttached())
         return;
-    if (events::QuickLoad(slot) != Answer::Accepted)
+    if (events::Command(KROLIB_UI_MENU_QUICKLOAD, slot) != Answer::Accepted)
         return;
     // A loaded game always runs.
     Window.Pause = false;
@@ -231,7 +172,7 @@ void MainForm::MouseMenuItem_Click() {
     if (!MouseMenuItem->isEnabled() || !events::CommandAttached())
         return;
     MouseCursor.Capture = !MouseCursor.Capture;
-    events::MouseCapture(MouseCursor.Capture);
+    events::Command(KROLIB_UI_MENU_MOUSE, MouseCursor.Capture ? 1 : 0);
 }
 
 // While the window holds the game paused on its own, the command only records the player's
@@ -240,7 +181,7 @@ void MainForm::PauseMenuItem_Click() {
     const bool mayAsk = m_Store.BackgroundRun() || Window.Active;
     if (mayAsk && Window.Pause == Status.Pause && events::CommandAttached()) {
         const bool pause = !Window.Pause;
-        if (events::Pause(pause) == Answer::Accepted)
+        if (events::Command(KROLIB_UI_MENU_PAUSE, pause ? 1 : 0) == Answer::Accepted)
             SetStatus(KROLIB_UI_STATUS_PAUSE,
                       pause ? KROLIB_UI_STATUS_ACTIVE : KROLIB_UI_STATUS_INACTIVE);
     }
@@ -252,9 +193,9 @@ void MainForm::RestartMenuItem_Click() {
     const platform::Reply reply = platform::AskYesNo(this, QStringLiteral("リセットを行いますか？"),
                                                      QStringLiteral("リセット"));
     if (reply == platform::Reply::Yes && events::CommandAttached() &&
-        events::Reset() == Answer::Accepted) {
+        events::Command(KROLIB_UI_MENU_RESET) == Answer::Accepted) {
         Window.Pause = false;
-        if (Status.Pause && events::Pause(false) == Answer::Accepted)
+        if (Status.Pause && events::Command(KROLIB_UI_MENU_PAUSE, 0) == Answer::Accepted)
             SetStatus(KROLIB_UI_STATUS_PAUSE, KROLIB_UI_STATUS_INACTIVE);
     }
     AutomaticResume();
@@ -266,7 +207,7 @@ void MainForm::ExitMenuItem_Click() {
 
 void MainForm::MainMenu_Active() {
     if (events::CommandAttached())
-        events::MouseCapture(false);
+        events::Command(KROLIB_UI_MENU_MOUSE, 0);
     AutomaticPause();
 }
 

@@ -80,12 +80,13 @@ typedef enum KROLIB_RESULT {
 
 /** Event codes. Each is raised through a callback slot (0 to 7), see KROLIB_UI_EVENT_SLOTS. */
 typedef enum KROLIB_UI_EVENT {
-    KROLIB_UI_EVENT_COMMAND = 0,        /* slot 0: (sub-code KROLIB_UI_MENU, value, 0, 0) */
-    KROLIB_UI_EVENT_DISK = 1,           /* slot 1: (0, drive, list position or -1, 0) */
-    KROLIB_UI_EVENT_STATUS_CLICK = 2,   /* slot 0: (KROLIB_UI_STATUS_TYPE, 0, 0, 0) */
-    KROLIB_UI_EVENT_GEOMETRY = 3,       /* slot 3: (KROLIB_UI_GEOMETRY, 0, 0, 0) */
-    KROLIB_UI_EVENT_CONFIG = 4,         /* slot 4: (category, item, value, value 2) */
-    KROLIB_UI_EVENT_SOUND_REINIT = 7,   /* slot 4: (KROLIB_UI_SOUND_REINIT mask, dialog handle, 0, 0) */
+    KROLIB_UI_EVENT_COMMAND = 0,      /* slot 0: (sub-code KROLIB_UI_MENU, value, 0, 0) */
+    KROLIB_UI_EVENT_DISK = 1,         /* slot 1: (0, drive, list position or -1, 0) */
+    KROLIB_UI_EVENT_STATUS_CLICK = 2, /* slot 0: (KROLIB_UI_STATUS_TYPE, 0, 0, 0) */
+    KROLIB_UI_EVENT_GEOMETRY = 3,     /* slot 3: (KROLIB_UI_GEOMETRY, 0, 0, 0) */
+    KROLIB_UI_EVENT_CONFIG = 4,       /* slot 4: (category, item, value, value 2) */
+    KROLIB_UI_EVENT_SOUND_REINIT =
+        7, /* slot 4: (KROLIB_UI_SOUND_REINIT mask, dialog handle, 0, 0) */
     KROLIB_UI_EVENT_32BIT = KROLIB_ENUM_32BIT,
     KROLIB_UI_EVENT_32BIT_MIN = KROLIB_ENUM_32BIT_MIN
 } KROLIB_UI_EVENT;
@@ -127,21 +128,22 @@ typedef enum KROLIB_UI_SOUND_REINIT {
 
 /** Configuration categories of KROUI_GetConfig, KROUI_SetConfig and the configuration event. */
 typedef enum KROLIB_UI_CONFIG {
-    KROLIB_UI_CONFIG_WINDOW = 0,    /* the main window: KROLIB_UI_WINDOW_ITEM */
-    KROLIB_UI_CONFIG_MENU = 1,      /* menu marks and contents: KROLIB_UI_MENU */
-    KROLIB_UI_CONFIG_DRIVE = 2,     /* disk lists and lamps: KROLIB_UI_DRIVE_ITEM */
-    KROLIB_UI_CONFIG_STATUS = 3,    /* set: Arg1 indicator KROLIB_UI_STATUS_TYPE, Arg2 value
-                                       KROLIB_UI_STATUS; any numbers, always KROLIB_OK. get:
-                                       refused */
-    KROLIB_UI_CONFIG_SOUND = 4,     /* KROLIB_UI_SOUND_ITEM */
-    KROLIB_UI_CONFIG_TENKEY = 5,    /* Arg1 the digit 0 to 9, not an item. get: Arg2 int32_t*
-                                       <- its virtual-key code (0 for another digit). set: Arg2
-                                       value, the virtual-key code (another digit: ignored) */
-    KROLIB_UI_CONFIG_JOYPAD = 6,    /* KROLIB_UI_JOYPAD_ITEM */
-    KROLIB_UI_CONFIG_MISC = 7,      /* KROLIB_UI_MISC_ITEM */
-    KROLIB_UI_CONFIG_SYSTEM = 8,    /* KROLIB_UI_SYSTEM_ITEM */
-    KROLIB_UI_CONFIG_GRAPHICS = 9,  /* KROLIB_UI_GRAPHICS_ITEM */
+    KROLIB_UI_CONFIG_WINDOW = 0,     /* the main window: KROLIB_UI_WINDOW_ITEM */
+    KROLIB_UI_CONFIG_MENU = 1,       /* menu marks and contents: KROLIB_UI_MENU */
+    KROLIB_UI_CONFIG_DRIVE = 2,      /* disk lists and lamps: KROLIB_UI_DRIVE_ITEM */
+    KROLIB_UI_CONFIG_STATUS = 3,     /* set: Arg1 indicator KROLIB_UI_STATUS_TYPE, Arg2 value
+                                        KROLIB_UI_STATUS; any numbers, always KROLIB_OK. get:
+                                        refused */
+    KROLIB_UI_CONFIG_SOUND = 4,      /* KROLIB_UI_SOUND_ITEM */
+    KROLIB_UI_CONFIG_TENKEY = 5,     /* Arg1 the digit 0 to 9, not an item. get: Arg2 int32_t*
+                                        <- its virtual-key code (0 for another digit). set: Arg2
+                                        value, the virtual-key code (another digit: ignored) */
+    KROLIB_UI_CONFIG_JOYPAD = 6,     /* KROLIB_UI_JOYPAD_ITEM */
+    KROLIB_UI_CONFIG_MISC = 7,       /* KROLIB_UI_MISC_ITEM */
+    KROLIB_UI_CONFIG_SYSTEM = 8,     /* KROLIB_UI_SYSTEM_ITEM */
+    KROLIB_UI_CONFIG_GRAPHICS = 9,   /* KROLIB_UI_GRAPHICS_ITEM */
     KROLIB_UI_CONFIG_DIPSWITCH = 10, /* KROLIB_UI_DIP_ITEM */
+    KROLIB_UI_CONFIG_COUNT,          /* one past the last category */
     KROLIB_UI_CONFIG_32BIT = KROLIB_ENUM_32BIT,
     KROLIB_UI_CONFIG_32BIT_MIN = KROLIB_ENUM_32BIT_MIN
 } KROLIB_UI_CONFIG;
@@ -176,6 +178,7 @@ typedef enum KROLIB_UI_WINDOW_ITEM {
                                            ends in "…". Screen readers read it as a label. The
                                            library shows none of its own: a host that never
                                            sets one sees the bars as before */
+    KROLIB_UI_WINDOW_ITEM_COUNT,        /* one past the last item */
     KROLIB_UI_WINDOW_ITEM_32BIT = KROLIB_ENUM_32BIT
 } KROLIB_UI_WINDOW_ITEM;
 
@@ -203,42 +206,46 @@ typedef enum KROLIB_UI_MENU {
     KROLIB_UI_MENU_PAUSE = 9,           /* command only */
     KROLIB_UI_MENU_RESET = 10,          /* command only */
     KROLIB_UI_MENU_QUIT = 11,           /* command only */
+    KROLIB_UI_MENU_COUNT,               /* one past the last item */
     KROLIB_UI_MENU_32BIT = KROLIB_ENUM_32BIT
 } KROLIB_UI_MENU;
 
 /** Category 2 items, all set only; Arg2 is the drive as a value, 0 or 1 (others ignored). */
 typedef enum KROLIB_UI_DRIVE_ITEM {
-    KROLIB_UI_DRIVE_SELECT = 0,         /* set: Arg3 value, the list position to select (raises
-                                           no disk event) */
-    KROLIB_UI_DRIVE_LIST = 1,           /* set: Arg3 list of disk titles, appended */
-    KROLIB_UI_DRIVE_ADD = 2,            /* set: Arg3 string, one title appended */
-    KROLIB_UI_DRIVE_LAMP = 3,           /* set: Arg3 value KROLIB_UI_DRIVESTATUS */
-    KROLIB_UI_DRIVE_LABEL = 4,          /* set: Arg3 string, the drive's label */
-    KROLIB_UI_DRIVE_SWAP = 5,           /* set: puts the second drive first; Arg2, Arg3 not read */
+    KROLIB_UI_DRIVE_SELECT = 0, /* set: Arg3 value, the list position to select (raises
+                                   no disk event) */
+    KROLIB_UI_DRIVE_LIST = 1,   /* set: Arg3 list of disk titles, appended */
+    KROLIB_UI_DRIVE_ADD = 2,    /* set: Arg3 string, one title appended */
+    KROLIB_UI_DRIVE_LAMP = 3,   /* set: Arg3 value KROLIB_UI_DRIVESTATUS */
+    KROLIB_UI_DRIVE_LABEL = 4,  /* set: Arg3 string, the drive's label */
+    KROLIB_UI_DRIVE_SWAP = 5,   /* set: puts the second drive first; Arg2, Arg3 not read */
+    KROLIB_UI_DRIVE_ITEM_COUNT, /* one past the last item */
     KROLIB_UI_DRIVE_ITEM_32BIT = KROLIB_ENUM_32BIT
 } KROLIB_UI_DRIVE_ITEM;
 
 /** Category 4 items. */
 typedef enum KROLIB_UI_SOUND_ITEM {
-    KROLIB_UI_SOUND_QUALITY = 0,        /* get: Arg2 int32_t* <- KROLIB_UI_SOUND_QUALITY_VALUE.
-                                           set: Arg2 value; 4 and above ignored */
-    KROLIB_UI_SOUND_SOURCE = 1,         /* Arg2 value, the sub-item KROLIB_UI_SOUND_SOURCE_ITEM;
-                                           Arg3 as the sub-item says */
-    KROLIB_UI_SOUND_FDDSEEK = 2,        /* floppy seek noise. get: Arg2 int32_t*. set: Arg2 truth */
+    KROLIB_UI_SOUND_QUALITY = 0, /* get: Arg2 int32_t* <- KROLIB_UI_SOUND_QUALITY_VALUE.
+                                    set: Arg2 value; 4 and above ignored */
+    KROLIB_UI_SOUND_SOURCE = 1,  /* Arg2 value, the sub-item KROLIB_UI_SOUND_SOURCE_ITEM;
+                                    Arg3 as the sub-item says */
+    KROLIB_UI_SOUND_FDDSEEK = 2, /* floppy seek noise. get: Arg2 int32_t*. set: Arg2 truth */
+    KROLIB_UI_SOUND_ITEM_COUNT,  /* one past the last item */
     KROLIB_UI_SOUND_ITEM_32BIT = KROLIB_ENUM_32BIT
 } KROLIB_UI_SOUND_ITEM;
 
 /** Sub-items of category 4 item 1, in Arg2. */
 typedef enum KROLIB_UI_SOUND_SOURCE_ITEM {
-    KROLIB_UI_SOUND_SOURCE_BEEP = 0,    /* get: Arg3 int32_t*. set: Arg3 truth */
-    KROLIB_UI_SOUND_SOURCE_FM = 1,      /* get: Arg3 int32_t*. set: Arg3 truth */
-    KROLIB_UI_SOUND_SOURCE_MIDI = 2,    /* get: Arg3 int32_t*. set: Arg3 truth */
+    KROLIB_UI_SOUND_SOURCE_BEEP = 0,             /* get: Arg3 int32_t*. set: Arg3 truth */
+    KROLIB_UI_SOUND_SOURCE_FM = 1,               /* get: Arg3 int32_t*. set: Arg3 truth */
+    KROLIB_UI_SOUND_SOURCE_MIDI = 2,             /* get: Arg3 int32_t*. set: Arg3 truth */
     KROLIB_UI_SOUND_SOURCE_MIDI_DEVICE_LIST = 3, /* set: Arg3 list of device names */
     KROLIB_UI_SOUND_SOURCE_MIDI_DEVICE = 4,      /* get: Arg3 char* buffer of at least
                                                     KROLIB_UI_MIDI_DEVICE_BUFFER bytes <- the
                                                     name ("" when none). set: Arg3 string */
     KROLIB_UI_SOUND_SOURCE_BEEP_UNAVAILABLE = 5, /* set: the beep source is not offered; Arg3 not
                                                     read, nothing clears it */
+    KROLIB_UI_SOUND_SOURCE_ITEM_COUNT,           /* one past the last sub-item */
     KROLIB_UI_SOUND_SOURCE_ITEM_32BIT = KROLIB_ENUM_32BIT
 } KROLIB_UI_SOUND_SOURCE_ITEM;
 
@@ -249,46 +256,48 @@ typedef enum KROLIB_UI_SOUND_SOURCE_ITEM {
 /** Category 6 items. A pad address outside the table (pad above 1, button above 9) reads 0 and
  * writes nothing. */
 typedef enum KROLIB_UI_JOYPAD_ITEM {
-    KROLIB_UI_JOYPAD_ENABLE = 0,        /* gamepads in use. get: Arg2 int32_t*. set: Arg2 truth */
-    KROLIB_UI_JOYPAD_ASSIGN_TYPE = 1,   /* Arg2 pad. get: Arg3 int32_t* <-
-                                           KROLIB_UI_ASSIGN_TYPE_VALUE. set: Arg3 value */
+    KROLIB_UI_JOYPAD_ENABLE = 0,         /* gamepads in use. get: Arg2 int32_t*. set: Arg2 truth */
+    KROLIB_UI_JOYPAD_ASSIGN_TYPE = 1,    /* Arg2 pad. get: Arg3 int32_t* <-
+                                            KROLIB_UI_ASSIGN_TYPE_VALUE. set: Arg3 value */
     KROLIB_UI_JOYPAD_ASSIGN_OPTION1 = 2, /* Arg2 pad. get: Arg3 int32_t* <- option 1 (virtual-key
                                             code or joystick id). set: Arg3 value */
     KROLIB_UI_JOYPAD_ASSIGN_OPTION2 = 3, /* Arg2 pad. get: Arg3 int32_t* <- option 2 (0 or input
                                             index). set: Arg3 value */
-    KROLIB_UI_JOYPAD_NUM = 4,           /* number of gamepads. get: Arg2 int32_t*. set: Arg2 value */
-    KROLIB_UI_JOYPAD_BUTTONS = 5,       /* fire buttons per gamepad. get: Arg2 int32_t*. set: Arg2
-                                           value */
+    KROLIB_UI_JOYPAD_NUM = 4,     /* number of gamepads. get: Arg2 int32_t*. set: Arg2 value */
+    KROLIB_UI_JOYPAD_BUTTONS = 5, /* fire buttons per gamepad. get: Arg2 int32_t*. set: Arg2
+                                     value */
+    KROLIB_UI_JOYPAD_ITEM_COUNT,  /* one past the last item */
     KROLIB_UI_JOYPAD_ITEM_32BIT = KROLIB_ENUM_32BIT
 } KROLIB_UI_JOYPAD_ITEM;
 
 /** Category 7 items. */
 typedef enum KROLIB_UI_MISC_ITEM {
-    KROLIB_UI_MISC_QUICKSAVE = 0,       /* get: Arg2 int32_t*. set: Arg2 truth; the quick-save
-                                           and quick-load menus follow */
-    KROLIB_UI_MISC_QUICKSAVE_ERASE = 1, /* event only: the player erased every quick save */
-    KROLIB_UI_MISC_SCREENCAPTURE_KEY = 2,  /* get: Arg2 int32_t* <- packed hotkey. set: Arg2
-                                              value */
-    KROLIB_UI_MISC_SCREENCAPTURE_TYPE = 3, /* get: Arg2 int32_t* <- KROLIB_UI_GRP_TYPE. set:
-                                              Arg2 value */
-    KROLIB_UI_MISC_SCREENCAPTURE_PNG = 4,  /* get: Arg2 int32_t*. set: Arg2 value, kept at most
-                                              KROLIB_UI_PNG_LEVEL_MAX */
-    KROLIB_UI_MISC_SCREENCAPTURE_JPEG = 5, /* get: Arg2 int32_t*. set: Arg2 value, kept at most
-                                              KROLIB_UI_JPEG_QUALITY_MAX */
-    KROLIB_UI_MISC_SCREENCAPTURE_PATH = 6, /* get: Arg2 char* buffer, Arg3 value its size <- the
-                                              folder with its zero when it fits, else "". set:
-                                              Arg2 string */
-    KROLIB_UI_MISC_MOVIECAPTURE_KEY = 7,   /* get: Arg2 int32_t* <- packed hotkey. set: Arg2
-                                              value */
-    KROLIB_UI_MISC_MOVIECAPTURE_PATH = 8,  /* as KROLIB_UI_MISC_SCREENCAPTURE_PATH */
-    KROLIB_UI_MISC_PRINTSCREEN = 9,        /* set: relays a Print Screen press to the settings
-                                              dialog's capture-hotkey box when it has the focus;
-                                              Arg2, Arg3 not read */
+    KROLIB_UI_MISC_QUICKSAVE = 0,            /* get: Arg2 int32_t*. set: Arg2 truth; the quick-save
+                                                and quick-load menus follow */
+    KROLIB_UI_MISC_QUICKSAVE_ERASE = 1,      /* event only: the player erased every quick save */
+    KROLIB_UI_MISC_SCREENCAPTURE_KEY = 2,    /* get: Arg2 int32_t* <- packed hotkey. set: Arg2
+                                                value */
+    KROLIB_UI_MISC_SCREENCAPTURE_TYPE = 3,   /* get: Arg2 int32_t* <- KROLIB_UI_GRP_TYPE. set:
+                                                Arg2 value */
+    KROLIB_UI_MISC_SCREENCAPTURE_PNG = 4,    /* get: Arg2 int32_t*. set: Arg2 value, kept at most
+                                                KROLIB_UI_PNG_LEVEL_MAX */
+    KROLIB_UI_MISC_SCREENCAPTURE_JPEG = 5,   /* get: Arg2 int32_t*. set: Arg2 value, kept at most
+                                                KROLIB_UI_JPEG_QUALITY_MAX */
+    KROLIB_UI_MISC_SCREENCAPTURE_PATH = 6,   /* get: Arg2 char* buffer, Arg3 value its size <- the
+                                                folder with its zero when it fits, else "". set:
+                                                Arg2 string */
+    KROLIB_UI_MISC_MOVIECAPTURE_KEY = 7,     /* get: Arg2 int32_t* <- packed hotkey. set: Arg2
+                                                value */
+    KROLIB_UI_MISC_MOVIECAPTURE_PATH = 8,    /* as KROLIB_UI_MISC_SCREENCAPTURE_PATH */
+    KROLIB_UI_MISC_PRINTSCREEN = 9,          /* set: relays a Print Screen press to the settings
+                                                dialog's capture-hotkey box when it has the focus;
+                                                Arg2, Arg3 not read */
     KROLIB_UI_MISC_MOVIECAPTURE_RESIZE = 10, /* get: Arg2 int32_t*. set: Arg2 truth */
     KROLIB_UI_MISC_MOVIECAPTURE_WIDTH = 11,  /* get: Arg2 int32_t*. set: Arg2 value */
     KROLIB_UI_MISC_MOVIECAPTURE_HEIGHT = 12, /* get: Arg2 int32_t*. set: Arg2 value */
     KROLIB_UI_MISC_QUICKSAVE_UNAVAILABLE = 13, /* set: quick save is not offered; Arg2 not read,
                                                   nothing clears it */
+    KROLIB_UI_MISC_ITEM_COUNT,                 /* one past the last item */
     KROLIB_UI_MISC_ITEM_32BIT = KROLIB_ENUM_32BIT
 } KROLIB_UI_MISC_ITEM;
 
@@ -301,6 +310,7 @@ typedef enum KROLIB_UI_SYSTEM_ITEM {
     KROLIB_UI_SYSTEM_BACKGROUND_RUN = 0,  /* get: Arg2 int32_t*. set: Arg2 truth */
     KROLIB_UI_SYSTEM_RESET_FD_SELECT = 1, /* get: Arg2 int32_t*. set: Arg2 truth */
     KROLIB_UI_SYSTEM_FD_ENABLE = 2,       /* set: Arg2 truth, the floppy-disk feature */
+    KROLIB_UI_SYSTEM_ITEM_COUNT,          /* one past the last item */
     KROLIB_UI_SYSTEM_ITEM_32BIT = KROLIB_ENUM_32BIT
 } KROLIB_UI_SYSTEM_ITEM;
 
@@ -309,18 +319,20 @@ typedef enum KROLIB_UI_GRAPHICS_ITEM {
     KROLIB_UI_GRAPHICS_FULLSCREEN_MODE_LIST = 0, /* set: Arg2 list of mode names */
     KROLIB_UI_GRAPHICS_FULLSCREEN_MODE = 1,      /* get: Arg2 int32_t* <- list index. set: Arg2
                                                     value */
+    KROLIB_UI_GRAPHICS_ITEM_COUNT,               /* one past the last item */
     KROLIB_UI_GRAPHICS_ITEM_32BIT = KROLIB_ENUM_32BIT
 } KROLIB_UI_GRAPHICS_ITEM;
 
 /** Category 10 items. A bank is a value in Arg2: 0 the first bank, any other the second. */
 typedef enum KROLIB_UI_DIP_ITEM {
-    KROLIB_UI_DIP_ENABLE = 0,           /* DIP switches offered. get: Arg2 int32_t*. set: Arg2
-                                           value */
-    KROLIB_UI_DIP_MASK = 1,             /* Arg2 bank. get: Arg3 int32_t* <- the switches shown.
-                                           set: Arg3 value */
-    KROLIB_UI_DIP_STATE = 2,            /* Arg2 bank. get: Arg3 int32_t* <- the switch bits (bit n
-                                           = switch n+1 on). set: Arg3 value. The event reports
-                                           (10, bank, bits, 0) */
+    KROLIB_UI_DIP_ENABLE = 0, /* DIP switches offered. get: Arg2 int32_t*. set: Arg2
+                                 value */
+    KROLIB_UI_DIP_MASK = 1,   /* Arg2 bank. get: Arg3 int32_t* <- the switches shown.
+                                 set: Arg3 value */
+    KROLIB_UI_DIP_STATE = 2,  /* Arg2 bank. get: Arg3 int32_t* <- the switch bits (bit n
+                                 = switch n+1 on). set: Arg3 value. The event reports
+                                 (10, bank, bits, 0) */
+    KROLIB_UI_DIP_ITEM_COUNT, /* one past the last item */
     KROLIB_UI_DIP_ITEM_32BIT = KROLIB_ENUM_32BIT
 } KROLIB_UI_DIP_ITEM;
 
@@ -332,8 +344,8 @@ typedef enum KROLIB_UI_GRP_TYPE {
 } KROLIB_UI_GRP_TYPE;
 
 typedef enum KROLIB_UI_ASSIGN_TYPE_VALUE {
-    KROLIB_UI_ASSIGN_KEYBOARD = 0,      /* option 1 virtual-key code, option 2 zero */
-    KROLIB_UI_ASSIGN_JOYSTICK = 1,      /* option 1 joystick id, option 2 input index */
+    KROLIB_UI_ASSIGN_KEYBOARD = 0, /* option 1 virtual-key code, option 2 zero */
+    KROLIB_UI_ASSIGN_JOYSTICK = 1, /* option 1 joystick id, option 2 input index */
     KROLIB_UI_ASSIGN_TYPE_VALUE_32BIT = KROLIB_ENUM_32BIT
 } KROLIB_UI_ASSIGN_TYPE_VALUE;
 
@@ -359,8 +371,10 @@ typedef enum KROLIB_UI_JOYPAD_BUTTON {
     KROLIB_UI_JOYPAD_BUTTON_32BIT = KROLIB_ENUM_32BIT
 } KROLIB_UI_JOYPAD_BUTTON;
 
-/** Packed pad address: the gamepad (0 or 1) in bits 16 to 31, the logical button in bits 0 to 15. */
-#define KROLIB_UI_PAD_ADDRESS(pad, button) ((((uintptr_t)(pad)&0xFFFFu) << 16) | ((uintptr_t)(button)&0xFFFFu))
+/** Packed pad address: the gamepad (0 or 1) in bits 16 to 31, the logical button in bits 0 to 15.
+ */
+#define KROLIB_UI_PAD_ADDRESS(pad, button)                                                         \
+    ((((uintptr_t)(pad)&0xFFFFu) << 16) | ((uintptr_t)(button)&0xFFFFu))
 
 /*
  * Controller assignments (type KROLIB_UI_ASSIGN_JOYSTICK).
@@ -464,7 +478,7 @@ typedef struct KROLIB_UI_RECT {
  * Strings it receives are valid only until it returns.
  */
 typedef KROLIB_RESULT(KROUI_CALL* KROLIB_UI_EVENT_FUNC)(KROLIB_UI_EVENT code, void* a1, void* a2,
-                                                         void* a3, void* a4);
+                                                        void* a3, void* a4);
 
 /**
  * Get the interface version.
@@ -518,7 +532,7 @@ KROUI_API KROLIB_RESULT KROUI_CALL KROUI_Term(void);
  * Works in every state, before KROUI_Init and across KROUI_Term.
  */
 KROUI_API KROLIB_RESULT KROUI_CALL KROUI_AttachEventFunc(KROLIB_UI_EVENT Event,
-                                                          KROLIB_UI_EVENT_FUNC Func);
+                                                         KROLIB_UI_EVENT_FUNC Func);
 
 /**
  * Empty an event slot.
@@ -541,7 +555,7 @@ KROUI_API KROLIB_RESULT KROUI_CALL KROUI_DetachEventFunc(KROLIB_UI_EVENT Event);
  *          quit, off the GUI thread, for an item without an entry or a NULL output pointer.
  */
 KROUI_API KROLIB_RESULT KROUI_CALL KROUI_GetConfig(KROLIB_UI_CONFIG Config, void* Arg1, void* Arg2,
-                                                    void* Arg3);
+                                                   void* Arg3);
 
 /**
  * Write a setting or drive the main window.
@@ -562,7 +576,7 @@ KROUI_API KROLIB_RESULT KROUI_CALL KROUI_GetConfig(KROLIB_UI_CONFIG Config, void
  * geometry events synchronously before it returns.
  */
 KROUI_API KROLIB_RESULT KROUI_CALL KROUI_SetConfig(KROLIB_UI_CONFIG Config, void* Arg1, void* Arg2,
-                                                    void* Arg3);
+                                                   void* Arg3);
 
 #ifdef __cplusplus
 }

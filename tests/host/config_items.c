@@ -32,43 +32,64 @@ static void check_refusals(void) {
         intptr_t a1, a2;
         int get_expected, set_expected;
     } rows[] = {
-        {"category past the last", 11, 0, 0, 1, 1},
+        {"category past the last", KROLIB_UI_CONFIG_COUNT, 0, 0, 1, 1},
         {"negative category", -1, 0, 0, 1, 1},
         {"largest category", 0x7FFFFFFF, 0, 0, 1, 1},
-        {"window hide: set only", 0, 1, 0, 1, 0},
-        {"window show: set only", 0, 2, 0, 1, 0},
-        {"window title: set only; a null title refused", 0, 5, 0, 1, 1},
-        {"window handle: get only; a null output refused", 0, 0, 0, 1, 1},
-        {"Wayland display: nothing off Wayland", 0, 6, 0, 1, 1},
-        {"message: set only; a null message refused", 0, 8, 0, 1, 1},
-        {"negative window item", 0, -1, 0, 1, 1},
-        {"sound item past the last", 4, 3, 0, 1, 1},
-        {"negative sound item", 4, -1, 0, 1, 1},
-        {"MIDI device list: set only; a null list kept", 4, 1, 3, 1, 0},
-        {"beep unavailable: set only", 4, 1, 5, 1, 0},
-        {"sound source past the last", 4, 1, 6, 1, 1},
-        {"negative sound source", 4, 1, -1, 1, 1},
-        {"gamepad item past the last", 6, 6, 0, 1, 1},
-        {"negative gamepad item", 6, -1, 0, 1, 1},
-        {"quick-save erase: an event only", 7, 1, 0, 1, 1},
-        {"Print Screen relay: set only", 7, 9, 0, 1, 0},
-        {"quick save unavailable: set only", 7, 13, 0, 1, 0},
-        {"misc item past the last", 7, 14, 0, 1, 1},
-        {"negative misc item", 7, -1, 0, 1, 1},
-        {"floppy-disk feature: set only", 8, 2, 0, 1, 0},
-        {"system item past the last", 8, 3, 0, 1, 1},
-        {"full-screen mode list: set only; a null list kept", 9, 0, 0, 1, 0},
-        {"graphics item past the last", 9, 2, 0, 1, 1},
-        {"DIP item past the last", 10, 3, 0, 1, 1},
-        {"negative DIP item", 10, -1, 0, 1, 1},
+        {"window hide: set only", KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_HIDE, 0, 1, 0},
+        {"window show: set only", KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_SHOW, 0, 1, 0},
+        {"window title: set only; a null title refused", KROLIB_UI_CONFIG_WINDOW,
+         KROLIB_UI_WINDOW_TITLE, 0, 1, 1},
+        {"window handle: get only; a null output refused", KROLIB_UI_CONFIG_WINDOW,
+         KROLIB_UI_WINDOW_HANDLE, 0, 1, 1},
+        {"Wayland display: nothing off Wayland", KROLIB_UI_CONFIG_WINDOW,
+         KROLIB_UI_WINDOW_WL_DISPLAY, 0, 1, 1},
+        {"message: set only; a null message refused", KROLIB_UI_CONFIG_WINDOW,
+         KROLIB_UI_WINDOW_MESSAGE, 0, 1, 1},
+        {"negative window item", KROLIB_UI_CONFIG_WINDOW, -1, 0, 1, 1},
+        {"window item past the last", KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_ITEM_COUNT, 0, 1,
+         1},
+        {"menu item past the last", KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_COUNT, 0, 1, 1},
+        {"drive item past the last", KROLIB_UI_CONFIG_DRIVE, KROLIB_UI_DRIVE_ITEM_COUNT, 0, 1, 1},
+        {"sound item past the last", KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_ITEM_COUNT, 0, 1, 1},
+        {"negative sound item", KROLIB_UI_CONFIG_SOUND, -1, 0, 1, 1},
+        {"MIDI device list: set only; a null list kept", KROLIB_UI_CONFIG_SOUND,
+         KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_MIDI_DEVICE_LIST, 1, 0},
+        {"beep unavailable: set only", KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE,
+         KROLIB_UI_SOUND_SOURCE_BEEP_UNAVAILABLE, 1, 0},
+        {"sound source past the last", KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE,
+         KROLIB_UI_SOUND_SOURCE_ITEM_COUNT, 1, 1},
+        {"negative sound source", KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, -1, 1, 1},
+        {"gamepad item past the last", KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ITEM_COUNT, 0, 1,
+         1},
+        {"negative gamepad item", KROLIB_UI_CONFIG_JOYPAD, -1, 0, 1, 1},
+        {"quick-save erase: an event only", KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_QUICKSAVE_ERASE,
+         0, 1, 1},
+        {"Print Screen relay: set only", KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_PRINTSCREEN, 0, 1,
+         0},
+        {"quick save unavailable: set only", KROLIB_UI_CONFIG_MISC,
+         KROLIB_UI_MISC_QUICKSAVE_UNAVAILABLE, 0, 1, 0},
+        {"misc item past the last", KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_ITEM_COUNT, 0, 1, 1},
+        {"negative misc item", KROLIB_UI_CONFIG_MISC, -1, 0, 1, 1},
+        {"floppy-disk feature: set only", KROLIB_UI_CONFIG_SYSTEM, KROLIB_UI_SYSTEM_FD_ENABLE, 0, 1,
+         0},
+        {"system item past the last", KROLIB_UI_CONFIG_SYSTEM, KROLIB_UI_SYSTEM_ITEM_COUNT, 0, 1,
+         1},
+        {"full-screen mode list: set only; a null list kept", KROLIB_UI_CONFIG_GRAPHICS,
+         KROLIB_UI_GRAPHICS_FULLSCREEN_MODE_LIST, 0, 1, 0},
+        {"graphics item past the last", KROLIB_UI_CONFIG_GRAPHICS, KROLIB_UI_GRAPHICS_ITEM_COUNT, 0,
+         1, 1},
+        {"DIP item past the last", KROLIB_UI_CONFIG_DIPSWITCH, KROLIB_UI_DIP_ITEM_COUNT, 0, 1, 1},
+        {"negative DIP item", KROLIB_UI_CONFIG_DIPSWITCH, -1, 0, 1, 1},
     };
     ui.Init();
     for (size_t i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
         int32_t out = CANARY_INT;
         /* Sub-items take the output in Arg3; everything else in Arg2 unless Arg2 addresses. */
-        void* get_a2 = rows[i].category == 4 && rows[i].a1 == 1 ? ARG(rows[i].a2) : (void*)&out;
-        void* get_a3 = rows[i].category == 4 && rows[i].a1 == 1 ? (void*)&out : NULL;
-        if (rows[i].category == 0 && rows[i].a1 == 0)
+        const int sub_item =
+            rows[i].category == KROLIB_UI_CONFIG_SOUND && rows[i].a1 == KROLIB_UI_SOUND_SOURCE;
+        void* get_a2 = sub_item ? ARG(rows[i].a2) : (void*)&out;
+        void* get_a3 = sub_item ? (void*)&out : NULL;
+        if (rows[i].category == KROLIB_UI_CONFIG_WINDOW && rows[i].a1 == KROLIB_UI_WINDOW_HANDLE)
             get_a2 = NULL;
         check_int(ui.GetConfig((KROLIB_UI_CONFIG)rows[i].category, ARG(rows[i].a1), get_a2, get_a3),
                   rows[i].get_expected, "%s: get", rows[i].name);

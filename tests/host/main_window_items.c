@@ -235,7 +235,7 @@ static void check_menu_drive_status_items(void) {
         check_int(ui.GetConfig(KROLIB_UI_CONFIG_MENU, ARG(item), &out, NULL), 1, "get menu item %d",
                   item);
     }
-    for (int item = 0; item <= 5; ++item) {
+    for (int item = 0; item < KROLIB_UI_DRIVE_ITEM_COUNT; ++item) {
         int32_t out = 0;
         check_int(ui.GetConfig(KROLIB_UI_CONFIG_DRIVE, ARG(item), ARG(0), &out), 1,
                   "get drive item %d", item);

@@ -154,10 +154,10 @@ TEST_F(MainWindowAccessibility, MenuItemsShowTheirCheckMarks) {
     ASSERT_NE(x1, nullptr);
     EXPECT_EQ(x2->role(), QAccessible::MenuItem);
     EXPECT_EQ(x2->text(QAccessible::Name), QStringLiteral("x2"));
-    Form().CheckGSpeedX2Menu();
+    Form().CheckMenuMark(KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X2);
     EXPECT_TRUE(x2->state().checked);
     EXPECT_FALSE(x1->state().checked);
-    Form().CheckGSpeedX1Menu();
+    Form().CheckMenuMark(KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X1);
     EXPECT_FALSE(x2->state().checked);
     EXPECT_TRUE(x1->state().checked);
 }

@@ -305,15 +305,18 @@ TEST_P(EraseQuestion, ErasesOnlyOnYes) {
     EXPECT_EQ(seen.noText, QStringLiteral("いいえ(&N)"));
     EXPECT_EQ(Take(), GetParam().expected);
     QTest::mouseClick(form.CancelButton, Qt::LeftButton);
-    EXPECT_EQ(Take(), (std::vector<Event>{Config(7, 2, 0), Config(7, 7, 0)}));
+    EXPECT_EQ(Take(), (std::vector<Event>{
+                          Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_KEY, 0),
+                          Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_MOVIECAPTURE_KEY, 0)}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialog, EraseQuestion,
-                         ::testing::Values(EraseCase{"Yes", QMessageBox::Yes, {Config(7, 1, 0)}},
-                                           EraseCase{"No", QMessageBox::No, {}}),
-                         [](const ::testing::TestParamInfo<EraseCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Dialog, EraseQuestion,
+    ::testing::Values(EraseCase{"Yes",
+                                QMessageBox::Yes,
+                                {Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_QUICKSAVE_ERASE, 0)}},
+                      EraseCase{"No", QMessageBox::No, {}}),
+    [](const ::testing::TestParamInfo<EraseCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ActionsTest, VolumeMixerStartsTheFirstProgramThatRuns) {
     EXPECT_EQ(platform::StartFirstProgram({"kroui-no-such-mixer", "true", "false"}),

@@ -46,7 +46,8 @@ const std::vector<ApplyCase>& Cases() {
              f.BackgroundRunCheckBox->setChecked(true);
              f.ResetFDSelectCheckBox->setChecked(true);
          },
-         {Config(8, 0, 1), Config(8, 1, 1)},
+         {Config(KROLIB_UI_CONFIG_SYSTEM, KROLIB_UI_SYSTEM_BACKGROUND_RUN, 1),
+          Config(KROLIB_UI_CONFIG_SYSTEM, KROLIB_UI_SYSTEM_RESET_FD_SELECT, 1)},
          [](const EnvConfig& c) {
              EXPECT_TRUE(c.BackgroundRun());
              EXPECT_TRUE(c.ResetFDSelect());
@@ -54,7 +55,7 @@ const std::vector<ApplyCase>& Cases() {
         {"full-screen mode picked from the list",
          [](EnvConfig& c) { c.FullScreenModeList(HostStringList(TwoModes)); },
          [](EnvConfigForm& f) { f.GraphicsFullscreenModeComboBox->setCurrentIndex(1); },
-         {Config(9, 1, 1)},
+         {Config(KROLIB_UI_CONFIG_GRAPHICS, KROLIB_UI_GRAPHICS_FULLSCREEN_MODE, 1)},
          [](const EnvConfig& c) { EXPECT_EQ(c.FullScreenMode(), 1); }},
         {"stored mode outside the list selects nothing and is left alone",
          [](EnvConfig& c) {
@@ -67,7 +68,7 @@ const std::vector<ApplyCase>& Cases() {
         {"quality only: mask 1",
          Nothing,
          [](EnvConfigForm& f) { f.SoundQualityLowRadioButton->setChecked(true); },
-         {Config(4, 0, 1), SoundReinit(1)},
+         {Config(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_QUALITY, 1), SoundReinit(1)},
          [](const EnvConfig& c) { EXPECT_EQ(c.SoundQuality(), 1); }},
         {"MIDI only: mask 2",
          [](EnvConfig& c) {
@@ -75,7 +76,8 @@ const std::vector<ApplyCase>& Cases() {
              c.SoundSourceMidiDeviceName("Synth A");
          },
          [](EnvConfigForm& f) { f.SoundSourceMidiCheckBox->setChecked(false); },
-         {Config(4, 1, 2, 0), SoundReinit(2)},
+         {Config(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_MIDI, 0),
+          SoundReinit(2)},
          [](const EnvConfig& c) { EXPECT_FALSE(c.SoundSourceMidi()); }},
         {"quality and MIDI: mask 3 after every sound row",
          Nothing,
@@ -84,7 +86,10 @@ const std::vector<ApplyCase>& Cases() {
              f.SoundSourceMidiCheckBox->setChecked(false);
              f.SoundSourceBeepCheckBox->setChecked(false);
          },
-         {Config(4, 0, 2), Config(4, 1, 0, 0), Config(4, 1, 2, 0), SoundReinit(3)},
+         {Config(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_QUALITY, 2),
+          Config(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_BEEP, 0),
+          Config(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_MIDI, 0),
+          SoundReinit(3)},
          AnyStore},
         {"beep and FM alone need no re-initialisation",
          Nothing,
@@ -92,12 +97,13 @@ const std::vector<ApplyCase>& Cases() {
              f.SoundSourceBeepCheckBox->setChecked(false);
              f.SoundSourceFMCheckBox->setChecked(false);
          },
-         {Config(4, 1, 0, 0), Config(4, 1, 1, 0)},
+         {Config(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_BEEP, 0),
+          Config(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_FM, 0)},
          AnyStore},
         {"hidden seek-sound box still applies, without re-initialisation",
          Nothing,
          [](EnvConfigForm& f) { f.FDDSeekSoundCheckBox->setChecked(true); },
-         {Config(4, 2, 1)},
+         {Config(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_FDDSEEK, 1)},
          [](const EnvConfig& c) { EXPECT_TRUE(c.SoundFddSeek()); }},
         {"MIDI switched off and another device: both rows, then mask 2",
          [](EnvConfig& c) {
@@ -108,7 +114,8 @@ const std::vector<ApplyCase>& Cases() {
              f.SoundSourceMidiCheckBox->setChecked(false);
              f.SoundSourceMidiDeviceComboBox->setCurrentIndex(1);
          },
-         {Config(4, 1, 2, 0), MidiDevice("Synth B"), SoundReinit(2)},
+         {Config(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_MIDI, 0),
+          MidiDevice("Synth B"), SoundReinit(2)},
          [](const EnvConfig& c) {
              EXPECT_EQ(c.SoundSourceMidiDeviceName(), QStringLiteral("Synth B"));
          }},
@@ -132,32 +139,37 @@ const std::vector<ApplyCase>& Cases() {
         {"without a device list the hidden MIDI box still applies",
          Nothing,
          [](EnvConfigForm& f) { f.SoundSourceMidiCheckBox->setChecked(false); },
-         {Config(4, 1, 2, 0), SoundReinit(2)},
+         {Config(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_MIDI, 0),
+          SoundReinit(2)},
          AnyStore},
         {"quality outside 0-3 selects nothing and is written as none",
          [](EnvConfig& c) { c.SoundQuality(-1); },
          NoEdits,
-         {Config(4, 0, 0), SoundReinit(1)},
+         {Config(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_QUALITY, 0), SoundReinit(1)},
          [](const EnvConfig& c) { EXPECT_EQ(c.SoundQuality(), 0); }},
         {"ten-key digit moved to another key",
          Nothing,
          [](EnvConfigForm& f) { f.TenkeyAssignButtons[5]->KeyCode('J'); },
-         {Config(5, 5, 'J')},
+         {Config(KROLIB_UI_CONFIG_TENKEY, 5, 'J')},
          [](const EnvConfig& c) { EXPECT_EQ(c.Tenkey(5), std::uint32_t('J')); }},
         {"stored ten-key code without a name is replaced by none",
          [](EnvConfig& c) { c.Tenkey(2, 0x70); },
          NoEdits,
-         {Config(5, 2, 0)},
+         {Config(KROLIB_UI_CONFIG_TENKEY, 2, 0)},
          [](const EnvConfig& c) { EXPECT_EQ(c.Tenkey(2), 0u); }},
         {"right button of pad 1: three events",
          Nothing,
          [](EnvConfigForm& f) { f.JoypadAssignButtons[3]->Assign(1, 0, 13); },
-         {Config(6, 1, 3, 1), Config(6, 2, 3, 0), Config(6, 3, 3, 13)},
+         {Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_TYPE, Pad(0, 3), 1),
+          Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION1, Pad(0, 3), 0),
+          Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION2, Pad(0, 3), 13)},
          [](const EnvConfig& c) { EXPECT_EQ(c.JoypadAssignOption2(0, 3), 13u); }},
         {"right button of pad 2: the packed pair",
          Nothing,
          [](EnvConfigForm& f) { f.JoypadAssignButtons[13]->Assign(0, 'Z', 0); },
-         {Config(6, 1, 65536 + 3, 0), Config(6, 2, 65536 + 3, 'Z'), Config(6, 3, 65536 + 3, 0)},
+         {Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_TYPE, Pad(1, 3), 0),
+          Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION1, Pad(1, 3), 'Z'),
+          Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION2, Pad(1, 3), 0)},
          [](const EnvConfig& c) {
              EXPECT_EQ(c.JoypadAssignType(1, 3), 0u);
              EXPECT_EQ(c.JoypadAssignOption1(1, 3), std::uint32_t('Z'));
@@ -165,7 +177,9 @@ const std::vector<ApplyCase>& Cases() {
         {"one pad shown: the hidden pad still applies",
          [](EnvConfig& c) { c.JoypadNum(1); },
          [](EnvConfigForm& f) { f.JoypadAssignButtons[10]->Assign(1, 1, 5); },
-         {Config(6, 1, 65536, 1), Config(6, 2, 65536, 1), Config(6, 3, 65536, 5)},
+         {Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_TYPE, Pad(1, 0), 1),
+          Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION1, Pad(1, 0), 1),
+          Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION2, Pad(1, 0), 5)},
          AnyStore},
         {"no pad page: both pads still apply",
          [](EnvConfig& c) { c.JoypadNum(0); },
@@ -173,13 +187,17 @@ const std::vector<ApplyCase>& Cases() {
              f.JoypadAssignButtons[0]->Assign(1, 0, 0);
              f.JoypadAssignButtons[19]->Assign(1, 1, 16);
          },
-         {Config(6, 1, 0, 1), Config(6, 2, 0, 0), Config(6, 3, 0, 0), Config(6, 1, 65536 + 9, 1),
-          Config(6, 2, 65536 + 9, 1), Config(6, 3, 65536 + 9, 16)},
+         {Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_TYPE, Pad(0, 0), 1),
+          Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION1, Pad(0, 0), 0),
+          Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION2, Pad(0, 0), 0),
+          Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_TYPE, Pad(1, 9), 1),
+          Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION1, Pad(1, 9), 1),
+          Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION2, Pad(1, 9), 16)},
          AnyStore},
         {"gamepad reset also switches gamepads off",
          [](EnvConfig& c) { c.Joypad(true); },
          [](EnvConfigForm& f) { f.ResetJoypadButton->click(); },
-         {Config(6, 0, 0)},
+         {Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ENABLE, 0)},
          [](const EnvConfig& c) { EXPECT_FALSE(c.Joypad()); }},
         {"quick save hidden: box disabled yet loaded; the misc reset clears it",
          [](EnvConfig& c) {
@@ -193,7 +211,7 @@ const std::vector<ApplyCase>& Cases() {
              f.ResetMiscButton->click();
              f.ScreenCapturePathTextBox->setText(QStringLiteral("/home/player/capture"));
          },
-         {Config(7, 0, 0)},
+         {Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_QUICKSAVE, 0)},
          [](const EnvConfig& c) { EXPECT_FALSE(c.QuickSave()); }},
         {"still-image options from the options dialog",
          Nothing,
@@ -202,7 +220,9 @@ const std::vector<ApplyCase>& Cases() {
              f.ScreenCaptureOptCfg->PngCompLevel(9);
              f.ScreenCaptureOptCfg->JpegQuality(55);
          },
-         {Config(7, 3, 2), Config(7, 4, 9), Config(7, 5, 55)},
+         {Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_TYPE, 2),
+          Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_PNG, 9),
+          Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_JPEG, 55)},
          [](const EnvConfig& c) { EXPECT_EQ(c.ScreenCaptureJpegOption(), 55u); }},
         {"capture key is stored but not reported by Apply",
          Nothing,
@@ -233,7 +253,7 @@ const std::vector<ApplyCase>& Cases() {
         {"DIP box above label 3 is bit 2",
          [](EnvConfig& c) { c.DipEnableSet(1); },
          [](EnvConfigForm& f) { f.DipCheckBox[0][2]->setChecked(true); },
-         {Config(10, 0, 4)},
+         {Config(KROLIB_UI_CONFIG_DIPSWITCH, 0, 4)},
          [](const EnvConfig& c) { EXPECT_EQ(c.DipGet(0), 4); }},
         {"DIP bits above 7 are dropped on the first Apply",
          [](EnvConfig& c) {
@@ -241,7 +261,7 @@ const std::vector<ApplyCase>& Cases() {
              c.DipSet(0, 0x1FF);
          },
          NoEdits,
-         {Config(10, 0, 255)},
+         {Config(KROLIB_UI_CONFIG_DIPSWITCH, 0, 255)},
          [](const EnvConfig& c) { EXPECT_EQ(c.DipGet(0), 0xFF); }},
         {"second bank switches 1 and 8, a disabled box counting like any other",
          [](EnvConfig& c) {
@@ -250,7 +270,7 @@ const std::vector<ApplyCase>& Cases() {
              c.DipSet(1, 0x80);
          },
          [](EnvConfigForm& f) { f.DipCheckBox[1][0]->setChecked(true); },
-         {Config(10, 1, 129)},
+         {Config(KROLIB_UI_CONFIG_DIPSWITCH, 1, 129)},
          [](const EnvConfig& c) { EXPECT_EQ(c.DipGet(1), 129); }},
         {"every row at once, in the fixed order",
          [](EnvConfig& c) {
@@ -282,15 +302,32 @@ const std::vector<ApplyCase>& Cases() {
              f.ResetFDSelectCheckBox->setChecked(true);
              f.BackgroundRunCheckBox->setChecked(true);
          },
-         {Config(8, 0, 1),        Config(8, 1, 1),        Config(9, 1, 1),
-          Config(4, 0, 0),        Config(4, 1, 0, 0),     Config(4, 1, 1, 0),
-          Config(4, 1, 2, 0),     MidiDevice("Synth B"),  Config(4, 2, 1),
-          SoundReinit(3),         Config(5, 0, '0'),      Config(5, 9, '9'),
-          Config(6, 0, 1),        Config(6, 1, 0, 1),     Config(6, 2, 0, 0),
-          Config(6, 3, 0, 5),     Config(6, 1, 65538, 1), Config(6, 2, 65538, 1),
-          Config(6, 3, 65538, 4), Config(7, 0, 1),        Config(7, 3, 0),
-          Config(7, 4, 1),        Config(7, 5, 1),        CapturePath("/p"),
-          Config(10, 0, 1),       Config(10, 1, 128)},
+         {Config(KROLIB_UI_CONFIG_SYSTEM, KROLIB_UI_SYSTEM_BACKGROUND_RUN, 1),
+          Config(KROLIB_UI_CONFIG_SYSTEM, KROLIB_UI_SYSTEM_RESET_FD_SELECT, 1),
+          Config(KROLIB_UI_CONFIG_GRAPHICS, KROLIB_UI_GRAPHICS_FULLSCREEN_MODE, 1),
+          Config(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_QUALITY, 0),
+          Config(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_BEEP, 0),
+          Config(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_FM, 0),
+          Config(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_MIDI, 0),
+          MidiDevice("Synth B"),
+          Config(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_FDDSEEK, 1),
+          SoundReinit(3),
+          Config(KROLIB_UI_CONFIG_TENKEY, 0, '0'),
+          Config(KROLIB_UI_CONFIG_TENKEY, 9, '9'),
+          Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ENABLE, 1),
+          Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_TYPE, Pad(0, 0), 1),
+          Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION1, Pad(0, 0), 0),
+          Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION2, Pad(0, 0), 5),
+          Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_TYPE, Pad(1, 2), 1),
+          Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION1, Pad(1, 2), 1),
+          Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION2, Pad(1, 2), 4),
+          Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_QUICKSAVE, 1),
+          Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_TYPE, 0),
+          Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_PNG, 1),
+          Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_JPEG, 1),
+          CapturePath("/p"),
+          Config(KROLIB_UI_CONFIG_DIPSWITCH, 0, 1),
+          Config(KROLIB_UI_CONFIG_DIPSWITCH, 1, 128)},
          AnyStore},
     };
     return cases;
@@ -335,24 +372,48 @@ struct SwitchCase {
 
 const SwitchCase SwitchCases[] = {
     {"BackgroundRun", &EnvConfigForm::BackgroundRunCheckBox, &EnvConfig::BackgroundRun,
-     &EnvConfig::BackgroundRun, [](int on) { return std::vector{Config(8, 0, on)}; }},
+     &EnvConfig::BackgroundRun,
+     [](int on) {
+         return std::vector{Config(KROLIB_UI_CONFIG_SYSTEM, KROLIB_UI_SYSTEM_BACKGROUND_RUN, on)};
+     }},
     {"ResetFDSelect", &EnvConfigForm::ResetFDSelectCheckBox, &EnvConfig::ResetFDSelect,
-     &EnvConfig::ResetFDSelect, [](int on) { return std::vector{Config(8, 1, on)}; }},
+     &EnvConfig::ResetFDSelect,
+     [](int on) {
+         return std::vector{Config(KROLIB_UI_CONFIG_SYSTEM, KROLIB_UI_SYSTEM_RESET_FD_SELECT, on)};
+     }},
     {"SoundSourceBeep", &EnvConfigForm::SoundSourceBeepCheckBox, &EnvConfig::SoundSourceBeep,
-     &EnvConfig::SoundSourceBeep, [](int on) { return std::vector{Config(4, 1, 0, on)}; }},
+     &EnvConfig::SoundSourceBeep,
+     [](int on) {
+         return std::vector{Config(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE,
+                                   KROLIB_UI_SOUND_SOURCE_BEEP, on)};
+     }},
     {"SoundSourceFM", &EnvConfigForm::SoundSourceFMCheckBox, &EnvConfig::SoundSourceFM,
-     &EnvConfig::SoundSourceFM, [](int on) { return std::vector{Config(4, 1, 1, on)}; }},
+     &EnvConfig::SoundSourceFM,
+     [](int on) {
+         return std::vector{
+             Config(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_FM, on)};
+     }},
     {"SoundSourceMidi", &EnvConfigForm::SoundSourceMidiCheckBox, &EnvConfig::SoundSourceMidi,
      &EnvConfig::SoundSourceMidi,
      [](int on) {
-         return std::vector{Config(4, 1, 2, on), SoundReinit(2)};
+         return std::vector{Config(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE,
+                                   KROLIB_UI_SOUND_SOURCE_MIDI, on),
+                            SoundReinit(2)};
      }},
     {"SoundFddSeek", &EnvConfigForm::FDDSeekSoundCheckBox, &EnvConfig::SoundFddSeek,
-     &EnvConfig::SoundFddSeek, [](int on) { return std::vector{Config(4, 2, on)}; }},
+     &EnvConfig::SoundFddSeek,
+     [](int on) {
+         return std::vector{Config(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_FDDSEEK, on)};
+     }},
     {"Joypad", &EnvConfigForm::EnableJoypadCheckBox, &EnvConfig::Joypad, &EnvConfig::Joypad,
-     [](int on) { return std::vector{Config(6, 0, on)}; }},
+     [](int on) {
+         return std::vector{Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ENABLE, on)};
+     }},
     {"QuickSave", &EnvConfigForm::EnableQuickSaveCheckBox, &EnvConfig::QuickSave,
-     &EnvConfig::QuickSave, [](int on) { return std::vector{Config(7, 0, on)}; }},
+     &EnvConfig::QuickSave,
+     [](int on) {
+         return std::vector{Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_QUICKSAVE, on)};
+     }},
 };
 
 void PrintTo(const SwitchCase& c, std::ostream* out) {
@@ -501,15 +562,19 @@ TEST_P(CloseTable, ReannouncesBothCaptureKeys) {
     Store().ScreenCaptureKeyCode(0x2C);
     Store().MovieCaptureKeyCode(0x0451);
     EnvConfigForm& form = Open();
-    EXPECT_EQ(Take(), (std::vector<Event>{Config(7, 2, 0), Config(7, 7, 0)}));
+    EXPECT_EQ(Take(), (std::vector<Event>{
+                          Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_KEY, 0),
+                          Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_MOVIECAPTURE_KEY, 0)}));
     EXPECT_EQ(Store().ScreenCaptureKeyCode(), 0x2Cu);
     EXPECT_EQ(Store().MovieCaptureKeyCode(), 0x0451u);
     form.show();
     form.ScreenCaptureHotkey->Hotkey(0x0353);
     GetParam().close(form);
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(Take(),
-              (std::vector<Event>{Config(7, 2, GetParam().screenKeyAfter), Config(7, 7, 0x0451)}));
+    EXPECT_EQ(Take(), (std::vector<Event>{
+                          Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_KEY,
+                                 GetParam().screenKeyAfter),
+                          Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_MOVIECAPTURE_KEY, 0x0451)}));
     EXPECT_EQ(Store().MovieCaptureKeyCode(), 0x0451u);
 }
 
@@ -537,7 +602,10 @@ TEST_F(ApplyTest, OKAppliesThenCloses) {
     Take();
     form.FDDSeekSoundCheckBox->setChecked(true);
     QTest::mouseClick(form.OKButton, Qt::LeftButton);
-    EXPECT_EQ(Take(), (std::vector<Event>{Config(4, 2, 1), Config(7, 2, 0), Config(7, 7, 0)}));
+    EXPECT_EQ(Take(), (std::vector<Event>{
+                          Config(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_FDDSEEK, 1),
+                          Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_KEY, 0),
+                          Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_MOVIECAPTURE_KEY, 0)}));
     EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 

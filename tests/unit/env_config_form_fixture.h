@@ -50,13 +50,26 @@ inline Event Config(std::intptr_t category, std::intptr_t item, std::intptr_t va
                     std::intptr_t value2 = 0) {
     return {KROLIB_UI_EVENT_CONFIG, category, item, value, value2, {}};
 }
-// The MIDI device (4, 1, 4, name) and the capture folder (7, 6, path, 0) carry text; the
-// pointer itself is not compared.
+// A packed pad address as the events carry it.
+constexpr std::intptr_t Pad(int pad, int button) {
+    return static_cast<std::intptr_t>(KROLIB_UI_PAD_ADDRESS(pad, button));
+}
+// The MIDI device and the capture folder carry text; the pointer itself is not compared.
 inline Event MidiDevice(const std::string& name) {
-    return {KROLIB_UI_EVENT_CONFIG, 4, 1, 4, 0, name};
+    return {KROLIB_UI_EVENT_CONFIG,
+            KROLIB_UI_CONFIG_SOUND,
+            KROLIB_UI_SOUND_SOURCE,
+            KROLIB_UI_SOUND_SOURCE_MIDI_DEVICE,
+            0,
+            name};
 }
 inline Event CapturePath(const std::string& path) {
-    return {KROLIB_UI_EVENT_CONFIG, 7, 6, 0, 0, path};
+    return {KROLIB_UI_EVENT_CONFIG,
+            KROLIB_UI_CONFIG_MISC,
+            KROLIB_UI_MISC_SCREENCAPTURE_PATH,
+            0,
+            0,
+            path};
 }
 // Sound re-initialisation (code 7); the handle is checked separately.
 inline Event SoundReinit(std::intptr_t mask) {

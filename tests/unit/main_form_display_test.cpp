@@ -159,11 +159,11 @@ protected:
     }
     void Choose(KROLIB_UI_MENU_WINDOW_TYPE type) {
         if (type == KROLIB_UI_WINDOW_X1_25)
-            Form().WindowSVGAMenuItem_Click();
+            Form().WindowSVGAMenuItem->trigger();
         else if (type == KROLIB_UI_WINDOW_X1_6)
-            Form().WindowXGAMenuItem_Click();
+            Form().WindowXGAMenuItem->trigger();
         else
-            Form().WindowVGAMenuItem_Click();
+            Form().WindowVGAMenuItem->trigger();
     }
 };
 
@@ -200,9 +200,9 @@ TEST_F(DisplayModes, WindowSizeCommandsByHostAnswer) {
 
 TEST_F(DisplayModes, AlreadyCheckedModeSendsNothing) {
     Attach({0});
-    Form().CheckWindowSVGAMenu();
+    Form().CheckMenuMark(KROLIB_UI_MENU_WINDOW, KROLIB_UI_WINDOW_X1_25);
     const QSize before = Form().size();
-    Form().WindowSVGAMenuItem_Click();
+    Form().WindowSVGAMenuItem->trigger();
     EXPECT_TRUE(Commands().empty());
     // The host's mark did not resize or change the ratio.
     EXPECT_EQ(Form().size(), before);
@@ -225,7 +225,7 @@ TEST_F(DisplayModes, FullScreenByHostAnswer) {
         if (c.attached)
             Attach({0});
         Answer(c.answer);
-        Form().CheckWindowXGAMenu();
+        Form().CheckMenuMark(KROLIB_UI_MENU_WINDOW, KROLIB_UI_WINDOW_X1_6);
         Form().FullScreenMenuItem_Click();
         EXPECT_EQ(Form().IsFullScreen(), c.marked);
         EXPECT_EQ(Form().WindowType(), c.marked ? KROLIB_UI_WINDOW_X1 : KROLIB_UI_WINDOW_X1_6);
@@ -247,7 +247,7 @@ TEST_F(DisplayModes, FullScreenAndBackRestoresPlacement) {
     const ViewRect expected = geometry::LetterBoxed(Form().size(), {640, 400});
     EXPECT_EQ((ViewRect{rect.left, rect.top, rect.right, rect.bottom}), expected);
 
-    Form().WindowXGAMenuItem_Click();
+    Form().WindowXGAMenuItem->trigger();
     EXPECT_FALSE(Form().IsFullScreen());
     EXPECT_EQ(Form().WindowType(), KROLIB_UI_WINDOW_X1_6);
     EXPECT_EQ(Form().geometry().topLeft(), placed);
@@ -290,7 +290,7 @@ TEST_F(DisplayModes, NarrowPictureKeepsItsHeightUnderAWrappedMenu) {
 }
 
 TEST_F(DisplayModes, HostMarkedFullScreenLetterBoxesTheWindow) {
-    Form().CheckFullScreenMenu();
+    Form().CheckMenuMark(KROLIB_UI_MENU_FULLSCREEN);
     KROLIB_UI_RECT rect{};
     ASSERT_TRUE(Form().GetGameViewRect(&rect));
     const ViewRect expected = geometry::LetterBoxed(Form().size(), {640, 400});
@@ -305,7 +305,7 @@ TEST_F(DisplayModes, GameViewSizeFollowsTheRatio) {
     const Case cases[] = {
         {640, 0, false}, {0, 400, false}, {-640, 400, false}, {640, -1, false}, {641, 401, true}};
     Attach({0});
-    Form().WindowXGAMenuItem_Click();
+    Form().WindowXGAMenuItem->trigger();
     for (const Case& c : cases) {
         const QSize before = Form().size();
         EXPECT_EQ(Form().SetGameViewSize(c.w, c.h), c.accepted);
@@ -313,7 +313,7 @@ TEST_F(DisplayModes, GameViewSizeFollowsTheRatio) {
     }
     // Alt+Enter's way back from full screen lands on x1 whatever was used before.
     Form().FullScreenMenuItem_Click();
-    Form().WindowVGAMenuItem_Click();
+    Form().WindowVGAMenuItem->trigger();
     EXPECT_EQ(Form().size(), ClientFor(641, 401));
 }
 
@@ -370,7 +370,7 @@ TEST_F(DisplayModes, GeometryNotificationsOnePerChange) {
     Form().ShowForm();
     QCoreApplication::processEvents();
     EXPECT_TRUE(geometryEvents().empty());
-    Form().WindowVGAMenuItem_Click();
+    Form().WindowVGAMenuItem->trigger();
     QCoreApplication::processEvents();
     const std::vector<Event> back = geometryEvents();
     EXPECT_EQ(std::count(back.begin(), back.end(), Geometry(KROLIB_UI_GEOMETRY_MOVED)), 1);

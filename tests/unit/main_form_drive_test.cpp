@@ -158,7 +158,8 @@ TEST_F(DriveBar, PauseCaptionIsThePauseCommand) {
     Form().Window.Active = true;
     Q_EMIT Form().PauseLabel->clicked();
     Q_EMIT Form().PauseStatus->clicked();
-    EXPECT_EQ(Commands(), (std::vector<Event>{Command(9, 1), Command(9, 0)}));
+    EXPECT_EQ(Commands(), (std::vector<Event>{Command(KROLIB_UI_MENU_PAUSE, 1),
+                                              Command(KROLIB_UI_MENU_PAUSE, 0)}));
 }
 
 } // namespace

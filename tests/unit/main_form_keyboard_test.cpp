@@ -50,12 +50,24 @@ TEST_F(Keyboard, AltCommands) {
         std::vector<Event> sent;
     };
     const Case cases[] = {
-        {Qt::Key_Backspace, Qt::AltModifier, false, {Command(8, 1)}},
-        {Qt::Key_P, Qt::AltModifier, false, {Command(9, 1)}},
-        {Qt::Key_S, Qt::AltModifier, true, {Command(9, 1), Command(9, 0)}},
-        {Qt::Key_S, Qt::AltModifier | Qt::ControlModifier, true, {Command(9, 1), Command(9, 0)}},
-        {Qt::Key_R, Qt::AltModifier, true, {Command(9, 1), Command(9, 0)}},
-        {Qt::Key_E, Qt::AltModifier, true, {Command(9, 1), Command(9, 0)}},
+        {Qt::Key_Backspace, Qt::AltModifier, false, {Command(KROLIB_UI_MENU_MOUSE, 1)}},
+        {Qt::Key_P, Qt::AltModifier, false, {Command(KROLIB_UI_MENU_PAUSE, 1)}},
+        {Qt::Key_S,
+         Qt::AltModifier,
+         true,
+         {Command(KROLIB_UI_MENU_PAUSE, 1), Command(KROLIB_UI_MENU_PAUSE, 0)}},
+        {Qt::Key_S,
+         Qt::AltModifier | Qt::ControlModifier,
+         true,
+         {Command(KROLIB_UI_MENU_PAUSE, 1), Command(KROLIB_UI_MENU_PAUSE, 0)}},
+        {Qt::Key_R,
+         Qt::AltModifier,
+         true,
+         {Command(KROLIB_UI_MENU_PAUSE, 1), Command(KROLIB_UI_MENU_PAUSE, 0)}},
+        {Qt::Key_E,
+         Qt::AltModifier,
+         true,
+         {Command(KROLIB_UI_MENU_PAUSE, 1), Command(KROLIB_UI_MENU_PAUSE, 0)}},
         {Qt::Key_S, Qt::NoModifier, false, {}},
         {Qt::Key_Q, Qt::AltModifier, false, {}},
         {Qt::Key_Return, Qt::NoModifier, false, {}},
@@ -74,13 +86,14 @@ TEST_F(Keyboard, AltCommands) {
 }
 
 TEST_F(Keyboard, AltEnterTogglesFullScreenAndBackToX1) {
-    Form().WindowXGAMenuItem_Click();
+    Form().WindowXGAMenuItem->trigger();
     ClearEvents();
     QTest::keyClick(&Form(), Qt::Key_Return, Qt::AltModifier);
     EXPECT_TRUE(Form().IsFullScreen());
     QTest::keyClick(&Form(), Qt::Key_Return, Qt::AltModifier);
     EXPECT_EQ(Form().WindowType(), KROLIB_UI_WINDOW_X1);
-    EXPECT_EQ(Commands(), (std::vector<Event>{Command(0, 0), Command(1, 0)}));
+    EXPECT_EQ(Commands(), (std::vector<Event>{Command(KROLIB_UI_MENU_FULLSCREEN, 0),
+                                              Command(KROLIB_UI_MENU_WINDOW, 0)}));
 }
 
 TEST_F(Keyboard, KeysNeverOperateTheDriveLists) {
@@ -92,7 +105,7 @@ TEST_F(Keyboard, KeysNeverOperateTheDriveLists) {
         QTest::keyClick(Form().Drive1List, key);
     EXPECT_EQ(Form().Drive1List->currentIndex(), 1);
     QTest::keyClick(Form().Drive1List, Qt::Key_P, Qt::AltModifier);
-    EXPECT_EQ(Commands(), std::vector<Event>{Command(9, 1)});
+    EXPECT_EQ(Commands(), std::vector<Event>{Command(KROLIB_UI_MENU_PAUSE, 1)});
 }
 
 TEST_F(Keyboard, CursorHidesOnTheFifthIdleTickInFullScreenOnly) {
@@ -134,9 +147,12 @@ TEST_F(Keyboard, DeactivationReleasesCaptureAndPausesUnlessBackgroundRun) {
         std::vector<Event> sent;
     };
     const Case cases[] = {
-        {false, false, {Command(8, 0), Command(9, 1), Command(9, 0)}},
-        {false, true, {Command(8, 0)}},
-        {true, false, {Command(8, 0)}},
+        {false,
+         false,
+         {Command(KROLIB_UI_MENU_MOUSE, 0), Command(KROLIB_UI_MENU_PAUSE, 1),
+          Command(KROLIB_UI_MENU_PAUSE, 0)}},
+        {false, true, {Command(KROLIB_UI_MENU_MOUSE, 0)}},
+        {true, false, {Command(KROLIB_UI_MENU_MOUSE, 0)}},
     };
     for (const Case& c : cases) {
         TearDown();
@@ -170,7 +186,8 @@ TEST_F(Keyboard, RightControlMoveReleasesTheCaptureOnce) {
     EXPECT_FALSE(Form().MouseCursor.Capture);
     QKeyEvent up(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier, 105, 0xFFE4, 0);
     QApplication::sendEvent(&Form(), &up);
-    EXPECT_EQ(Commands(), (std::vector<Event>{Command(8, 1), Command(8, 0)}));
+    EXPECT_EQ(Commands(), (std::vector<Event>{Command(KROLIB_UI_MENU_MOUSE, 1),
+                                              Command(KROLIB_UI_MENU_MOUSE, 0)}));
 }
 
 // Where the key state cannot be asked (Wayland), a release while another window has the
@@ -194,8 +211,14 @@ TEST_F(Keyboard, ClosingAnsweredYesDetachesAndQuits) {
         std::vector<Event> sent;
     };
     const Case cases[] = {
-        {true, QMessageBox::No, false, {Command(9, 1), Command(9, 0)}},
-        {true, QMessageBox::Yes, true, {Command(9, 1), Command(11, 0)}},
+        {true,
+         QMessageBox::No,
+         false,
+         {Command(KROLIB_UI_MENU_PAUSE, 1), Command(KROLIB_UI_MENU_PAUSE, 0)}},
+        {true,
+         QMessageBox::Yes,
+         true,
+         {Command(KROLIB_UI_MENU_PAUSE, 1), Command(KROLIB_UI_MENU_QUIT, 0)}},
         {false, QMessageBox::Yes, true, {}},
     };
     for (const Case& c : cases) {
@@ -221,7 +244,9 @@ TEST_F(Keyboard, ClosingAnsweredYesDetachesAndQuits) {
 }
 
 TEST_F(Keyboard, PrintScreenWithoutDialogDoesNothing) {
-    EXPECT_EQ(KROUI_SetConfig(KROLIB_UI_CONFIG_MISC, reinterpret_cast<void*>(9), nullptr, nullptr),
+    EXPECT_EQ(KROUI_SetConfig(KROLIB_UI_CONFIG_MISC,
+                              reinterpret_cast<void*>(KROLIB_UI_MISC_PRINTSCREEN), nullptr,
+                              nullptr),
               KROLIB_OK);
     EXPECT_TRUE(Events().empty());
 }

@@ -25,14 +25,18 @@ using MenuCommands = HostRecorder;
 
 TEST_F(MenuCommands, MarkCommandsByHostAnswer) {
     struct Row {
-        void (MainForm::*click)();
+        QAction* MainForm::*item;
         int sub, value;
     };
     const Row rows[] = {
-        {&MainForm::FrameAutoMenuItem_Click, 2, 0},   {&MainForm::FrameLowMenuItem_Click, 2, 1},
-        {&MainForm::FrameMiddleMenuItem_Click, 2, 2}, {&MainForm::FrameHighMenuItem_Click, 2, 3},
-        {&MainForm::GSpeedX_5MenuItem_Click, 3, 0},   {&MainForm::GSpeedX1MenuItem_Click, 3, 1},
-        {&MainForm::GSpeedX2MenuItem_Click, 3, 2},    {&MainForm::GSpeedX4MenuItem_Click, 3, 3},
+        {&MainForm::FrameAutoMenuItem, KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_AUTO},
+        {&MainForm::FrameLowMenuItem, KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_LOW},
+        {&MainForm::FrameMiddleMenuItem, KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_MIDDLE},
+        {&MainForm::FrameHighMenuItem, KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_HIGH},
+        {&MainForm::GSpeedX_5MenuItem, KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X0_5},
+        {&MainForm::GSpeedX1MenuItem, KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X1},
+        {&MainForm::GSpeedX2MenuItem, KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X2},
+        {&MainForm::GSpeedX4MenuItem, KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X4},
     };
     enum Host { Accepts, Refuses, Absent };
     for (const Row& row : rows) {
@@ -42,17 +46,19 @@ TEST_F(MenuCommands, MarkCommandsByHostAnswer) {
             if (host != Absent)
                 Attach({0});
             Answer(host == Refuses ? KROLIB_FAILED : KROLIB_OK);
-            (Form().*row.click)();
-            const int mark = row.sub == 2 ? static_cast<int>(Form().FrameType())
-                                          : static_cast<int>(Form().GameSpeedType());
-            const int untouched = row.sub == 2 ? 0 : 1; // what nothing checked reads as
+            (Form().*row.item)->trigger();
+            const bool frame = row.sub == KROLIB_UI_MENU_FRAME;
+            const int mark = frame ? static_cast<int>(Form().FrameType())
+                                   : static_cast<int>(Form().GameSpeedType());
+            // What nothing checked reads as.
+            const int untouched = frame ? int{KROLIB_UI_FRAME_AUTO} : int{KROLIB_UI_GAMESPEED_X1};
             EXPECT_EQ(mark, host == Accepts ? row.value : untouched) << row.sub << row.value;
             EXPECT_EQ(Commands(), host == Absent ? std::vector<Event>{}
                                                  : std::vector<Event>{Command(row.sub, row.value)});
             // Choosing it again once checked sends nothing.
             ClearEvents();
             if (host == Accepts) {
-                (Form().*row.click)();
+                (Form().*row.item)->trigger();
                 EXPECT_TRUE(Commands().empty());
             }
         }
@@ -68,10 +74,10 @@ TEST_F(MenuCommands, PauseCommandStateTable) {
         bool userAfter, shownAfter;
     };
     const Case cases[] = {
-        {false, false, KROLIB_OK, {Command(9, 1)}, true, true},
-        {false, false, KROLIB_FAILED, {Command(9, 1)}, true, false},
-        {true, true, KROLIB_OK, {Command(9, 0)}, false, false},
-        {true, true, KROLIB_FAILED, {Command(9, 0)}, false, true},
+        {false, false, KROLIB_OK, {Command(KROLIB_UI_MENU_PAUSE, 1)}, true, true},
+        {false, false, KROLIB_FAILED, {Command(KROLIB_UI_MENU_PAUSE, 1)}, true, false},
+        {true, true, KROLIB_OK, {Command(KROLIB_UI_MENU_PAUSE, 0)}, false, false},
+        {true, true, KROLIB_FAILED, {Command(KROLIB_UI_MENU_PAUSE, 0)}, false, true},
         // Paused by the window on its own: the command only records the player's wish.
         {false, true, KROLIB_OK, {}, true, true},
         {true, false, KROLIB_OK, {}, false, false},
@@ -100,7 +106,7 @@ TEST_F(MenuCommands, PauseWhileInactiveOnlyRecordsUnlessBackgroundRun) {
     UI::Config->BackgroundRun(true);
     Form().PauseMenuItem_Click(); // (true, false): differs, only recorded
     Form().PauseMenuItem_Click(); // (false, false): asks
-    EXPECT_EQ(Commands(), std::vector<Event>{Command(9, 1)});
+    EXPECT_EQ(Commands(), std::vector<Event>{Command(KROLIB_UI_MENU_PAUSE, 1)});
 }
 
 TEST_F(MenuCommands, MenuBarVisitKeepsThePlayersPause) {
@@ -111,8 +117,11 @@ TEST_F(MenuCommands, MenuBarVisitKeepsThePlayersPause) {
         bool pausedAfter;
     };
     const Case cases[] = {
-        {false, {Command(8, 0), Command(9, 1), Command(9, 0)}, false},
-        {true, {Command(8, 0)}, true},
+        {false,
+         {Command(KROLIB_UI_MENU_MOUSE, 0), Command(KROLIB_UI_MENU_PAUSE, 1),
+          Command(KROLIB_UI_MENU_PAUSE, 0)},
+         false},
+        {true, {Command(KROLIB_UI_MENU_MOUSE, 0)}, true},
     };
     for (const Case& c : cases) {
         Form().Window.Pause = c.userPaused;
@@ -134,7 +143,9 @@ TEST_F(MenuCommands, OpeningAMenuEntersAndClosingItLeaves) {
     QTimer::singleShot(0, Form().ConfigMenuItem, &QMenu::close);
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-    EXPECT_EQ(Commands(), (std::vector<Event>{Command(8, 0), Command(9, 1), Command(9, 0)}));
+    EXPECT_EQ(Commands(), (std::vector<Event>{Command(KROLIB_UI_MENU_MOUSE, 0),
+                                              Command(KROLIB_UI_MENU_PAUSE, 1),
+                                              Command(KROLIB_UI_MENU_PAUSE, 0)}));
 }
 
 TEST_F(MenuCommands, SettingsDialogPausesWhileOpen) {
@@ -149,7 +160,8 @@ TEST_F(MenuCommands, SettingsDialogPausesWhileOpen) {
     EXPECT_TRUE(pausedWhileOpen);
     EXPECT_EQ(Form().SettingsDialog, nullptr);
     EXPECT_FALSE(Form().Status.Pause);
-    const std::vector<Event> expected{Command(9, 1), Command(9, 0)};
+    const std::vector<Event> expected{Command(KROLIB_UI_MENU_PAUSE, 1),
+                                      Command(KROLIB_UI_MENU_PAUSE, 0)};
     EXPECT_EQ(Commands(), expected);
 }
 
@@ -178,9 +190,22 @@ TEST_F(MenuCommands, ResetByAnswer) {
         bool userAfter, shownAfter;
     };
     const Case cases[] = {
-        {QMessageBox::Yes, false, {Command(9, 1), Command(10, 0), Command(9, 0)}, false, false},
-        {QMessageBox::Yes, true, {Command(10, 0), Command(9, 0)}, false, false},
-        {QMessageBox::No, false, {Command(9, 1), Command(9, 0)}, false, false},
+        {QMessageBox::Yes,
+         false,
+         {Command(KROLIB_UI_MENU_PAUSE, 1), Command(KROLIB_UI_MENU_RESET, 0),
+          Command(KROLIB_UI_MENU_PAUSE, 0)},
+         false,
+         false},
+        {QMessageBox::Yes,
+         true,
+         {Command(KROLIB_UI_MENU_RESET, 0), Command(KROLIB_UI_MENU_PAUSE, 0)},
+         false,
+         false},
+        {QMessageBox::No,
+         false,
+         {Command(KROLIB_UI_MENU_PAUSE, 1), Command(KROLIB_UI_MENU_PAUSE, 0)},
+         false,
+         false},
         {QMessageBox::No, true, {}, true, true},
     };
     Attach({0});
@@ -224,19 +249,21 @@ TEST_F(MenuCommands, QuickSlotsShowLocalTimeStamps) {
 TEST_F(MenuCommands, QuickSaveAndLoadBySlot) {
     Attach({0});
     Form().QuickSaveItems[3]->trigger();
-    EXPECT_EQ(Commands(), std::vector<Event>{Command(6, 3)});
+    EXPECT_EQ(Commands(), std::vector<Event>{Command(KROLIB_UI_MENU_QUICKSAVE, 3)});
     ClearEvents();
     // A refused load keeps the player's pause; an accepted one clears it and resumes.
     Form().Window.Pause = true;
     Form().SetStatus(KROLIB_UI_STATUS_PAUSE, 1);
-    AnswerCommand(7, KROLIB_FAILED);
+    AnswerCommand(KROLIB_UI_MENU_QUICKLOAD, KROLIB_FAILED);
     Form().QuickLoadMenuItem_Click(Form().QuickLoadItems[9]);
     EXPECT_TRUE(Form().Window.Pause);
-    AnswerCommand(7, KROLIB_OK);
+    AnswerCommand(KROLIB_UI_MENU_QUICKLOAD, KROLIB_OK);
     Form().QuickLoadMenuItem_Click(Form().QuickLoadItems[9]);
     EXPECT_FALSE(Form().Window.Pause);
     EXPECT_FALSE(Form().Status.Pause);
-    EXPECT_EQ(Commands(), (std::vector<Event>{Command(7, 9), Command(7, 9), Command(9, 0)}));
+    EXPECT_EQ(Commands(), (std::vector<Event>{Command(KROLIB_UI_MENU_QUICKLOAD, 9),
+                                              Command(KROLIB_UI_MENU_QUICKLOAD, 9),
+                                              Command(KROLIB_UI_MENU_PAUSE, 0)}));
     ClearEvents();
     Form().QuickLoadMenuItem_Click(Form().QuickSaveItems[0]); // not a load item
     EXPECT_TRUE(Commands().empty());
@@ -271,14 +298,16 @@ TEST_F(MenuCommands, MouseCommandTogglesWhateverTheAnswer) {
     Form().MouseMenuItem_Click();
     Form().MouseMenuItem_Click();
     EXPECT_TRUE(Form().MouseCursor.Capture);
-    EXPECT_EQ(Commands(), (std::vector<Event>{Command(8, 1), Command(8, 0), Command(8, 1)}));
+    EXPECT_EQ(Commands(), (std::vector<Event>{Command(KROLIB_UI_MENU_MOUSE, 1),
+                                              Command(KROLIB_UI_MENU_MOUSE, 0),
+                                              Command(KROLIB_UI_MENU_MOUSE, 1)}));
 }
 
 TEST_F(MenuCommands, SaveFileManagerIgnoresTheAnswer) {
     Attach({0});
     Answer(KROLIB_FAILED);
-    Form().SaveFileManagerMenuItem_Click();
-    EXPECT_EQ(Commands(), std::vector<Event>{Command(5, 0)});
+    Form().SaveFileManagerMenuItem->trigger();
+    EXPECT_EQ(Commands(), std::vector<Event>{Command(KROLIB_UI_MENU_SAVEFILEMANAGER, 0)});
 }
 
 TEST(QuickSaveStamp, SlotTitles) {

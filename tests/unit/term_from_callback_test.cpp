@@ -92,11 +92,11 @@ TEST_F(TermFromCallback, EveryKindOfCallbackDefersTheTeardown) {
     const Case cases[] = {
         {"pause command", [](MainForm& f) { f.PauseMenuItem_Click(); },
          [](const Event& e) { return IsCommand(e, KROLIB_UI_MENU_PAUSE); }},
-        {"speed command", [](MainForm& f) { f.GSpeedX2MenuItem_Click(); },
+        {"speed command", [](MainForm& f) { f.GSpeedX2MenuItem->trigger(); },
          [](const Event& e) { return IsCommand(e, KROLIB_UI_MENU_GAMESPEED); }},
-        {"window size command", [](MainForm& f) { f.WindowSVGAMenuItem_Click(); },
+        {"window size command", [](MainForm& f) { f.WindowSVGAMenuItem->trigger(); },
          [](const Event& e) { return IsCommand(e, KROLIB_UI_MENU_WINDOW); }},
-        {"geometry after a window size", [](MainForm& f) { f.WindowSVGAMenuItem_Click(); },
+        {"geometry after a window size", [](MainForm& f) { f.WindowSVGAMenuItem->trigger(); },
          [](const Event& e) { return e.code == KROLIB_UI_EVENT_GEOMETRY; }},
         {"geometry inside the host's own call",
          [](MainForm&) {
@@ -176,7 +176,7 @@ TEST_F(TermFromCallback, EveryKindOfCallbackDefersTheTeardown) {
         // A fresh start works and calls back again.
         ASSERT_EQ(KROUI_Init(), KROLIB_OK);
         ClearEvents();
-        Form().GSpeedX4MenuItem_Click();
+        Form().GSpeedX4MenuItem->trigger();
         EXPECT_EQ(Commands(), std::vector<Event>{Command(KROLIB_UI_MENU_GAMESPEED, 3)});
     }
 }
@@ -233,7 +233,7 @@ TEST_F(TermFromCallback, TeardownWhileADialogLoopRunsEndsTheLoops) {
 TEST_F(TermFromCallback, TermAgainOutsideTheHandlersDisposesAtOnce) {
     Attach({0});
     DuringCallback([](const Event&) { KROUI_Term(); });
-    Form().GSpeedX2MenuItem_Click();
+    Form().GSpeedX2MenuItem->trigger();
     EXPECT_NE(UI::Main, nullptr) << "still in use by the handler until the loop runs";
     EXPECT_EQ(KROUI_Term(), KROLIB_OK);
     EXPECT_EQ(UI::Main, nullptr);
@@ -250,7 +250,7 @@ TEST_F(TermFromCallback, InitOutsideTheHandlersStartsAfresh) {
                     reinterpret_cast<void*>(KROLIB_UI_SYSTEM_BACKGROUND_RUN),
                     reinterpret_cast<void*>(1), nullptr);
     DuringCallback([](const Event&) { KROUI_Term(); });
-    Form().GSpeedX2MenuItem_Click();
+    Form().GSpeedX2MenuItem->trigger();
     DuringCallback(nullptr);
     ASSERT_EQ(KROUI_Init(), KROLIB_OK);
     std::int32_t background = -1;
@@ -281,9 +281,9 @@ TEST_F(TermFromCallback, DetachingTheCallingSlot) {
     Attach({0});
     DuringCallback(
         [](const Event&) { EXPECT_EQ(KROUI_DetachEventFunc(KROLIB_UI_EVENT_COMMAND), KROLIB_OK); });
-    Form().GSpeedX2MenuItem_Click();
+    Form().GSpeedX2MenuItem->trigger();
     EXPECT_EQ(Form().GameSpeedType(), KROLIB_UI_GAMESPEED_X2) << "the running call's answer counts";
-    Form().GSpeedX4MenuItem_Click();
+    Form().GSpeedX4MenuItem->trigger();
     EXPECT_EQ(Commands(), std::vector<Event>{Command(KROLIB_UI_MENU_GAMESPEED, 2)});
 }
 

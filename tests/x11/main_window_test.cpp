@@ -47,7 +47,7 @@ protected:
 };
 
 TEST_F(MainWindowX11, AltEnterThereAndBack) {
-    Form().CheckWindowXGAMenu();
+    Form().CheckMenuMark(KROLIB_UI_MENU_WINDOW, KROLIB_UI_WINDOW_X1_6);
     // The host draws into the window by its handle: a change of frame must keep it.
     const std::uintptr_t handle = Form().WindowHandle();
     XDo({"key", "--window", WindowId(), "alt+Return"});
@@ -76,7 +76,7 @@ TEST_F(MainWindowX11, FullScreenCoversThePrimaryScreen) {
             geometry.push_back(e);
     EXPECT_EQ(geometry, (std::vector<Event>{Geometry(KROLIB_UI_GEOMETRY_MOVED),
                                             Geometry(KROLIB_UI_GEOMETRY_CLIENT_SIZE)}));
-    Form().WindowVGAMenuItem_Click();
+    Form().WindowVGAMenuItem->trigger();
     EXPECT_TRUE(WaitUntil([&] {
         return Form().size() == QSize(640, 400 + Form().MenuHeight() + Form().DriveToolHeight() +
                                                Form().StatusHeight());
@@ -98,7 +98,7 @@ TEST_F(MainWindowX11, ResizeAfterFullScreenIsNoMove) {
     Form().FullScreenMenuItem_Click();
     ASSERT_TRUE(WaitUntil([&] { return Form().geometry() == QRect(0, 0, 1280, 1024); }));
     Settle();
-    Form().WindowVGAMenuItem_Click();
+    Form().WindowVGAMenuItem->trigger();
     ASSERT_TRUE(WaitUntil([&] { return Form().frameGeometry() != Form().geometry(); }));
     Settle(500);
     const QRect before = Form().geometry();
@@ -127,10 +127,13 @@ TEST_F(MainWindowX11, SettingsDialogFrameCentredOnTheWindowsFrame) {
 TEST_F(MainWindowX11, AltTapEntersTheMenuBarAndEscapeLeavesIt) {
     XDo({"key", "alt"});
     ASSERT_TRUE(WaitUntil([&] { return Form().Status.Pause; }));
-    EXPECT_EQ(Commands(), (std::vector<Event>{Command(8, 0), Command(9, 1)}));
+    EXPECT_EQ(Commands(), (std::vector<Event>{Command(KROLIB_UI_MENU_MOUSE, 0),
+                                              Command(KROLIB_UI_MENU_PAUSE, 1)}));
     XDo({"key", "Escape"});
     ASSERT_TRUE(WaitUntil([&] { return !Form().Status.Pause; }));
-    EXPECT_EQ(Commands(), (std::vector<Event>{Command(8, 0), Command(9, 1), Command(9, 0)}));
+    EXPECT_EQ(Commands(), (std::vector<Event>{Command(KROLIB_UI_MENU_MOUSE, 0),
+                                              Command(KROLIB_UI_MENU_PAUSE, 1),
+                                              Command(KROLIB_UI_MENU_PAUSE, 0)}));
 }
 
 TEST_F(MainWindowX11, MovingBetweenMenusIsNoLeave) {
@@ -147,13 +150,16 @@ TEST_F(MainWindowX11, MovingBetweenMenusIsNoLeave) {
     XDo(QStringList{"mousemove"} + titleCentre(Form().DisplayModeMenuItem));
     ASSERT_TRUE(WaitUntil([&] { return Form().DisplayModeMenuItem->isVisible(); }));
     Settle(300);
-    EXPECT_EQ(Commands(), (std::vector<Event>{Command(8, 0), Command(9, 1)}));
+    EXPECT_EQ(Commands(), (std::vector<Event>{Command(KROLIB_UI_MENU_MOUSE, 0),
+                                              Command(KROLIB_UI_MENU_PAUSE, 1)}));
     XDo({"key", "Escape"}); // closes the menu; the bar keeps the keyboard
     Settle(200);
     XDo({"key", "Escape"});
     Settle(200);
     ASSERT_TRUE(WaitUntil([&] { return !Form().Status.Pause; }));
-    EXPECT_EQ(Commands(), (std::vector<Event>{Command(8, 0), Command(9, 1), Command(9, 0)}));
+    EXPECT_EQ(Commands(), (std::vector<Event>{Command(KROLIB_UI_MENU_MOUSE, 0),
+                                              Command(KROLIB_UI_MENU_PAUSE, 1),
+                                              Command(KROLIB_UI_MENU_PAUSE, 0)}));
 }
 
 // Only a menu that opens enters the menu bar: a click that opens none pauses nothing.
@@ -202,10 +208,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         BarClick{"PauseCommand",
                  [](MainForm& f) { return TitleOf(f, f.PauseMenuItem); },
-                 {Command(9, 1)}},
+                 {Command(KROLIB_UI_MENU_PAUSE, 1)}},
         BarClick{"MenuThatOpens",
                  [](MainForm& f) { return TitleOf(f, f.DisplayModeMenuItem->menuAction()); },
-                 {Command(8, 0), Command(9, 1)}}),
+                 {Command(KROLIB_UI_MENU_MOUSE, 0), Command(KROLIB_UI_MENU_PAUSE, 1)}}),
     [](const ::testing::TestParamInfo<BarClick>& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowX11, AltPPausesAndResumes) {
@@ -238,7 +244,7 @@ TEST_F(MainWindowX11, KeysNeverOperateADroppedDownDriveList) {
     ASSERT_TRUE(WaitUntil([&] { return list->view()->isVisible(); }));
     XDo({"key", "alt+p"});
     ASSERT_TRUE(WaitUntil([&] { return Form().Status.Pause; }));
-    EXPECT_EQ(Events(), std::vector<Event>{Command(9, 1)});
+    EXPECT_EQ(Events(), std::vector<Event>{Command(KROLIB_UI_MENU_PAUSE, 1)});
     EXPECT_FALSE(list->view()->isVisible());
 }
 
@@ -253,7 +259,8 @@ TEST_F(MainWindowX11, DeactivationPausesAndActivationResumes) {
     XDo({"windowactivate", "--sync", WindowId()});
     ASSERT_TRUE(WaitUntil([&] { return Form().Window.Active; }));
     EXPECT_TRUE(WaitUntil([&] { return !Form().Status.Pause; }));
-    EXPECT_EQ(Commands(), (std::vector<Event>{Command(9, 1), Command(9, 0)}));
+    EXPECT_EQ(Commands(), (std::vector<Event>{Command(KROLIB_UI_MENU_PAUSE, 1),
+                                              Command(KROLIB_UI_MENU_PAUSE, 0)}));
     other.kill();
     other.waitForFinished();
 }
@@ -298,7 +305,7 @@ TEST_F(MainWindowX11, FrameOffersMinimiseAndCloseButNeverMaximise) {
         if (afterFullScreen) {
             Form().FullScreenMenuItem_Click();
             ASSERT_TRUE(WaitUntil([&] { return Form().geometry().topLeft() == QPoint(0, 0); }));
-            Form().WindowVGAMenuItem_Click();
+            Form().WindowVGAMenuItem->trigger();
             Settle(300);
         }
         const std::vector<unsigned long> hints = WindowProperty(window, "_MOTIF_WM_HINTS");
@@ -363,7 +370,8 @@ TEST_F(MainWindowX11, AltEAnsweredYesQuitsTheHostLoop) {
     EXPECT_EQ(UI::Main, nullptr);
     EXPECT_EQ(AnsweredBoxText(), "終了|ゲームを終了します");
     const std::vector<Event> commands = Commands();
-    EXPECT_NE(std::find(commands.begin(), commands.end(), Command(11, 0)), commands.end());
+    EXPECT_NE(std::find(commands.begin(), commands.end(), Command(KROLIB_UI_MENU_QUIT, 0)),
+              commands.end());
     EXPECT_TRUE(form->isVisible()); // stays on the screen until the library is torn down
 }
 
@@ -428,13 +436,14 @@ TEST_P(QuitRoutes, AnswerDecidesAndNothingFollowsTheQuit) {
     // What the window manager and the toolkit do with the window afterwards.
     Settle(500);
     const std::vector<Event> events = Events();
-    const auto quit = std::find(events.begin(), events.end(), Command(11, 0));
+    const auto quit = std::find(events.begin(), events.end(), Command(KROLIB_UI_MENU_QUIT, 0));
     if (c.answer == QMessageBox::Yes) {
         EXPECT_EQ(result, 0);
         EXPECT_EQ(UI::Main, nullptr);
         ASSERT_NE(quit, events.end());
         EXPECT_EQ(std::vector<Event>(quit + 1, events.end()), std::vector<Event>{});
-        EXPECT_NE(std::find(events.begin(), quit, Command(9, 1)), quit); // paused for the box
+        EXPECT_NE(std::find(events.begin(), quit, Command(KROLIB_UI_MENU_PAUSE, 1)),
+                  quit); // paused for the box
         EXPECT_TRUE(form->isVisible());
     } else {
         EXPECT_EQ(result, 1);
@@ -442,7 +451,7 @@ TEST_P(QuitRoutes, AnswerDecidesAndNothingFollowsTheQuit) {
         EXPECT_EQ(quit, events.end());
         const std::vector<Event> commands = Commands();
         ASSERT_FALSE(commands.empty());
-        EXPECT_EQ(commands.back(), Command(9, 0));
+        EXPECT_EQ(commands.back(), Command(KROLIB_UI_MENU_PAUSE, 0));
         EXPECT_FALSE(Form().Status.Pause);
     }
 }
