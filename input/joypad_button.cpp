@@ -48,6 +48,15 @@ bool JoypadButton::Assign(std::uint32_t type, std::int32_t option1, std::int32_t
     return true;
 }
 
+void JoypadButton::Load(std::uint32_t type, std::int32_t option1, std::int32_t option2) {
+    if (Assign(type, option1, option2))
+        return;
+    m_AssignType = type;
+    m_AssignOption1 = option1;
+    m_AssignOption2 = option2;
+    SetCaption(QString());
+}
+
 // Keys are taken here, before focus navigation and the dialog's Enter and Escape: an armed
 // button consumes every key that has a label, Tab and the arrows included.
 bool JoypadButton::event(QEvent* event) {

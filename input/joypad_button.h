@@ -18,6 +18,9 @@ public:
 
     // Takes the triple and shows its label if it has one; false and no change otherwise.
     bool Assign(std::uint32_t type, std::int32_t option1, std::int32_t option2);
+    // Takes the stored triple: with its label, or, when it has none (an unassigned button, or a
+    // value of the host's own), as it is with an empty face, so that applying leaves it alone.
+    void Load(std::uint32_t type, std::int32_t option1, std::int32_t option2);
     std::uint32_t AssignType() const { return m_AssignType; }
     std::int32_t AssignOption1() const { return m_AssignOption1; }
     std::int32_t AssignOption2() const { return m_AssignOption2; }

@@ -258,7 +258,7 @@ struct EnvConfigForm::Rows {
     static void LoadJoypadAssignments(Form& f, const EnvConfig& c) {
         for (int pad = 0; pad < EnvConfig::JoypadCount; ++pad)
             for (int b = 0; b < EnvConfig::JoypadButtonCount; ++b)
-                f.JoypadAssignButtons[pad * 10 + b]->Assign(
+                f.JoypadAssignButtons[pad * 10 + b]->Load(
                     c.JoypadAssignType(pad, b), std::int32_t(c.JoypadAssignOption1(pad, b)),
                     std::int32_t(c.JoypadAssignOption2(pad, b)));
     }

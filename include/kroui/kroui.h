@@ -254,7 +254,11 @@ typedef enum KROLIB_UI_SOUND_SOURCE_ITEM {
 #define KROLIB_UI_MIDI_DEVICE_BUFFER 257
 
 /** Category 6 items. A pad address outside the table (pad above 1, button above 9) reads 0 and
- * writes nothing. */
+ * writes nothing.
+ * A fresh store holds (0, 0, 0) for every button of both pads: unassigned. The settings dialog
+ * shows a button whose assignment has no label (unassigned, or a value of the host's own such
+ * as an unlabelled key) empty and keeps the stored triple as it is: OK and Apply write and
+ * report a button only when the player gave it a new assignment (or reset the page). */
 typedef enum KROLIB_UI_JOYPAD_ITEM {
     KROLIB_UI_JOYPAD_ENABLE = 0,         /* gamepads in use. get: Arg2 int32_t*. set: Arg2 truth */
     KROLIB_UI_JOYPAD_ASSIGN_TYPE = 1,    /* Arg2 pad. get: Arg3 int32_t* <-

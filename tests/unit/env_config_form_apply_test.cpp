@@ -34,6 +34,17 @@ void PrintTo(const ApplyCase& c, std::ostream* out) {
 }
 
 void Nothing(EnvConfig&) {}
+
+// Every gamepad assignment as a fresh store holds it: unassigned.
+void FreshAssignments(EnvConfig& c) {
+    const EnvConfig fresh;
+    for (int pad = 0; pad < EnvConfig::JoypadCount; ++pad)
+        for (int b = 0; b < EnvConfig::JoypadButtonCount; ++b) {
+            c.JoypadAssignType(pad, b, fresh.JoypadAssignType(pad, b));
+            c.JoypadAssignOption1(pad, b, fresh.JoypadAssignOption1(pad, b));
+            c.JoypadAssignOption2(pad, b, fresh.JoypadAssignOption2(pad, b));
+        }
+}
 void NoEdits(EnvConfigForm&) {}
 void AnyStore(const EnvConfig&) {}
 
@@ -194,6 +205,35 @@ const std::vector<ApplyCase>& Cases() {
           Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION1, Pad(1, 9), 1),
           Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION2, Pad(1, 9), 16)},
          AnyStore},
+        {"fresh store: unassigned buttons show empty and stay unassigned",
+         FreshAssignments,
+         [](EnvConfigForm& f) {
+             for (const JoypadButton* button : f.JoypadAssignButtons)
+                 EXPECT_TRUE(button->text().isEmpty()) << button->objectName().toStdString();
+         },
+         {},
+         [](const EnvConfig& c) {
+             for (int pad = 0; pad < EnvConfig::JoypadCount; ++pad)
+                 for (int b = 0; b < EnvConfig::JoypadButtonCount; ++b) {
+                     EXPECT_EQ(c.JoypadAssignType(pad, b), 0u);
+                     EXPECT_EQ(c.JoypadAssignOption1(pad, b), 0u);
+                     EXPECT_EQ(c.JoypadAssignOption2(pad, b), 0u);
+                 }
+         }},
+        {"stored assignment without a label is kept as the host set it",
+         [](EnvConfig& c) {
+             c.JoypadAssignType(1, 4, 0);
+             c.JoypadAssignOption1(1, 4, 0x7C); // F13
+             c.JoypadAssignOption2(1, 4, 0);
+         },
+         NoEdits,
+         {},
+         [](const EnvConfig& c) { EXPECT_EQ(c.JoypadAssignOption1(1, 4), 0x7Cu); }},
+        {"unassigned button the player assigns is reported",
+         FreshAssignments,
+         [](EnvConfigForm& f) { f.JoypadAssignButtons[2]->Assign(1, 0, 0); },
+         {Config(6, 1, 2, 1), Config(6, 2, 2, 0), Config(6, 3, 2, 0)},
+         [](const EnvConfig& c) { EXPECT_EQ(c.JoypadAssignType(0, 2), 1u); }},
         {"gamepad reset also switches gamepads off",
          [](EnvConfig& c) { c.Joypad(true); },
          [](EnvConfigForm& f) { f.ResetJoypadButton->click(); },
