@@ -376,6 +376,10 @@ void MainForm::Init() {
     connect(MenuWatch, &MenuBarWatch::left, this, &MainForm::MainMenu_Deactive);
     InitMouseMenu();
     InitQuickMenu();
+    // The marks show from the start what the host reads before it sets any.
+    CheckMenuMark(KROLIB_UI_MENU_WINDOW, KROLIB_UI_WINDOW_X1);
+    CheckMenuMark(KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_AUTO);
+    CheckMenuMark(KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X1);
     // The bar and its lists never take keys: they are the window's keys (a dropped-down view
     // is watched from its first drop-down).
     for (QObject* keySource : std::initializer_list<QObject*>{DriveTool, Drive1List, Drive2List})

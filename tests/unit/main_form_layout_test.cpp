@@ -13,6 +13,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace kroui::test {
 namespace {
 
@@ -66,10 +68,19 @@ TEST_F(MainFormLayout, RightHandItemsSitAtTheRightEdge) {
     EXPECT_GT(quit.right(), form.MainMenu->width() - 20);
 }
 
-TEST_F(MainFormLayout, NothingCheckedAndCommandsHiddenAtStart) {
+// The marks agree with what the host reads before it sets any: x1 window, automatic
+// frequency, speed x1; nothing else is checked.
+TEST_F(MainFormLayout, MarksAgreeWithTheReadingsAndCommandsHiddenAtStart) {
     MainForm& form = Form();
+    const QAction* const marked[] = {form.WindowVGAMenuItem, form.FrameAutoMenuItem,
+                                     form.GSpeedX1MenuItem};
     for (const QAction* item : form.findChildren<QAction*>())
-        EXPECT_FALSE(item->isChecked()) << item->objectName().toStdString();
+        EXPECT_EQ(item->isChecked(), std::ranges::count(marked, item) == 1)
+            << item->objectName().toStdString();
+    EXPECT_FALSE(form.IsFullScreen());
+    EXPECT_EQ(form.WindowType(), KROLIB_UI_WINDOW_X1);
+    EXPECT_EQ(form.FrameType(), KROLIB_UI_FRAME_AUTO);
+    EXPECT_EQ(form.GameSpeedType(), KROLIB_UI_GAMESPEED_X1);
     EXPECT_FALSE(form.MouseMenuItem->isVisible());
     EXPECT_FALSE(form.MouseMenuItem->isEnabled());
     EXPECT_FALSE(form.SaveFileManagerMenuItem->isVisible());

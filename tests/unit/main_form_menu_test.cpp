@@ -46,12 +46,13 @@ TEST_F(MenuCommands, MarkCommandsByHostAnswer) {
             if (host != Absent)
                 Attach({0});
             Answer(host == Refuses ? KROLIB_FAILED : KROLIB_OK);
+            // The host's mark first, on another item of the group than the one chosen.
+            const int untouched = (row.value + 1) % 4;
+            ASSERT_TRUE(Form().CheckMenuMark(static_cast<KROLIB_UI_MENU>(row.sub), untouched));
             (Form().*row.item)->trigger();
             const bool frame = row.sub == KROLIB_UI_MENU_FRAME;
             const int mark = frame ? static_cast<int>(Form().FrameType())
                                    : static_cast<int>(Form().GameSpeedType());
-            // What nothing checked reads as.
-            const int untouched = frame ? int{KROLIB_UI_FRAME_AUTO} : int{KROLIB_UI_GAMESPEED_X1};
             EXPECT_EQ(mark, host == Accepts ? row.value : untouched) << row.sub << row.value;
             EXPECT_EQ(Commands(), host == Absent ? std::vector<Event>{}
                                                  : std::vector<Event>{Command(row.sub, row.value)});
