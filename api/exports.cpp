@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 
 namespace kroui {
 
@@ -130,6 +131,12 @@ bool ValidSlot(std::int32_t slot) {
     return slot >= 0 && slot < KROLIB_UI_EVENT_SLOTS;
 }
 
+// Held by the thread inside KROUI_Init or KROUI_Term. Before the application exists nothing says
+// which thread is the GUI thread, so two first calls at once would both create one; a call
+// while another thread holds it is refused at once. Recursive: a callback raised while the
+// window is built may call KROUI_Term (or KROUI_Init) on the same thread.
+std::recursive_mutex lifecycle;
+
 template <typename Call> KROLIB_RESULT Guarded(Call call) {
     try {
         return call();
@@ -158,6 +165,9 @@ KROUI_API uint32_t KROUI_CALL KROUI_GetVersion(void) {
 
 KROUI_API KROLIB_RESULT KROUI_CALL KROUI_Init(void) {
     return Guarded([] {
+        const std::unique_lock<std::recursive_mutex> only(lifecycle, std::try_to_lock);
+        if (!only.owns_lock())
+            return KROLIB_FAILED;
         // A handler on the stack would find its window replaced.
         if (InsideHandler())
             return KROLIB_FAILED;
@@ -189,6 +199,9 @@ KROUI_API KROLIB_RESULT KROUI_CALL KROUI_Init(void) {
 
 KROUI_API KROLIB_RESULT KROUI_CALL KROUI_Term(void) {
     Guarded([] {
+        const std::unique_lock<std::recursive_mutex> only(lifecycle, std::try_to_lock);
+        if (!only.owns_lock())
+            return KROLIB_OK;
         // Widgets belong to the GUI thread; from elsewhere there is nothing safe to do.
         if (UI::Main != nullptr || UI::Config != nullptr || detachedMain != nullptr) {
             if (!OnGuiThread())

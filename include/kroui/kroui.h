@@ -497,8 +497,10 @@ KROUI_API uint32_t KROUI_CALL KROUI_GetVersion(void);
  * \returns KROLIB_OK, or KROLIB_FAILED when the library is already initialised (nothing
  *          changes), when called from inside a callback or while one of the library's dialogs
  *          is open, when the store or the window cannot be built, when the process's Qt
- *          application lives on another thread or is not a QApplication, or when no display
- *          can be reached.
+ *          application lives on another thread or is not a QApplication, when another thread
+ *          is inside KROUI_Init or KROUI_Term at that moment (of two threads making the first
+ *          KROUI_Init at once, one wins and the other is refused), or when no display can be
+ *          reached.
  *
  * The calling thread becomes the GUI thread. The window stays hidden until the host shows it
  * with KROUI_SetConfig(KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_SHOW, ...). Attached callbacks
