@@ -10,8 +10,10 @@
 
 #include "mainwindow/main_form.h"
 #include "settings/env_config.h"
+#include "settings/settings.h"
 #include <kroui/kroui.h>
 
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <span>
@@ -214,16 +216,9 @@ using Handler =
                  QuickSaveTime, DriveItem<int>, DriveItem<const char*>,
                  DriveItem<const char* const*>, StatusItem, WindowText>;
 
-// Arg1 as a whole category's index (ten-key digit, status indicator), and items without
-// sub-items.
-constexpr int AnyItem = -1;
-constexpr int NoSub = -1;
-
-struct Key {
-    int category;
-    int item;
-    int sub = NoSub; // Arg2 of category 4 item 1
-};
+// Arg1 as a whole category's index (ten-key digit, status indicator) is AnyItem; items without
+// sub-items (Arg2 of category 4 item 1) have NoSub.
+using Key = ConfigKey;
 
 struct Item {
     Key key;
@@ -232,12 +227,10 @@ struct Item {
 
 using E = EnvConfig;
 using M = MainForm;
-using Int = StoreValue<int>;
-using Bool = StoreValue<bool>;
-using Unsigned = StoreValue<std::uint32_t>;
 
-// Every item; a (category, item, sub-item) without a row is refused both ways.
-inline constexpr Item Items[] = {
+// The items that are more than a declared setting: the window, the menus, the drives and
+// indicators, lists, texts, the indexed tables and the host's one-way flags.
+inline constexpr Item HandRows[] = {
     // Category 0, window.
     {{KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_HANDLE}, WindowHandle{&M::WindowHandle}},
     {{KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_HIDE}, WindowAction{&M::HideForm}},
@@ -267,75 +260,64 @@ inline constexpr Item Items[] = {
     // Category 3, status indicators.
     {{KROLIB_UI_CONFIG_STATUS, AnyItem}, StatusItem{&M::SetStatus}},
     // Category 4, sound; item 1 has sub-items in Arg2.
-    {{KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_QUALITY}, Int{&E::SoundQuality, &E::SoundQuality}},
-    {{KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_BEEP},
-     Bool{&E::SoundSourceBeep, &E::SoundSourceBeep, At::Arg3}},
-    {{KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_FM},
-     Bool{&E::SoundSourceFM, &E::SoundSourceFM, At::Arg3}},
-    {{KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_MIDI},
-     Bool{&E::SoundSourceMidi, &E::SoundSourceMidi, At::Arg3}},
     {{KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_MIDI_DEVICE_LIST},
      StoreList{&E::SoundSourceMidiDeviceNameList, At::Arg3}},
     {{KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_MIDI_DEVICE},
      StoreMidiName{&E::SoundSourceMidiDeviceName, &E::SoundSourceMidiDeviceName}},
     {{KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_BEEP_UNAVAILABLE},
      StoreFlag{&E::SetSoundSourceBeep, false}},
-    {{KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_FDDSEEK}, Bool{&E::SoundFddSeek, &E::SoundFddSeek}},
     // Category 5, ten-key.
     {{KROLIB_UI_CONFIG_TENKEY, AnyItem}, StoreDigit{&E::Tenkey, &E::Tenkey}},
     // Category 6, gamepads.
-    {{KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ENABLE}, Bool{&E::Joypad, &E::Joypad}},
     {{KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_TYPE},
      StorePad{&E::JoypadAssignType, &E::JoypadAssignType}},
     {{KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION1},
      StorePad{&E::JoypadAssignOption1, &E::JoypadAssignOption1}},
     {{KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION2},
      StorePad{&E::JoypadAssignOption2, &E::JoypadAssignOption2}},
-    {{KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_NUM}, Int{&E::JoypadNum, &E::JoypadNum}},
-    {{KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_BUTTONS},
-     Int{&E::JoypadButtons, &E::JoypadButtons}},
     // Category 7, miscellaneous.
-    {{KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_QUICKSAVE},
-     Bool{&E::QuickSave, &E::QuickSave, At::Arg2, &M::EnableQuickMenu}},
-    {{KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_KEY},
-     Unsigned{&E::ScreenCaptureKeyCode, &E::ScreenCaptureKeyCode}},
-    {{KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_TYPE},
-     Int{&E::ScreenCaptureFileType, &E::ScreenCaptureFileType}},
-    {{KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_PNG},
-     Unsigned{&E::ScreenCapturePngOption, &E::ScreenCapturePngOption}},
-    {{KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_JPEG},
-     Unsigned{&E::ScreenCaptureJpegOption, &E::ScreenCaptureJpegOption}},
     {{KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_PATH},
      StoreFolder{&E::ScreenCapturePath, &E::ScreenCapturePath}},
-    {{KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_MOVIECAPTURE_KEY},
-     Unsigned{&E::MovieCaptureKeyCode, &E::MovieCaptureKeyCode}},
     {{KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_MOVIECAPTURE_PATH},
      StoreFolder{&E::MovieCapturePath, &E::MovieCapturePath}},
     {{KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_PRINTSCREEN}, WindowAction{&M::PressPrintScreenKey}},
-    {{KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_MOVIECAPTURE_RESIZE},
-     Bool{&E::MovieCaptureResize, &E::MovieCaptureResize}},
-    {{KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_MOVIECAPTURE_WIDTH},
-     Int{&E::MovieCaptureWidth, &E::MovieCaptureWidth}},
-    {{KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_MOVIECAPTURE_HEIGHT},
-     Int{&E::MovieCaptureHeight, &E::MovieCaptureHeight}},
     {{KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_QUICKSAVE_UNAVAILABLE},
      StoreFlag{&E::HideQuickSave, true}},
-    // Category 8, system.
-    {{KROLIB_UI_CONFIG_SYSTEM, KROLIB_UI_SYSTEM_BACKGROUND_RUN},
-     Bool{&E::BackgroundRun, &E::BackgroundRun}},
-    {{KROLIB_UI_CONFIG_SYSTEM, KROLIB_UI_SYSTEM_RESET_FD_SELECT},
-     Bool{&E::ResetFDSelect, &E::ResetFDSelect}},
-    {{KROLIB_UI_CONFIG_SYSTEM, KROLIB_UI_SYSTEM_FD_ENABLE}, Bool{nullptr, &E::FDEnable}},
     // Category 9, graphics.
     {{KROLIB_UI_CONFIG_GRAPHICS, KROLIB_UI_GRAPHICS_FULLSCREEN_MODE_LIST},
      StoreList{&E::FullScreenModeList}},
-    {{KROLIB_UI_CONFIG_GRAPHICS, KROLIB_UI_GRAPHICS_FULLSCREEN_MODE},
-     Int{&E::FullScreenMode, &E::FullScreenMode}},
     // Category 10, DIP switches.
-    {{KROLIB_UI_CONFIG_DIPSWITCH, KROLIB_UI_DIP_ENABLE}, Int{&E::DipEnableGet, &E::DipEnableSet}},
     {{KROLIB_UI_CONFIG_DIPSWITCH, KROLIB_UI_DIP_MASK}, StoreBank{&E::DipMaskGet, &E::DipMaskSet}},
     {{KROLIB_UI_CONFIG_DIPSWITCH, KROLIB_UI_DIP_STATE}, StoreBank{&E::DipGet, &E::DipSet}},
 };
+
+// A declared setting's row; the value travels in Arg3 where Arg2 selects a sub-item.
+template <typename T>
+constexpr Item SettingRow(const Setting<T>& s, void (MainForm::*follow)(T) = nullptr) {
+    return {s.key, StoreValue<T>{s.get, s.set, s.key.sub == NoSub ? At::Arg2 : At::Arg3, follow}};
+}
+
+// The window shows the stored quick-save switch in its menus.
+constexpr Item FlagRow(const Setting<bool>* s) {
+    return SettingRow(*s, s == &setting::QuickSave ? &M::EnableQuickMenu : nullptr);
+}
+
+// Every item; a (category, item, sub-item) without a row is refused both ways.
+inline constexpr auto Items = [] {
+    constexpr std::size_t count = std::size(HandRows) + std::size(setting::Flags) +
+                                  std::size(setting::Numbers) + std::size(setting::Codes);
+    std::array<Item, count> rows{};
+    std::size_t n = 0;
+    for (const Item& row : HandRows)
+        rows[n++] = row;
+    for (const Setting<bool>* s : setting::Flags)
+        rows[n++] = FlagRow(s);
+    for (const Setting<int>* s : setting::Numbers)
+        rows[n++] = SettingRow(*s);
+    for (const Setting<std::uint32_t>* s : setting::Codes)
+        rows[n++] = SettingRow(*s);
+    return rows;
+}();
 
 constexpr bool Matches(const Key& key, int category, int item, int sub) {
     return key.category == category && (key.item == AnyItem || key.item == item) &&

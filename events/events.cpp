@@ -11,11 +11,6 @@ constexpr int DiskSlot = 1;
 constexpr int GeometrySlot = 3;
 constexpr int ConfigSlot = 4;
 
-Answer Config(KROLIB_UI_CONFIG category, std::intptr_t item, std::intptr_t value,
-              std::intptr_t value2 = 0) {
-    return Raise(ConfigSlot, KROLIB_UI_EVENT_CONFIG, category, item, value, value2);
-}
-
 std::intptr_t Text(const QByteArray& text) {
     return reinterpret_cast<std::intptr_t>(text.constData());
 }
@@ -28,6 +23,11 @@ bool CommandAttached() {
 
 Answer Command(KROLIB_UI_MENU sub, std::intptr_t value) {
     return Raise(CommandSlot, KROLIB_UI_EVENT_COMMAND, sub, value, 0, 0);
+}
+
+Answer ConfigChanged(KROLIB_UI_CONFIG category, std::intptr_t item, std::intptr_t value,
+                     std::intptr_t value2) {
+    return Raise(ConfigSlot, KROLIB_UI_EVENT_CONFIG, category, item, value, value2);
 }
 
 Answer DiskChosen(int drive, int position) {
@@ -45,72 +45,33 @@ Answer ClientSizeChanged() {
     return Raise(GeometrySlot, KROLIB_UI_EVENT_GEOMETRY, KROLIB_UI_GEOMETRY_CLIENT_SIZE, 0, 0, 0);
 }
 
-Answer SoundQualityChanged(int quality) {
-    return Config(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_QUALITY, quality);
-}
-Answer SoundSourceChanged(KROLIB_UI_SOUND_SOURCE_ITEM source, bool on) {
-    return Config(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, source, on ? 1 : 0);
-}
 Answer MidiDeviceChanged(const QByteArray& name) {
-    return Config(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE,
-                  KROLIB_UI_SOUND_SOURCE_MIDI_DEVICE, Text(name));
-}
-Answer FddSeekChanged(bool on) {
-    return Config(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_FDDSEEK, on ? 1 : 0);
+    return ConfigChanged(KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE,
+                         KROLIB_UI_SOUND_SOURCE_MIDI_DEVICE, Text(name));
 }
 Answer TenkeyChanged(int digit, std::uint32_t keyCode) {
-    return Config(KROLIB_UI_CONFIG_TENKEY, digit, keyCode);
-}
-Answer JoypadEnableChanged(bool on) {
-    return Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ENABLE, on ? 1 : 0);
+    return ConfigChanged(KROLIB_UI_CONFIG_TENKEY, digit, keyCode);
 }
 Answer JoypadAssignTypeChanged(int pad, int button, std::uint32_t type) {
-    return Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_TYPE, PackPad({pad, button}),
-                  type);
+    return ConfigChanged(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_TYPE,
+                         PackPad({pad, button}), type);
 }
 Answer JoypadAssignOption1Changed(int pad, int button, std::uint32_t option1) {
-    return Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION1, PackPad({pad, button}),
-                  option1);
+    return ConfigChanged(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION1,
+                         PackPad({pad, button}), option1);
 }
 Answer JoypadAssignOption2Changed(int pad, int button, std::uint32_t option2) {
-    return Config(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION2, PackPad({pad, button}),
-                  option2);
-}
-Answer QuickSaveChanged(bool on) {
-    return Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_QUICKSAVE, on ? 1 : 0);
+    return ConfigChanged(KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_ASSIGN_OPTION2,
+                         PackPad({pad, button}), option2);
 }
 Answer QuickSaveErase() {
-    return Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_QUICKSAVE_ERASE, 0);
-}
-Answer ScreenCaptureKeyChanged(std::uint32_t hotkey) {
-    return Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_KEY, hotkey);
-}
-Answer ScreenCaptureTypeChanged(int type) {
-    return Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_TYPE, type);
-}
-Answer ScreenCapturePngChanged(std::uint32_t level) {
-    return Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_PNG, level);
-}
-Answer ScreenCaptureJpegChanged(std::uint32_t quality) {
-    return Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_JPEG, quality);
+    return ConfigChanged(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_QUICKSAVE_ERASE, 0);
 }
 Answer ScreenCapturePathChanged(const QByteArray& path) {
-    return Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_PATH, Text(path));
-}
-Answer MovieCaptureKeyChanged(std::uint32_t hotkey) {
-    return Config(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_MOVIECAPTURE_KEY, hotkey);
-}
-Answer BackgroundRunChanged(bool on) {
-    return Config(KROLIB_UI_CONFIG_SYSTEM, KROLIB_UI_SYSTEM_BACKGROUND_RUN, on ? 1 : 0);
-}
-Answer ResetFDSelectChanged(bool on) {
-    return Config(KROLIB_UI_CONFIG_SYSTEM, KROLIB_UI_SYSTEM_RESET_FD_SELECT, on ? 1 : 0);
-}
-Answer FullScreenModeChanged(int index) {
-    return Config(KROLIB_UI_CONFIG_GRAPHICS, KROLIB_UI_GRAPHICS_FULLSCREEN_MODE, index);
+    return ConfigChanged(KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_PATH, Text(path));
 }
 Answer DipChanged(int bank, int bits) {
-    return Config(KROLIB_UI_CONFIG_DIPSWITCH, bank, bits);
+    return ConfigChanged(KROLIB_UI_CONFIG_DIPSWITCH, bank, bits);
 }
 
 Answer SoundReinit(std::uint32_t mask, std::uintptr_t dialogHandle) {

@@ -30,26 +30,15 @@ Answer ClientSizeChanged();
 
 // Code 4, configuration changed, slot 4: the arguments of the matching KROUI_SetConfig call.
 // Strings are narrow text already encoded for the host; they stay valid during the call.
-Answer SoundQualityChanged(int quality);
-Answer SoundSourceChanged(KROLIB_UI_SOUND_SOURCE_ITEM source, bool on);
+Answer ConfigChanged(KROLIB_UI_CONFIG category, std::intptr_t item, std::intptr_t value,
+                     std::intptr_t value2 = 0);
 Answer MidiDeviceChanged(const QByteArray& name);
-Answer FddSeekChanged(bool on);
 Answer TenkeyChanged(int digit, std::uint32_t keyCode);
-Answer JoypadEnableChanged(bool on);
 Answer JoypadAssignTypeChanged(int pad, int button, std::uint32_t type);
 Answer JoypadAssignOption1Changed(int pad, int button, std::uint32_t option1);
 Answer JoypadAssignOption2Changed(int pad, int button, std::uint32_t option2);
-Answer QuickSaveChanged(bool on);
 Answer QuickSaveErase();
-Answer ScreenCaptureKeyChanged(std::uint32_t hotkey);
-Answer ScreenCaptureTypeChanged(int type);
-Answer ScreenCapturePngChanged(std::uint32_t level);
-Answer ScreenCaptureJpegChanged(std::uint32_t quality);
 Answer ScreenCapturePathChanged(const QByteArray& path);
-Answer MovieCaptureKeyChanged(std::uint32_t hotkey);
-Answer BackgroundRunChanged(bool on);
-Answer ResetFDSelectChanged(bool on);
-Answer FullScreenModeChanged(int index);
 // The bank travels as the item: (10, bank, bits, 0).
 Answer DipChanged(int bank, int bits);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "settings/env_config.h"
 
+#include "settings/settings.h"
+
 #include <kroui/kroui.h>
 
 #include <algorithm>
@@ -34,14 +36,9 @@ EnvConfig::EnvConfig() {
 }
 
 void EnvConfig::Init() {
-    Sound.Quality = 3;
+    ApplyInitialValues(*this);
+    // Offered until the host says otherwise.
     Sound.Source.DisableBeep = false;
-    Sound.Source.Beep = true;
-    Sound.Source.FM = true;
-    Sound.Source.Midi = true;
-    Joypads.Num = 1;
-    Joypads.Buttons = 2;
-    System.isFDEnabled = true;
     Misc.HideQuickSave = false;
 }
 

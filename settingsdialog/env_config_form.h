@@ -191,9 +191,11 @@ private:
     void EnvConfigForm_FormClosed();
 
     // Resets and auxiliary actions.
+    void ResetDeclared(QWidget* EnvConfigForm::*page);
     void ResetSystemButton_Click();
     void ResetGraphicsButton_Click();
     void ResetSoundButton_Click();
+    void ResetJoypadButton_Click();
     void ResetMiscButton_Click();
     void SoundVolumeButton_Click();
     void EnableQuickSaveCheckBox_Click();

@@ -22,10 +22,7 @@
 namespace kroui {
 namespace {
 
-constexpr std::uint32_t DefaultCaptureKey = vk::Snapshot; // Print Screen alone
-constexpr int DefaultGrpType = 1;                         // PNG
-constexpr int DefaultPngLevel = 6;
-constexpr int DefaultJpegQuality = 80;
+constexpr std::uint32_t ResetCaptureKey = vk::Snapshot; // Print Screen alone
 
 bool AskYesNo(QWidget* owner, const QString& text) {
     return platform::AskYesNo(owner, text, QStringLiteral("確認"), QMessageBox::Warning) ==
@@ -39,31 +36,31 @@ void SelectFirst(QComboBox* list) {
 
 } // namespace
 
+// The declared settings of a page go back to their reset values (settings/settings.h); the
+// texts and keys take theirs here.
 void EnvConfigForm::ResetSystemButton_Click() {
-    BackgroundRunCheckBox->setChecked(true);
-    ResetFDSelectCheckBox->setChecked(true);
+    ResetDeclared(&EnvConfigForm::SystemPage);
 }
 
+// The first mode.
 void EnvConfigForm::ResetGraphicsButton_Click() {
-    SelectFirst(GraphicsFullscreenModeComboBox);
+    ResetDeclared(&EnvConfigForm::GraphicsPage);
 }
 
 void EnvConfigForm::ResetSoundButton_Click() {
-    SoundQualityHighRadioButton->setChecked(true);
-    SoundSourceBeepCheckBox->setChecked(true);
-    SoundSourceFMCheckBox->setChecked(true);
-    SoundSourceMidiCheckBox->setChecked(true);
+    ResetDeclared(&EnvConfigForm::SoundPage);
     SelectFirst(SoundSourceMidiDeviceComboBox);
-    FDDSeekSoundCheckBox->setChecked(false);
+}
+
+void EnvConfigForm::ResetJoypadButton_Click() {
+    ResetDeclared(&EnvConfigForm::JoypadPage);
+    ResetAllJoypadButton(JoypadAssignButtons);
 }
 
 void EnvConfigForm::ResetMiscButton_Click() {
-    // setChecked is not a click: no question.
-    EnableQuickSaveCheckBox->setChecked(false);
-    ScreenCaptureHotkey->Hotkey(DefaultCaptureKey);
-    ScreenCaptureOptCfg->GrpType(DefaultGrpType);
-    ScreenCaptureOptCfg->PngCompLevel(DefaultPngLevel);
-    ScreenCaptureOptCfg->JpegQuality(DefaultJpegQuality);
+    // setChecked is not a click: the quick-save box asks no question.
+    ResetDeclared(&EnvConfigForm::MiscPage);
+    ScreenCaptureHotkey->Hotkey(ResetCaptureKey);
     ScreenCapturePathTextBox->setText(envconfig::DefaultCaptureFolder(
         platform::DocumentsFolder(), m_Store.Title().value_or(QString())));
 }

@@ -10,6 +10,7 @@
 #include "settings/env_config.h"
 #include "settingsdialog/env_config_form.h"
 #include "settingsdialog/env_config_rules.h"
+#include "settingsdialog/env_config_switch.h"
 #include "settingsdialog/hotkey_button.h"
 #include "settingsdialog/ss_config_form.h"
 
@@ -165,8 +166,8 @@ void EnvConfigForm::CaptureHotkeysOff() {
     const auto movieKey = config.MovieCaptureKeyCode();
     config.ScreenCaptureKeyCode(0);
     config.MovieCaptureKeyCode(0);
-    events::ScreenCaptureKeyChanged(0);
-    events::MovieCaptureKeyChanged(0);
+    ReportChange(setting::ScreenCaptureKeyCode.key, 0);
+    ReportChange(setting::MovieCaptureKeyCode.key, 0);
     config.ScreenCaptureKeyCode(ScreenCaptureHotkey->Hotkey());
     config.MovieCaptureKeyCode(movieKey);
 }
@@ -230,8 +231,8 @@ void EnvConfigForm::EnvConfigForm_FormClosed() {
     for (QFileDialog* chooser : findChildren<QFileDialog*>())
         chooser->close();
     const EnvConfig& config = m_Store;
-    events::ScreenCaptureKeyChanged(config.ScreenCaptureKeyCode());
-    events::MovieCaptureKeyChanged(config.MovieCaptureKeyCode());
+    ReportChange(setting::ScreenCaptureKeyCode.key, config.ScreenCaptureKeyCode());
+    ReportChange(setting::MovieCaptureKeyCode.key, config.MovieCaptureKeyCode());
 }
 
 } // namespace kroui

@@ -246,15 +246,10 @@ const ControlRow PageRows[] = {
     {KROUI_RESET(ResetSystemButton)},
     {KROUI_CONTROL(SystemRunGroup), .text = "動作", .y = 35, .h = 98},
     {KROUI_CONTROL(BackgroundRunCheckBox), .text = "バックグラウンド時も動作します。", .x = 15,
-     .y = 24,
-     .setting = {.get = &EnvConfig::BackgroundRun,
-                 .set = &EnvConfig::BackgroundRun,
-                 .report = &events::BackgroundRunChanged}},
+     .y = 24, .setting = {&setting::BackgroundRun}},
     {KROUI_CONTROL(ResetFDSelectCheckBox),
      .text = "リセット時にフロッピーディスクの選択を初期設定に戻します。", .x = 15, .y = 50,
-     .setting = {.get = &EnvConfig::ResetFDSelect,
-                 .set = &EnvConfig::ResetFDSelect,
-                 .report = &events::ResetFDSelectChanged}},
+     .setting = {&setting::ResetFDSelect}},
 
     {KROUI_CONTROL(GraphicsPage), .text = "グラフィック設定"},
     {KROUI_RESET(ResetGraphicsButton)},
@@ -283,27 +278,11 @@ const ControlRow PageRows[] = {
      .x = 15,
      .y = 24},
     {KROUI_CONTROL(SoundSourceBeepCheckBox), .text = "BEEP", .x = 30, .y = 57,
-     .setting = {.get = &EnvConfig::SoundSourceBeep,
-                 .set = &EnvConfig::SoundSourceBeep,
-                 .report =
-                     [](bool on) {
-                         return events::SoundSourceChanged(KROLIB_UI_SOUND_SOURCE_BEEP, on);
-                     }}},
+     .setting = {&setting::SoundSourceBeep}},
     {KROUI_CONTROL(SoundSourceFMCheckBox), .text = "FM音源", .x = 100, .y = 57,
-     .setting = {.get = &EnvConfig::SoundSourceFM,
-                 .set = &EnvConfig::SoundSourceFM,
-                 .report =
-                     [](bool on) {
-                         return events::SoundSourceChanged(KROLIB_UI_SOUND_SOURCE_FM, on);
-                     }}},
+     .setting = {&setting::SoundSourceFM}},
     {KROUI_CONTROL(SoundSourceMidiCheckBox), .text = "MIDI音源", .x = 180, .y = 57,
-     .setting = {.get = &EnvConfig::SoundSourceMidi,
-                 .set = &EnvConfig::SoundSourceMidi,
-                 .report =
-                     [](bool on) {
-                         return events::SoundSourceChanged(KROLIB_UI_SOUND_SOURCE_MIDI, on);
-                     },
-                 .reinit = MidiChanged}},
+     .setting = {&setting::SoundSourceMidi, MidiChanged}},
     {KROUI_CONTROL(SoundSourceMidiDeviceComboBox), .x = 268, .y = 55, .w = 162},
     {KROUI_CONTROL(SoundFMMixerGroup), .text = "FMミキサー", .y = 284, .h = 60},
     {KROUI_CONTROL(SoundFMMixerCommentLabel), .text = "FM音源、PSGなどのバランスを変更します。",
@@ -311,10 +290,7 @@ const ControlRow PageRows[] = {
     {KROUI_CONTROL(SoundFMMixerButton), .text = "バランスの変更", .x = 306, .y = 22, .w = 120,
      .h = 23},
     {KROUI_CONTROL(FDDSeekSoundCheckBox), .text = "フロッピーディスクのシーク音を再生します。",
-     .x = 15, .y = 355, .onPage = true,
-     .setting = {.get = &EnvConfig::SoundFddSeek,
-                 .set = &EnvConfig::SoundFddSeek,
-                 .report = &events::FddSeekChanged}},
+     .x = 15, .y = 355, .onPage = true, .setting = {&setting::SoundFddSeek}},
 
     {KROUI_CONTROL(TenkeyPage), .text = "仮想テンキー設定"},
     {KROUI_RESET(ResetTenkeyButton)},
@@ -328,9 +304,7 @@ const ControlRow PageRows[] = {
     {KROUI_CONTROL(JoypadPage), .text = "ゲームパッド設定"},
     {KROUI_CONTROL(JoypadGroup), .text = "全般", .y = 6, .h = 60},
     {KROUI_CONTROL(EnableJoypadCheckBox), .text = "ゲームパッドを使用します。", .x = 15, .y = 24,
-     .setting = {.get = &EnvConfig::Joypad,
-                 .set = &EnvConfig::Joypad,
-                 .report = &events::JoypadEnableChanged}},
+     .setting = {&setting::Joypad}},
     {KROUI_CONTROL(ResetJoypadButton), .text = "初期状態に戻す", .x = 303, .y = 20, .w = 120,
      .h = 23},
     {KROUI_CONTROL(JoypadButtonGroup), .text = "ゲームパッドのボタン設定", .y = 72, .h = 307},
@@ -351,11 +325,7 @@ const ControlRow PageRows[] = {
     {KROUI_RESET(ResetMiscButton)},
     {KROUI_CONTROL(QuickSaveGroup), .text = "クイックセーブ設定", .y = 35, .h = 60},
     {KROUI_CONTROL(EnableQuickSaveCheckBox), .text = "クイックセーブを使用します。", .x = 15,
-     .y = 27,
-     .setting = {.get = &EnvConfig::QuickSave,
-                 .set = &EnvConfig::QuickSave,
-                 .report = &events::QuickSaveChanged,
-                 .announce = &Form::QuickSaveChanged}},
+     .y = 27, .setting = {.declared = &setting::QuickSave, .announce = &Form::QuickSaveChanged}},
     {KROUI_CONTROL(ResetQuickSaveButton), .text = "クイックセーブの初期化", .x = 296, .y = 22,
      .w = 130, .h = 23},
     {KROUI_CONTROL(ScreenCaptureGroup), .text = "スクリーンキャプチャ設定", .y = 101, .h = 117},
@@ -441,7 +411,7 @@ std::span<const SwitchBox> SwitchBoxes() {
             } else if (const auto* g = std::get_if<QGroupBox * Form::*>(&row.member)) {
                 group = *g;
             } else if (const auto* box = std::get_if<QCheckBox * Form::*>(&row.member);
-                       box != nullptr && row.setting.report != nullptr) {
+                       box != nullptr && row.setting.declared != nullptr) {
                 found.push_back({*box, row.onPage || !group ? page : *group, row.setting});
             }
         }
@@ -521,10 +491,8 @@ void EnvConfigForm::InitializeComponent() {
     connect(ResetSoundButton, &QPushButton::clicked, this, &EnvConfigForm::ResetSoundButton_Click);
     connect(ResetTenkeyButton, &QPushButton::clicked, this,
             [this] { ResetAllTenkeyButton(TenkeyAssignButtons); });
-    connect(ResetJoypadButton, &QPushButton::clicked, this, [this] {
-        EnableJoypadCheckBox->setChecked(false);
-        ResetAllJoypadButton(JoypadAssignButtons);
-    });
+    connect(ResetJoypadButton, &QPushButton::clicked, this,
+            &EnvConfigForm::ResetJoypadButton_Click);
     connect(ResetMiscButton, &QPushButton::clicked, this, &EnvConfigForm::ResetMiscButton_Click);
     connect(SoundVolumeButton, &QPushButton::clicked, this,
             &EnvConfigForm::SoundVolumeButton_Click);

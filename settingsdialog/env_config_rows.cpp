@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The dialog's settings as one table: each row names the control that holds the pending value,
-// the store's getter and setter, the event that reports a change and the sound
-// re-initialisation it asks for. The check boxes over stored switches carry their setting in
-// their layout row; a Switches row here takes those of one group or page at its place. Loading
+// the declared setting (settings/settings.h: store getter and setter, configuration item, reset
+// value), and the sound re-initialisation it asks for; the event is the declared item's. The
+// check boxes over declared switches name theirs in their layout row; a Switches row here takes
+// those of one group or page at its place. Loading
 // runs every row; Apply runs them in table order, which is the order the host hears of the
 // changes (not the layout's: the DIP page comes before the misc page but is applied last). A row
 // whose pending value equals the stored one does nothing; otherwise the store is written first,
@@ -36,14 +37,14 @@ struct Switches {
     SwitchPlace on;
 };
 
-// A number held by a control that is not a plain box; pending() is empty when the control has
-// no value to apply (a list without a selection).
+// A declared number held by a control that is not a plain box; pending() is empty when the
+// control has no value to apply (a list without a selection). The page's reset loads the
+// declaration's reset value.
 template <typename T> struct Number {
     std::optional<T> (*pending)(const Form&);
-    void (*load)(Form&, T stored);
-    T (EnvConfig::*get)() const;
-    void (EnvConfig::*set)(T);
-    Answer (*report)(T);
+    void (*load)(Form&, T value);
+    const Setting<T>* declared;
+    QWidget* Form::*page;
     std::uint32_t reinit = 0;
 };
 
@@ -70,11 +71,11 @@ using Row = std::variant<Switches, Number<int>, Number<std::uint32_t>, Text, Ste
 void Load(Form& form, const EnvConfig& store, const Switches& row) {
     for (const SwitchBox& b : SwitchBoxes()) {
         if (b.place == row.on)
-            (form.*b.box)->setChecked((store.*b.setting.get)());
+            (form.*b.box)->setChecked((store.*b.setting.declared->get)());
     }
 }
 template <typename T> void Load(Form& form, const EnvConfig& store, const Number<T>& row) {
-    row.load(form, (store.*row.get)());
+    row.load(form, (store.*row.declared->get)());
 }
 void Load(Form& form, const EnvConfig& store, const Text& row) {
     row.load(form, (store.*row.get)());
@@ -87,13 +88,13 @@ void Load(Form& form, const EnvConfig& store, const Step& row) {
 void Apply(Form& form, EnvConfig& store, const SwitchBox& b, std::uint32_t& reinit) {
     const SwitchSetting& s = b.setting;
     const bool on = (form.*b.box)->isChecked();
-    if (on == (store.*s.get)())
+    if (on == (store.*s.declared->get)())
         return;
     if (s.announce != nullptr)
         (form.*s.announce)(on);
     reinit |= s.reinit;
-    (store.*s.set)(on);
-    s.report(on);
+    (store.*s.declared->set)(on);
+    ReportChange(s.declared->key, on);
 }
 void Apply(Form& form, EnvConfig& store, const Switches& row, std::uint32_t& reinit) {
     for (const SwitchBox& b : SwitchBoxes()) {
@@ -104,11 +105,11 @@ void Apply(Form& form, EnvConfig& store, const Switches& row, std::uint32_t& rei
 template <typename T>
 void Apply(Form& form, EnvConfig& store, const Number<T>& row, std::uint32_t& reinit) {
     const std::optional<T> value = row.pending(form);
-    if (!value || *value == (store.*row.get)())
+    if (!value || *value == (store.*row.declared->get)())
         return;
     reinit |= row.reinit;
-    (store.*row.set)(*value);
-    row.report(*value);
+    (store.*row.declared->set)(*value);
+    ReportChange(row.declared->key, static_cast<std::intptr_t>(*value));
 }
 void Apply(Form& form, EnvConfig& store, const Text& row, std::uint32_t& reinit) {
     const std::optional<QString> text = row.pending(form);
@@ -140,9 +141,8 @@ struct EnvConfigForm::Rows {
                                 list->setCurrentIndex(mode >= 0 && mode < list->count() ? mode
                                                                                         : -1);
                             },
-                        .get = &EnvConfig::FullScreenMode,
-                        .set = &EnvConfig::FullScreenMode,
-                        .report = &events::FullScreenModeChanged},
+                        .declared = &setting::FullScreenMode,
+                        .page = &Form::GraphicsPage},
             // Sound.
             Number<int>{.pending = [](const Form& f) -> std::optional<int> {
                             return f.PendingSoundQuality();
@@ -152,9 +152,8 @@ struct EnvConfigForm::Rows {
                                 if (const auto button = envconfig::SoundQualityButton(quality))
                                     f.SoundQualityButtons()[*button]->setChecked(true);
                             },
-                        .get = &EnvConfig::SoundQuality,
-                        .set = &EnvConfig::SoundQuality,
-                        .report = &events::SoundQualityChanged,
+                        .declared = &setting::SoundQuality,
+                        .page = &Form::SoundPage,
                         .reinit = QualityChanged},
             Switches{&Form::SoundSourceGroup},
             // The stored device, or the first one when none is stored; a name not in the list
@@ -215,9 +214,8 @@ struct EnvConfigForm::Rows {
                             return f.ScreenCaptureOptCfg->GrpType();
                         },
                         .load = [](Form& f, int type) { f.ScreenCaptureOptCfg->GrpType(type); },
-                        .get = &EnvConfig::ScreenCaptureFileType,
-                        .set = &EnvConfig::ScreenCaptureFileType,
-                        .report = &events::ScreenCaptureTypeChanged},
+                        .declared = &setting::ScreenCaptureFileType,
+                        .page = &Form::MiscPage},
             Number<std::uint32_t>{.pending = [](const Form& f) -> std::optional<std::uint32_t> {
                                       return std::uint32_t(f.ScreenCaptureOptCfg->PngCompLevel());
                                   },
@@ -225,9 +223,8 @@ struct EnvConfigForm::Rows {
                                       [](Form& f, std::uint32_t level) {
                                           f.ScreenCaptureOptCfg->PngCompLevel(int(level));
                                       },
-                                  .get = &EnvConfig::ScreenCapturePngOption,
-                                  .set = &EnvConfig::ScreenCapturePngOption,
-                                  .report = &events::ScreenCapturePngChanged},
+                                  .declared = &setting::ScreenCapturePngOption,
+                                  .page = &Form::MiscPage},
             Number<std::uint32_t>{.pending = [](const Form& f) -> std::optional<std::uint32_t> {
                                       return std::uint32_t(f.ScreenCaptureOptCfg->JpegQuality());
                                   },
@@ -235,9 +232,8 @@ struct EnvConfigForm::Rows {
                                       [](Form& f, std::uint32_t quality) {
                                           f.ScreenCaptureOptCfg->JpegQuality(int(quality));
                                       },
-                                  .get = &EnvConfig::ScreenCaptureJpegOption,
-                                  .set = &EnvConfig::ScreenCaptureJpegOption,
-                                  .report = &events::ScreenCaptureJpegChanged},
+                                  .declared = &setting::ScreenCaptureJpegOption,
+                                  .page = &Form::MiscPage},
             // The store ignores an empty path, so an emptied box is reported at every Apply.
             Text{.pending = [](const Form& f) -> std::optional<QString> {
                      return f.ScreenCapturePathTextBox->text();
@@ -321,6 +317,23 @@ struct EnvConfigForm::Rows {
 void EnvConfigForm::LoadSettings() {
     for (const Row& row : Rows::All())
         std::visit([this](const auto& r) { Load(*this, m_Store, r); }, row);
+}
+
+// Every box and number on the page goes back to its declaration's reset value.
+void EnvConfigForm::ResetDeclared(QWidget* EnvConfigForm::*page) {
+    const QWidget* on = this->*page;
+    for (const SwitchBox& b : SwitchBoxes()) {
+        if (on->isAncestorOf(this->*b.box))
+            (this->*b.box)->setChecked(b.setting.declared->ResetValue());
+    }
+    for (const Row& row : Rows::All())
+        std::visit(
+            [this, page](const auto& r) {
+                if constexpr (requires { r.declared->ResetValue(); })
+                    if (r.page == page)
+                        r.load(*this, r.declared->ResetValue());
+            },
+            row);
 }
 
 void EnvConfigForm::Apply() {

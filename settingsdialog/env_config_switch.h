@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// A check box over a stored switch is one row: its layout row (env_config_form_layout.cpp)
-// carries the setting, and the apply order (env_config_rows.cpp) takes every such box of a
-// group or page at that group's place.
+// A check box over a declared switch (settings/settings.h) is one row: its layout row
+// (env_config_form_layout.cpp) names the declaration, and the apply order (env_config_rows.cpp)
+// takes every such box of a group or page at that group's place.
 #pragma once
 
 #include "events/events.h"
+#include "settings/settings.h"
 
 #include <cstdint>
 #include <span>
@@ -23,10 +24,16 @@ class EnvConfigForm;
 constexpr std::uint32_t QualityChanged = 1;
 constexpr std::uint32_t MidiChanged = 2;
 
+// The configuration-changed event of a declared setting: the arguments of the KROUI_SetConfig
+// call that sets the same value.
+inline Answer ReportChange(const ConfigKey& key, std::intptr_t value) {
+    const auto category = static_cast<KROLIB_UI_CONFIG>(key.category);
+    return key.sub == NoSub ? events::ConfigChanged(category, key.item, value)
+                            : events::ConfigChanged(category, key.item, key.sub, value);
+}
+
 struct SwitchSetting {
-    bool (EnvConfig::*get)() const = nullptr;
-    void (EnvConfig::*set)(bool) = nullptr;
-    Answer (*report)(bool) = nullptr; // null: the box holds no setting of its own
+    const Setting<bool>* declared = nullptr; // null: the box holds no setting of its own
     std::uint32_t reinit = 0;
     // Told of the new value before the store (the quick-save switch: the main window's menus).
     void (EnvConfigForm::*announce)(bool) = nullptr;

@@ -3,6 +3,7 @@
 
 #include "platform/ui_font.h"
 #include "platform/window_frame.h"
+#include "settings/settings.h"
 #include "settingsdialog/group_frame.h"
 #include "settingsdialog/placer.h"
 
@@ -107,9 +108,10 @@ SSConfigForm::SSConfigForm(QWidget* owner) : QDialog(owner) {
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
     NameControls();
-    GrpType(KROLIB_UI_GRP_PNG);
-    PngCompLevel(6);
-    JpegQuality(80);
+    // Until the settings dialog loads the stored options, those its reset chooses.
+    GrpType(setting::ScreenCaptureFileType.ResetValue());
+    PngCompLevel(static_cast<int>(setting::ScreenCapturePngOption.ResetValue()));
+    JpegQuality(static_cast<int>(setting::ScreenCaptureJpegOption.ResetValue()));
 }
 
 void SSConfigForm::GrpType(int type) {

@@ -54,9 +54,10 @@ private:
     void PngCmpLvTrackBar_Scroll();
     void JpegQuoTrackBar_Scroll();
 
-    int m_GrpType = KROLIB_UI_GRP_PNG;
-    int m_PngCompLevel = 6;
-    int m_JpegQuality = 80;
+    // Set by the constructor.
+    int m_GrpType = 0;
+    int m_PngCompLevel = 0;
+    int m_JpegQuality = 0;
 };
 
 } // namespace kroui

@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <array>
+#include <set>
 
 namespace kroui::testing {
 namespace {
@@ -497,6 +499,37 @@ TEST_F(ApplyTest, SoundReinitCarriesTheDialogHandle) {
     ASSERT_EQ(ReinitHandles().size(), 1u);
     EXPECT_EQ(ReinitHandles()[0], std::intptr_t(form.winId()));
     EXPECT_NE(ReinitHandles()[0], 0);
+}
+
+// Every check box of the pages but the DIP switches holds a setting and has its place in the
+// apply order: flipped on its own, it is reported once, by an item of its own, and the store
+// keeps it (a second Apply finds nothing to report).
+TEST_F(ApplyTest, EveryCheckBoxIsASettingThatApplyReports) {
+    Settle(Store());
+    EnvConfigForm& form = Open();
+    Take();
+    std::set<std::array<std::intptr_t, 3>> items;
+    for (QCheckBox* box : form.Tab->findChildren<QCheckBox*>()) {
+        if (form.DipSwitchPage->isAncestorOf(box))
+            continue;
+        const std::string name = box->objectName().toStdString();
+        box->setChecked(!box->isChecked());
+        form.Apply();
+        std::vector<Event> changes;
+        for (const Event& e : Take())
+            if (e.code == KROLIB_UI_EVENT_CONFIG)
+                changes.push_back(e);
+        ASSERT_EQ(changes.size(), 1u) << name << " is not applied as a setting of its own";
+        const Event& e = changes[0];
+        // A sub-item's number is the third argument; the value follows it.
+        const bool sub = e.a1 == KROLIB_UI_CONFIG_SOUND && e.a2 == KROLIB_UI_SOUND_SOURCE;
+        EXPECT_TRUE(items.insert({e.a1, e.a2, sub ? e.a3 : -1}).second)
+            << name << " reports another box's item";
+        EXPECT_EQ(sub ? e.a4 : e.a3, box->isChecked() ? 1 : 0) << name;
+        form.Apply();
+        EXPECT_TRUE(Take().empty()) << name << " is not kept by the store";
+    }
+    EXPECT_GE(items.size(), 8u);
 }
 
 TEST_F(ApplyTest, UnsetFolderWithEmptyBoxIsReportedAtEveryApply) {

@@ -95,10 +95,11 @@ inline KROLIB_RESULT Record(KROLIB_UI_EVENT code, void* a1, void* a2, void* a3, 
     if (code == KROLIB_UI_EVENT_SOUND_REINIT) {
         ReinitHandles().push_back(e.a2);
         e.a2 = 0;
-    } else if (e.a1 == 4 && e.a2 == 1 && e.a3 == 4) {
+    } else if (e.a1 == KROLIB_UI_CONFIG_SOUND && e.a2 == KROLIB_UI_SOUND_SOURCE &&
+               e.a3 == KROLIB_UI_SOUND_SOURCE_MIDI_DEVICE) {
         e.text = static_cast<const char*>(a4);
         e.a4 = 0;
-    } else if (e.a1 == 7 && e.a2 == 6) {
+    } else if (e.a1 == KROLIB_UI_CONFIG_MISC && e.a2 == KROLIB_UI_MISC_SCREENCAPTURE_PATH) {
         e.text = static_cast<const char*>(a3);
         e.a3 = 0;
     }
