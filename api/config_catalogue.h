@@ -40,6 +40,7 @@ enum class Arg : std::uint8_t {
     String,    // -> narrow string
     List,      // -> null-terminated array of narrow strings
     Time,      // -> int64_t seconds since 1970 UTC, or null for an empty slot
+    OutKeys,   // -> KROLIB_UI_KEY_STATE_SIZE bytes
 };
 
 // Arg2 and Arg3 of one direction; a direction the item refuses reads nothing.
@@ -140,6 +141,22 @@ struct WindowSwitch {
     constexpr Shape SetShape() const { return {Arg::Truth}; }
 };
 
+// A window switch the host also reads back.
+struct WindowFlag {
+    bool (MainForm::*get)() const;
+    void (MainForm::*set)(bool);
+    constexpr Shape GetShape() const { return {Arg::OutInt}; }
+    constexpr Shape SetShape() const { return {Arg::Truth}; }
+};
+
+// The keys' held state into Arg2 and their press counts into Arg3 (null: not read); refused
+// while the host does not take the keyboard.
+struct KeyState {
+    bool (MainForm::*get)(std::uint8_t* state, std::uint8_t* counts);
+    constexpr Shape GetShape() const { return {Arg::OutKeys, Arg::OutKeys}; }
+    constexpr Shape SetShape() const { return {}; }
+};
+
 // A native handle; 0 means there is none, which is refused.
 struct WindowHandle {
     std::uintptr_t (MainForm::*get)();
@@ -212,8 +229,8 @@ struct StatusItem {
 using Handler =
     std::variant<StoreValue<bool>, StoreValue<int>, StoreValue<std::uint32_t>, StoreFlag, StoreList,
                  StoreMidiName, StoreFolder, StorePad, StoreBank, StoreDigit, WindowAction,
-                 WindowSwitch, WindowHandle, GameViewSize, GameViewRect, Title, MenuMark,
-                 QuickSaveTime, DriveItem<int>, DriveItem<const char*>,
+                 WindowSwitch, WindowFlag, KeyState, WindowHandle, GameViewSize, GameViewRect,
+                 Title, MenuMark, QuickSaveTime, DriveItem<int>, DriveItem<const char*>,
                  DriveItem<const char* const*>, StatusItem, WindowText>;
 
 // Arg1 as a whole category's index (ten-key digit, status indicator) is AnyItem; items without
@@ -241,6 +258,9 @@ inline constexpr Item HandRows[] = {
     {{KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_WL_DISPLAY}, WindowHandle{&M::WaylandDisplay}},
     {{KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_WL_SURFACE}, WindowHandle{&M::WaylandSurface}},
     {{KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_MESSAGE}, WindowText{&M::ShowMessage}},
+    {{KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_KEYBOARD},
+     WindowFlag{&M::KeyboardTaken, &M::TakeKeyboard}},
+    {{KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_KEY_STATE}, KeyState{&M::ReadKeyState}},
     // Category 1, menu marks and contents.
     {{KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_FULLSCREEN}, MenuMark{KROLIB_UI_MENU_FULLSCREEN}},
     {{KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_WINDOW}, MenuMark{KROLIB_UI_MENU_WINDOW}},

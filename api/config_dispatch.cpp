@@ -173,6 +173,20 @@ KROLIB_RESULT Set(const WindowSwitch& h, const Call& c) {
     return Done;
 }
 
+KROLIB_RESULT Get(const WindowFlag& h, const Call& c) {
+    return WriteInt(c.arg2, (c.main.*h.get)() ? 1 : 0);
+}
+KROLIB_RESULT Set(const WindowFlag& h, const Call& c) {
+    (c.main.*h.set)(Truth(c.arg2));
+    return Done;
+}
+
+KROLIB_RESULT Get(const KeyState& h, const Call& c) {
+    return (c.main.*h.get)(static_cast<std::uint8_t*>(c.arg2), static_cast<std::uint8_t*>(c.arg3))
+               ? Done
+               : Refused;
+}
+
 KROLIB_RESULT Get(const WindowHandle& h, const Call& c) {
     if (c.arg2 == nullptr)
         return Refused;

@@ -10,6 +10,7 @@ constexpr int CommandSlot = 0;
 constexpr int DiskSlot = 1;
 constexpr int GeometrySlot = 3;
 constexpr int ConfigSlot = 4;
+constexpr int KeySlot = 5;
 
 std::intptr_t Text(const QByteArray& text) {
     return reinterpret_cast<std::intptr_t>(text.constData());
@@ -72,6 +73,10 @@ Answer ScreenCapturePathChanged(const QByteArray& path) {
 }
 Answer DipChanged(int bank, int bits) {
     return ConfigChanged(KROLIB_UI_CONFIG_DIPSWITCH, bank, bits);
+}
+
+Answer Key(std::uint32_t code, std::uint32_t scan, std::uint32_t flags, std::uint32_t sided) {
+    return Raise(KeySlot, KROLIB_UI_EVENT_KEY, code, scan, flags, sided);
 }
 
 Answer SoundReinit(std::uint32_t mask, std::uintptr_t dialogHandle) {

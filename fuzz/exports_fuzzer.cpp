@@ -242,6 +242,9 @@ public:
         case Arg::OutMidi:
             Out(KROLIB_UI_MIDI_DEVICE_BUFFER);
             return;
+        case Arg::OutKeys:
+            Out(KROLIB_UI_KEY_STATE_SIZE);
+            return;
         case Arg::OutFolder: {
             const std::uint8_t shape = in.Byte();
             Out(shape % 40 == 0 ? in.Byte() + 256u : in.Byte() % 24);

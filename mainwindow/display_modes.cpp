@@ -227,6 +227,7 @@ void MainForm::SizeForPicture(int width, int height) {
 }
 
 void MainForm::EnterFullScreen() {
+    ReleaseHostKeys();
     MakeBarsNative();
     {
         // A shown window hears of its new size at once; the host hears of the move first.
@@ -244,6 +245,7 @@ void MainForm::EnterFullScreen() {
 }
 
 void MainForm::EnterWindowed() {
+    ReleaseHostKeys();
     FrameSizable = true;
     SetDecoration(false, false);
     // Client placement: a frame handed back by the window manager may differ from the one left.

@@ -13,6 +13,7 @@
 #include "settingsdialog/env_config_form.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -26,10 +27,6 @@ namespace {
 
 constexpr int CursorIdleTicks = 5;
 
-constexpr vk::Code Letter(char letter) {
-    return vk::KeyA + static_cast<vk::Code>(letter - 'A');
-}
-
 struct AltCommand {
     vk::Code key;
     void (MainForm::*command)();
@@ -42,28 +39,37 @@ void ToggleFullScreen(MainForm& form) {
         form.FullScreenMenuItem_Click();
 }
 
+constexpr AltCommand AltCommands[] = {
+    {vk::Back, &MainForm::MouseMenuItem_Click},
+    {vk::Return, nullptr}, // full screen or back to x1, by the display mode
+    {vk::Letter('E'), &MainForm::ExitMenuItem_Click},
+    {vk::Letter('P'), &MainForm::PauseMenuItem_Click},
+    {vk::Letter('R'), &MainForm::RestartMenuItem_Click},
+    {vk::Letter('S'), &MainForm::EnvConfigMenuItem_Click},
+};
+
+const AltCommand* AltCommandOf(const QKeyEvent& event) {
+    if (!event.modifiers().testFlag(Qt::AltModifier))
+        return nullptr;
+    const vk::Code key = platform::VirtualKey(event);
+    for (const AltCommand& command : AltCommands)
+        if (command.key == key)
+            return &command;
+    return nullptr;
+}
+
 } // namespace
 
 void MainForm::KeyDown(QKeyEvent* event) {
-    static const AltCommand commands[] = {
-        {vk::Back, &MainForm::MouseMenuItem_Click},
-        {Letter('E'), &MainForm::ExitMenuItem_Click},
-        {Letter('P'), &MainForm::PauseMenuItem_Click},
-        {Letter('R'), &MainForm::RestartMenuItem_Click},
-        {Letter('S'), &MainForm::EnvConfigMenuItem_Click},
-    };
     // Every key is consumed, Alt or not: the emulated keyboard belongs to the host.
     event->accept();
-    if (!event->modifiers().testFlag(Qt::AltModifier))
+    const AltCommand* command = AltCommandOf(*event);
+    if (command == nullptr)
         return;
-    const vk::Code key = platform::VirtualKey(*event);
-    if (key == vk::Return) {
+    if (command->command == nullptr)
         ToggleFullScreen(*this);
-        return;
-    }
-    for (const AltCommand& command : commands)
-        if (command.key == key)
-            (this->*command.command)();
+    else
+        (this->*command->command)();
 }
 
 void MainForm::DriveBarKeyDown(QKeyEvent* event) {
@@ -78,12 +84,61 @@ void MainForm::FocusDriveTool() {
 
 void MainForm::keyPressEvent(QKeyEvent* event) {
     platform::NoteKeyEvent(*event);
+    ReportKeyPress(*event);
     KeyDown(event);
 }
 
 void MainForm::keyReleaseEvent(QKeyEvent* event) {
     platform::NoteKeyEvent(*event);
+    ReportKeyRelease(*event);
     event->accept();
+}
+
+void MainForm::TakeKeyboard(bool take) {
+    if (!take)
+        ReleaseHostKeys();
+    if (take != KeysToHost)
+        platform::DetectableAutoRepeat(take);
+    KeysToHost = take;
+}
+
+bool MainForm::ReadKeyState(std::uint8_t* state, std::uint8_t* counts) {
+    if (!KeysToHost || state == nullptr)
+        return false;
+    HostKeys.Read(state, counts);
+    return true;
+}
+
+static void Tell(const HostKeyboard::Report& report) {
+    events::Key(report.key.code, report.key.scan, report.flags, report.key.sided);
+}
+
+// An open menu hands the keys it does not use to the menu bar, whence they reach the window:
+// they are still the menu's.
+bool MainForm::KeysGoToHost() const {
+    return KeysToHost && !QuitConfirmed && !MenuWatch->Inside() &&
+           QApplication::activePopupWidget() == nullptr;
+}
+
+// The key that completes an Alt command is the library's; the Alt key itself is the host's.
+void MainForm::ReportKeyPress(const QKeyEvent& event) {
+    if (!KeysGoToHost() || AltCommandOf(event) != nullptr)
+        return;
+    const platform::HostKey key = platform::HostKeyOf(event);
+    if (key.code != vk::None)
+        Tell(HostKeys.Press(key));
+}
+
+void MainForm::ReportKeyRelease(const QKeyEvent& event) {
+    if (!KeysGoToHost())
+        return;
+    if (const auto report = HostKeys.Release(platform::HostKeyOf(event), event.isAutoRepeat()))
+        Tell(*report);
+}
+
+void MainForm::ReleaseHostKeys() {
+    for (const HostKeyboard::Report& report : HostKeys.ReleaseAll())
+        Tell(report);
 }
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -106,10 +161,12 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
             if (dropped != nullptr)
                 dropped->hidePopup();
             platform::NoteKeyEvent(*static_cast<QKeyEvent*>(event));
+            ReportKeyPress(*static_cast<QKeyEvent*>(event));
             DriveBarKeyDown(static_cast<QKeyEvent*>(event));
             return true;
         case QEvent::KeyRelease:
             platform::NoteKeyEvent(*static_cast<QKeyEvent*>(event));
+            ReportKeyRelease(*static_cast<QKeyEvent*>(event));
             return true;
         default:
             break;
@@ -119,8 +176,10 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool MainForm::event(QEvent* event) {
-    if (event->type() == QEvent::WindowDeactivate)
+    if (event->type() == QEvent::WindowDeactivate) {
         platform::ForgetKeys();
+        ReleaseHostKeys();
+    }
     if (!QuitConfirmed && event->type() == QEvent::WindowActivate)
         MainForm_Activated();
     else if (!QuitConfirmed && event->type() == QEvent::WindowDeactivate)

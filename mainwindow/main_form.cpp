@@ -8,6 +8,7 @@
 #include "mainwindow/menu_bar_watch.h"
 #include "mainwindow/quick_save_stamp.h"
 #include "mainwindow/status_items.h"
+#include "platform/key_state.h"
 #include "platform/mouse_cursor.h"
 #include "platform/native_window.h"
 #include "platform/screen.h"
@@ -86,6 +87,8 @@ MainForm::~MainForm() {
         MenuWatch->blockSignals(true);
     if (MouseCursor.Hiding)
         platform::ShowCursor();
+    if (KeysToHost)
+        platform::DetectableAutoRepeat(false); // the toolkit's connection outlives the window
 }
 
 void MainForm::InitializeComponent() {

@@ -2,6 +2,7 @@
 // MainForm: the game window with its menu bar, drive bar and status bar.
 #pragma once
 
+#include "mainwindow/host_keyboard.h"
 #include "mainwindow/status_items.h"
 #include <kroui/kroui.h>
 
@@ -75,6 +76,11 @@ public:
 
     // Print Screen relayed by the host (category 7 item 9).
     void PressPrintScreenKey();
+
+    // Keys handed on to a host that takes the keyboard (window items 9 and 10).
+    bool KeyboardTaken() const { return KeysToHost; }
+    void TakeKeyboard(bool take);
+    bool ReadKeyState(std::uint8_t* state, std::uint8_t* counts);
 
     // Sizes the window for a game picture of width x height plus the three bars.
     void SizeForPicture(int width, int height);
@@ -284,6 +290,12 @@ private:
     void MouseMove(QPoint position);
     void MouseClick();
     void MainForm_Closed();
+    bool KeysGoToHost() const;
+    void ReportKeyPress(const QKeyEvent& event);
+    void ReportKeyRelease(const QKeyEvent& event);
+    // The keyboard goes elsewhere (a menu, a dialog, another window, a change of display mode):
+    // every key the host holds is released for it now.
+    void ReleaseHostKeys();
 
     void LayOut() const;
     int LaidOutHeight(const QWidget* bar, int& kept) const;
@@ -304,6 +316,8 @@ private:
     // The player confirmed the quit: the window stays on the screen for the host's teardown
     // and raises nothing more.
     bool QuitConfirmed = false;
+    bool KeysToHost = false;
+    HostKeyboard HostKeys;
     QMargins KnownFrame;
     QRect AwaitedGeometry;
     QTimer* AwaitTimer = nullptr;

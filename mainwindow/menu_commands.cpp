@@ -38,6 +38,7 @@ int SlotOf(const std::array<QAction*, 10>& items, const QAction* sender) {
 // Automatic pause and resume bracket every moment when a menu, a dialog or another application
 // holds the player's attention. The resume never ends a pause the player asked for.
 void MainForm::AutomaticPause() {
+    ReleaseHostKeys();
     if (Status.Pause || !events::CommandAttached())
         return;
     if (events::Command(KROLIB_UI_MENU_PAUSE, 1) == Answer::Accepted)

@@ -8,11 +8,14 @@
 namespace kroui::platform {
 namespace {
 
-// Positions of the Japanese 106/109 keyboard: X keycode -> virtual key. Keypad digit places
-// are resolved from the event, since Num Lock decides between digits and cursor keys.
+// Positions of the Japanese 106/109 keyboard: X keycode -> virtual key and the scan code
+// Windows reports for that place (PC/AT set 1, 0xE0xx for E0-prefixed keys). A zero scan code
+// is the evdev code itself (keycode - 8), which set 1 shares for the main block. Keypad digit
+// places are resolved from the event, since Num Lock decides between digits and cursor keys.
 struct Position {
     quint32 keycode;
     vk::Code code;
+    quint32 scan = 0;
 };
 
 constexpr Position Positions[] = {
@@ -33,15 +36,24 @@ constexpr Position Positions[] = {
     {65, vk::Space},      {66, vk::OemAttn},     {67, vk::Function(1)}, {68, vk::Function(2)},
     {69, vk::Function(3)}, {70, vk::Function(4)}, {71, vk::Function(5)}, {72, vk::Function(6)},
     {73, vk::Function(7)}, {74, vk::Function(8)}, {75, vk::Function(9)}, {76, vk::Function(10)},
-    {77, vk::NumLock},    {78, vk::Scroll},      {82, vk::Subtract},   {86, vk::Add},
-    {95, vk::Function(11)}, {96, vk::Function(12)}, {97, vk::Oem102},  {98, vk::Kana},
-    {99, vk::Kana},       {100, vk::Convert},    {101, vk::OemCopy},   {102, vk::NonConvert},
-    {104, vk::Return},    {105, vk::Control},    {106, vk::Divide},    {107, vk::Snapshot},
-    {108, vk::Menu},      {110, vk::Home},       {111, vk::Up},        {112, vk::Prior},
-    {113, vk::Left},      {114, vk::Right},      {115, vk::End},       {116, vk::Down},
-    {117, vk::Next},      {118, vk::Insert},     {119, vk::Delete},    {127, vk::Pause},
-    {132, vk::Oem5},      {133, vk::LWin},       {134, vk::RWin},      {135, vk::Apps},
+    {77, vk::NumLock, 0xE045}, {78, vk::Scroll},  {82, vk::Subtract},   {86, vk::Add},
+    {95, vk::Function(11)}, {96, vk::Function(12)}, {97, vk::Oem102, 0x73},
+    {98, vk::Kana, 0x78}, {99, vk::Kana, 0x77},   {100, vk::Convert, 0x79},
+    {101, vk::OemCopy, 0x70}, {102, vk::NonConvert, 0x7B}, {104, vk::Return, 0xE01C},
+    {105, vk::Control, 0xE01D}, {106, vk::Divide, 0xE035}, {107, vk::Snapshot, 0xE037},
+    {108, vk::Menu, 0xE038}, {110, vk::Home, 0xE047}, {111, vk::Up, 0xE048},
+    {112, vk::Prior, 0xE049}, {113, vk::Left, 0xE04B}, {114, vk::Right, 0xE04D},
+    {115, vk::End, 0xE04F}, {116, vk::Down, 0xE050}, {117, vk::Next, 0xE051},
+    {118, vk::Insert, 0xE052}, {119, vk::Delete, 0xE053}, {127, vk::Pause, 0xE11D},
+    {132, vk::Oem5, 0x7D}, {133, vk::LWin, 0xE05B}, {134, vk::RWin, 0xE05C},
+    {135, vk::Apps, 0xE05D},
 };
+
+constexpr quint32 EvdevOffset = 8;
+
+constexpr quint32 ScanOf(const Position& entry) {
+    return entry.scan != 0 ? entry.scan : entry.keycode - EvdevOffset;
+}
 
 // Keypad places whose code follows Num Lock: digit (or decimal point) when Qt reports one.
 constexpr std::array<std::pair<quint32, int>, 11> KeypadPlaces = {{
@@ -49,9 +61,11 @@ constexpr std::array<std::pair<quint32, int>, 11> KeypadPlaces = {{
     {91, -1},
 }};
 
-// F13..F24 sit at keycodes 191..202.
+// F13..F24 sit at keycodes 191..202; set 1 numbers F13..F23 from 0x64 and F24 0x76.
 constexpr quint32 F13Keycode = 191;
 constexpr quint32 F24Keycode = 202;
+constexpr quint32 F13Scan = 0x64;
+constexpr quint32 F24Scan = 0x76;
 
 struct QtKey {
     int key;
@@ -141,6 +155,57 @@ static vk::Code KeypadPlace(int digit, int key) {
     if (!numeric)
         return VirtualKeyFromQtKey(key, false);
     return digit < 0 ? vk::Decimal : vk::NumpadDigit(digit);
+}
+
+quint32 ScanCodeFromX11Keycode(quint32 keycode) {
+    for (const Position& entry : Positions)
+        if (entry.keycode == keycode)
+            return ScanOf(entry);
+    for (const auto& place : KeypadPlaces)
+        if (place.first == keycode)
+            return keycode - EvdevOffset;
+    if (keycode >= F13Keycode && keycode < F24Keycode)
+        return F13Scan + (keycode - F13Keycode);
+    return keycode == F24Keycode ? F24Scan : 0;
+}
+
+// The place of a key known only by its code: the first one the layout gives it.
+static quint32 ScanCodeOfVirtualKey(vk::Code code) {
+    for (const Position& entry : Positions)
+        if (entry.code == code)
+            return ScanOf(entry);
+    for (const auto& [place, digit] : KeypadPlaces)
+        if ((digit < 0 ? vk::Decimal : vk::NumpadDigit(digit)) == code)
+            return place - EvdevOffset;
+    if (code >= vk::Function(13) && code <= vk::F24)
+        return ScanCodeFromX11Keycode(F13Keycode + (code - vk::Function(13)));
+    return 0;
+}
+
+constexpr quint32 ExtendedScan = 0xE000;
+constexpr quint32 RightShiftScan = 0x36;
+
+vk::Code SidedVirtualKey(vk::Code code, quint32 scan) {
+    const bool extended = (scan & 0xFF00) == ExtendedScan;
+    switch (code) {
+    case vk::Shift:
+        return scan == RightShiftScan ? vk::RShift : vk::LShift;
+    case vk::Control:
+        return extended ? vk::RControl : vk::LControl;
+    case vk::Menu:
+        return extended ? vk::RMenu : vk::LMenu;
+    default:
+        return code;
+    }
+}
+
+HostKey HostKeyOf(const QKeyEvent& event) {
+    const vk::Code code = VirtualKey(event);
+    const quint32 keycode = event.nativeScanCode();
+    quint32 scan = keycode != 0 && HasPositions() ? ScanCodeFromX11Keycode(keycode) : 0;
+    if (scan == 0 && code != vk::None)
+        scan = ScanCodeOfVirtualKey(code);
+    return {code, SidedVirtualKey(code, scan), scan};
 }
 
 vk::Code VirtualKey(const QKeyEvent& event) {

@@ -31,6 +31,7 @@ void ForgetKeys() {
 } // namespace kroui::platform
 
 // Xlib defines KeyPress and friends as macros, so it comes after every use of QEvent's names.
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
 namespace kroui::platform {
@@ -43,6 +44,14 @@ bool RightControlDown() {
         return (keys[RightControlKeycode / 8] >> (RightControlKeycode % 8)) & 1;
     }
     return lastSeenDown;
+}
+
+void DetectableAutoRepeat(bool on) {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 == nullptr || x11->display() == nullptr)
+        return;
+    Bool supported = False;
+    XkbSetDetectableAutoRepeat(x11->display(), on ? True : False, &supported);
 }
 
 } // namespace kroui::platform

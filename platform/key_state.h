@@ -16,4 +16,8 @@ void NoteKeyEvent(const QKeyEvent& event);
 // The window lost the keyboard: releases from now on go elsewhere, so nothing counts as held.
 void ForgetKeys();
 
+// On X11, a held key's auto-repeat as repeated presses alone, not as release-press pairs that
+// the toolkit can only tell from a real release when both have arrived already.
+void DetectableAutoRepeat(bool on);
+
 } // namespace kroui::platform

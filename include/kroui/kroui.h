@@ -85,13 +85,17 @@ typedef enum KROLIB_UI_EVENT {
     KROLIB_UI_EVENT_STATUS_CLICK = 2, /* slot 0: (KROLIB_UI_STATUS_TYPE, 0, 0, 0) */
     KROLIB_UI_EVENT_GEOMETRY = 3,     /* slot 3: (KROLIB_UI_GEOMETRY, 0, 0, 0) */
     KROLIB_UI_EVENT_CONFIG = 4,       /* slot 4: (category, item, value, value 2) */
+    KROLIB_UI_EVENT_KEY = 5,          /* slot 5, once the host takes the keyboard: (virtual
+                                         key, scan code, KROLIB_UI_KEY flags, sided virtual
+                                         key); see "Keyboard for the host" below */
     KROLIB_UI_EVENT_SOUND_REINIT =
         7, /* slot 4: (KROLIB_UI_SOUND_REINIT mask, dialog handle, 0, 0) */
     KROLIB_UI_EVENT_32BIT = KROLIB_ENUM_32BIT,
     KROLIB_UI_EVENT_32BIT_MIN = KROLIB_ENUM_32BIT_MIN
 } KROLIB_UI_EVENT;
 
-/** Number of callback slots. Slots 2, 5, 6 and 7 can be filled but are never called. */
+/** Number of callback slots. Slots 2, 6 and 7 can be filled but are never called; slot 5 only
+ * after the host asked for keys (KROLIB_UI_WINDOW_KEYBOARD). */
 #define KROLIB_UI_EVENT_SLOTS 8
 
 /** What a geometry event reports in its first argument. */
@@ -178,6 +182,16 @@ typedef enum KROLIB_UI_WINDOW_ITEM {
                                            ends in "…". Screen readers read it as a label. The
                                            library shows none of its own: a host that never
                                            sets one sees the bars as before */
+    KROLIB_UI_WINDOW_KEYBOARD = 9,      /* get: Arg2 int32_t* <- 1 while the host takes the
+                                           keyboard. set: Arg2 truth: keys go to the host as
+                                           KROLIB_UI_EVENT_KEY and into KROLIB_UI_WINDOW_KEY_STATE
+                                           (off by default); switching it off releases every held
+                                           key first. See "Keyboard for the host" */
+    KROLIB_UI_WINDOW_KEY_STATE = 10,    /* get: Arg2 uint8_t[256] <- the held state of every
+                                           virtual key, Arg3 uint8_t[256] <- presses of each key
+                                           since the last read (at most 255; NULL Arg3 leaves the
+                                           counts as they are, a read clears them). Refused while
+                                           the host does not take the keyboard */
     KROLIB_UI_WINDOW_ITEM_COUNT,        /* one past the last item */
     KROLIB_UI_WINDOW_ITEM_32BIT = KROLIB_ENUM_32BIT
 } KROLIB_UI_WINDOW_ITEM;
@@ -458,6 +472,68 @@ typedef enum KROLIB_UI_STATUS {
 #define KROLIB_UI_HOTKEY_SHIFT 0x100u
 #define KROLIB_UI_HOTKEY_CTRL 0x200u
 #define KROLIB_UI_HOTKEY_ALT 0x400u
+
+/*
+ * Keyboard for the host.
+ *
+ * The main window takes every key: nothing reaches the drive lists, the input method stays off
+ * and the Alt commands (Alt+Backspace, Alt+Enter, Alt+E, Alt+P, Alt+R, Alt+S) and right Ctrl's
+ * release of a captured mouse work as always. A host that does not ask sees no key at all. A
+ * host that sets KROLIB_UI_WINDOW_KEYBOARD to 1 is told of every key press and release that
+ * reaches the main window while no menu or dialog of the library has the keyboard, synchronously
+ * and one call per key event (a press and release within one frame are two calls):
+ *   KROLIB_UI_EVENT_KEY through slot 5, (vk, scan, flags, sided); the result is ignored.
+ *   vk      the Windows virtual-key code, the same codes the ten-key and gamepad assignments
+ *           hold, by the key's place on the Japanese 106/109 keyboard: 0x41 to 0x5A the letters,
+ *           0x30 to 0x39 the digits, 0x60 to 0x69 the keypad digits (Num Lock on), 0x70 to 0x87
+ *           F1 to F24, 0x10 Shift, 0x11 Ctrl, 0x12 Alt (either side), 0xBA ':', 0xBB ';',
+ *           0xBC ',', 0xBD '-', 0xBE '.', 0xBF '/', 0xC0 '@', 0xDB '[', 0xDC '¥', 0xDD ']',
+ *           0xDE '^', 0xE2 'ろ' (＼), 0x1C 変換, 0x1D 無変換, 0xF2 カタカナ/ひらがな, 0xF0 英数
+ *           (Caps Lock's place), 0xF3 半角/全角, and the other keys by their Windows codes.
+ *   scan    the key's hardware scan code as Windows numbers it (PC/AT set 1): the make code in
+ *           bits 0 to 7, 0xE000 added for the keys sent with an E0 prefix (right Ctrl 0xE01D,
+ *           right Alt 0xE038, keypad Enter 0xE01C, keypad '/' 0xE035, the arrows, Insert,
+ *           Delete, Home, End, Page Up/Down, the Windows and menu keys), Num Lock 0xE045,
+ *           Pause 0xE11D; 0 when the platform gives no place (then vk alone names the key).
+ *   flags   KROLIB_UI_KEY_RELEASED for a release, KROLIB_UI_KEY_REPEAT for a press the
+ *           keyboard's auto-repeat made while the key stays down (no release comes between).
+ *   sided   vk, except for the modifiers, which it tells apart: 0xA0/0xA1 left/right Shift,
+ *           0xA2/0xA3 left/right Ctrl, 0xA4/0xA5 left/right Alt.
+ * A release always carries the codes of its press. The key that completes an Alt command is
+ * the library's: neither its press nor its release is reported (the Alt key itself is). Keys
+ * without a virtual-key code are not reported. When the window loses activation, a menu or a
+ * dialog of the library opens, or the window switches between full screen and a window size,
+ * every key the host was told is down is reported released once, first, so nothing stays held
+ * in the emulated machine; the key's real release later is not reported again.
+ * Print Screen is taken by the desktop before the window sees it on most systems.
+ *
+ * KROLIB_UI_WINDOW_KEY_STATE copies the same knowledge for a host that polls once a frame: byte
+ * vk of Arg2 has bit 7 (0x80) set while the key is down and bit 0 flipped on each press, as the
+ * Windows keyboard state; the generic and the sided codes of a modifier are both set. Byte vk of
+ * Arg3 counts the presses (auto-repeats not counted) since the previous read, so a tap shorter
+ * than a frame is seen: a count above 0 with the key up is a tap.
+ *
+ * Example (a host that types into its emulated machine):
+ *   static KROLIB_RESULT KROUI_CALL on_key(KROLIB_UI_EVENT code, void* vk, void* scan,
+ *                                          void* flags, void* sided) {
+ *       if (code == KROLIB_UI_EVENT_KEY)
+ *           machine_key((int)(intptr_t)vk, !((intptr_t)flags & KROLIB_UI_KEY_RELEASED));
+ *       return KROLIB_OK;
+ *   }
+ *   KROUI_AttachEventFunc(KROLIB_UI_EVENT_KEY, on_key);
+ *   KROUI_SetConfig(KROLIB_UI_CONFIG_WINDOW, (void*)KROLIB_UI_WINDOW_KEYBOARD, (void*)1, NULL);
+ */
+
+/** Flags of a key event (its third argument). */
+typedef enum KROLIB_UI_KEY {
+    KROLIB_UI_KEY_PRESSED = 0,
+    KROLIB_UI_KEY_RELEASED = 1,
+    KROLIB_UI_KEY_REPEAT = 2,
+    KROLIB_UI_KEY_32BIT = KROLIB_ENUM_32BIT
+} KROLIB_UI_KEY;
+
+/** Size of each array of KROLIB_UI_WINDOW_KEY_STATE. */
+#define KROLIB_UI_KEY_STATE_SIZE 256
 
 /** Game-view rectangle in client coordinates of the main window; right and bottom exclusive. */
 typedef struct KROLIB_UI_RECT {

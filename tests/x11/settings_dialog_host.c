@@ -247,19 +247,8 @@ static void click(Driver* driver, DesignPoint point) {
     sleep_ms(100);
 }
 
-/* The player's close box: the window manager's close request. */
 static void request_close(Driver* driver) {
-    Display* display = driver->display;
-    XEvent message;
-    memset(&message, 0, sizeof message);
-    message.xclient.type = ClientMessage;
-    message.xclient.window = driver->dialog;
-    message.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    message.xclient.format = 32;
-    message.xclient.data.l[0] = (long)XInternAtom(display, "WM_DELETE_WINDOW", False);
-    message.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, driver->dialog, False, NoEventMask, &message);
-    XSync(display, False);
+    request_window_close(driver->display, driver->dialog);
 }
 
 /* Alt+S at the main window; the dialog announces itself and the game pauses. */

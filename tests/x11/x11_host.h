@@ -71,4 +71,18 @@ static inline int has_title(Display* display, Window window, const char* title) 
     return same;
 }
 
+/* The player's close box: the window manager's close request. */
+static inline void request_window_close(Display* display, Window window) {
+    XEvent message;
+    memset(&message, 0, sizeof message);
+    message.xclient.type = ClientMessage;
+    message.xclient.window = window;
+    message.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = (long)XInternAtom(display, "WM_DELETE_WINDOW", False);
+    message.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &message);
+    XSync(display, False);
+}
+
 #endif
