@@ -173,39 +173,13 @@ static void click_at(Driver* driver, int x, int y) {
 }
 
 static void activate(Driver* driver, Window window) {
-    Display* display = driver->display;
-    for (int waited = 0; waited < WAIT_MS; waited += 50) {
-        if (focused_window(display) == window) {
-            sleep_ms(200); /* let Qt take the activation before keys arrive */
-            return;
-        }
-        if (waited % 1000 == 0) {
-            XEvent message;
-            memset(&message, 0, sizeof message);
-            message.xclient.type = ClientMessage;
-            message.xclient.window = window;
-            message.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-            message.xclient.format = 32;
-            message.xclient.data.l[0] = 2; /* from a pager */
-            message.xclient.data.l[1] = CurrentTime;
-            XSendEvent(display, DefaultRootWindow(display), False,
-                       SubstructureRedirectMask | SubstructureNotifyMask, &message);
-            XFlush(display);
-        }
-        sleep_ms(50);
-    }
-    driver_fail("a window never got the keyboard focus");
+    if (!activate_window(driver->display, window, WAIT_MS))
+        driver_fail("a window never got the keyboard focus");
 }
 
 static void wait_until_viewable(Driver* driver, Window window) {
-    for (int waited = 0; waited < WAIT_MS; waited += 20) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(driver->display, window, &attributes) &&
-            attributes.map_state == IsViewable)
-            return;
-        sleep_ms(20);
-    }
-    driver_fail("a window was never shown");
+    if (!wait_viewable(driver->display, window, WAIT_MS))
+        driver_fail("a window was never shown");
 }
 
 static void find_client_area(Driver* driver) {

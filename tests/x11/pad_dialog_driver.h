@@ -47,30 +47,8 @@ static inline void driver_fail(const char* what) {
 }
 
 static inline void focus_main_window(Driver* driver) {
-    Display* display = driver->display;
-    for (int waited = 0; waited < WAIT_MS; waited += 50) {
-        XWindowAttributes attributes;
-        if (focused_window(display) == driver->main_window) {
-            sleep_ms(200);
-            return;
-        }
-        if (waited % 1000 == 0 && XGetWindowAttributes(display, driver->main_window, &attributes) &&
-            attributes.map_state == IsViewable) {
-            XEvent message;
-            memset(&message, 0, sizeof message);
-            message.xclient.type = ClientMessage;
-            message.xclient.window = driver->main_window;
-            message.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-            message.xclient.format = 32;
-            message.xclient.data.l[0] = 2;
-            message.xclient.data.l[1] = CurrentTime;
-            XSendEvent(display, DefaultRootWindow(display), False,
-                       SubstructureRedirectMask | SubstructureNotifyMask, &message);
-            XFlush(display);
-        }
-        sleep_ms(50);
-    }
-    driver_fail("the main window never got the keyboard focus");
+    if (!activate_window(driver->display, driver->main_window, WAIT_MS))
+        driver_fail("the main window never got the keyboard focus");
 }
 
 static inline void press_keys(Driver* driver, const KeySym* keys, int count) {

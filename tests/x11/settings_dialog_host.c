@@ -160,40 +160,13 @@ static void begin_step(Driver* driver) {
 }
 
 static void wait_until_viewable(Driver* driver, Window window) {
-    for (int waited = 0; waited < WAIT_MS; waited += 20) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(driver->display, window, &attributes) &&
-            attributes.map_state == IsViewable)
-            return;
-        sleep_ms(20);
-    }
-    driver_fail("the main window was never shown");
+    if (!wait_viewable(driver->display, window, WAIT_MS))
+        driver_fail("the main window was never shown");
 }
 
-/* Asks the window manager to activate the window, as a taskbar would, until it has the focus. */
 static void focus_main_window(Driver* driver) {
-    Display* display = driver->display;
-    for (int waited = 0; waited < WAIT_MS; waited += 50) {
-        if (focused_window(display) == driver->main_window) {
-            sleep_ms(200); /* let Qt take the activation before keys arrive */
-            return;
-        }
-        if (waited % 1000 == 0) {
-            XEvent message;
-            memset(&message, 0, sizeof message);
-            message.xclient.type = ClientMessage;
-            message.xclient.window = driver->main_window;
-            message.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-            message.xclient.format = 32;
-            message.xclient.data.l[0] = 2; /* from a pager: not subject to focus stealing rules */
-            message.xclient.data.l[1] = CurrentTime;
-            XSendEvent(display, DefaultRootWindow(display), False,
-                       SubstructureRedirectMask | SubstructureNotifyMask, &message);
-            XFlush(display);
-        }
-        sleep_ms(50);
-    }
-    driver_fail("the main window never got the keyboard focus");
+    if (!activate_window(driver->display, driver->main_window, WAIT_MS))
+        driver_fail("the main window never got the keyboard focus");
 }
 
 /* The dialog is the focused window titled "環境設定", owned by the main window. */

@@ -71,6 +71,45 @@ static inline int has_title(Display* display, Window window, const char* title) 
     return same;
 }
 
+/* Waits until the window is viewable; 0 when it is not within `ms`. */
+static inline int wait_viewable(Display* display, Window window, int ms) {
+    for (int waited = 0; waited < ms; waited += 20) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable)
+            return 1;
+        sleep_ms(20);
+    }
+    return 0;
+}
+
+/* Asks the window manager to activate the window, as a pager would (not subject to focus
+ * stealing rules), until it has the keyboard focus; 0 when it does not within `ms`. */
+static inline int activate_window(Display* display, Window window, int ms) {
+    for (int waited = 0; waited < ms; waited += 50) {
+        XWindowAttributes attributes;
+        if (focused_window(display) == window) {
+            sleep_ms(200); /* let Qt take the activation before keys arrive */
+            return 1;
+        }
+        if (waited % 1000 == 0 && XGetWindowAttributes(display, window, &attributes) &&
+            attributes.map_state == IsViewable) {
+            XEvent message;
+            memset(&message, 0, sizeof message);
+            message.xclient.type = ClientMessage;
+            message.xclient.window = window;
+            message.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+            message.xclient.format = 32;
+            message.xclient.data.l[0] = 2;
+            message.xclient.data.l[1] = CurrentTime;
+            XSendEvent(display, DefaultRootWindow(display), False,
+                       SubstructureRedirectMask | SubstructureNotifyMask, &message);
+            XFlush(display);
+        }
+        sleep_ms(50);
+    }
+    return 0;
+}
+
 /* The player's close box: the window manager's close request. */
 static inline void request_window_close(Display* display, Window window) {
     XEvent message;
