@@ -34,6 +34,36 @@ int WindowMark(KROLIB_UI_MENU_WINDOW_TYPE type) {
     return 1 + static_cast<int>(type);
 }
 
+// The events after which the game view may lie elsewhere, on the window or one of its pieces.
+class GameViewWatch : public QObject {
+public:
+    explicit GameViewWatch(MainForm& form) : QObject(&form), Form(form) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::Move:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::LayoutRequest:
+        case QEvent::ScreenChangeInternal:
+        case QEvent::WinIdChange:
+        case QEvent::PlatformSurface:
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+            Form.ForgetGameView();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    MainForm& Form;
+};
+
 } // namespace
 
 std::array<QAction*, 4> MainForm::MarkItems(KROLIB_UI_MENU group) const {
@@ -49,6 +79,7 @@ std::array<QAction*, 4> MainForm::MarkItems(KROLIB_UI_MENU group) const {
 
 // Only the checked item of a group is checkable, so the others draw no empty check box.
 void MainForm::CheckMark(KROLIB_UI_MENU group, int value) {
+    ForgetGameView(); // full screen letter-boxes it
     const auto items = MarkItems(group);
     for (int i = 0; i < static_cast<int>(items.size()); ++i) {
         items[i]->setCheckable(i == value);
@@ -261,6 +292,13 @@ void MainForm::EnterWindowed() {
 bool MainForm::GetGameViewRect(KROLIB_UI_RECT* rect) {
     if (rect == nullptr)
         return false;
+    if (!KnownGameView)
+        KnownGameView = WorkOutGameView();
+    *rect = *KnownGameView;
+    return true;
+}
+
+KROLIB_UI_RECT MainForm::WorkOutGameView() {
     // The host draws into the native window, in its device pixels.
     const qreal ratio = devicePixelRatioF();
     const geometry::ViewRect view = geometry::DeviceGameView(
@@ -269,8 +307,14 @@ bool MainForm::GetGameViewRect(KROLIB_UI_RECT* rect) {
     const QPoint origin = SurfaceOrigin();
     const int dx = geometry::ToDevice(origin.x(), ratio),
               dy = geometry::ToDevice(origin.y(), ratio);
-    *rect = {view.left + dx, view.top + dy, view.right + dx, view.bottom + dy};
-    return true;
+    return {view.left + dx, view.top + dy, view.right + dx, view.bottom + dy};
+}
+
+void MainForm::WatchGameView() {
+    auto* watch = new GameViewWatch(*this);
+    for (QObject* piece :
+         std::initializer_list<QObject*>{this, MainMenu, DriveTool, MainStatus, GameView})
+        piece->installEventFilter(watch);
 }
 
 // On Wayland the host places its subsurface in the coordinates of the window's surface, which
@@ -289,6 +333,7 @@ bool MainForm::SetGameViewSize(int width, int height) {
         return false;
     Game.Width = width;
     Game.Height = height;
+    ForgetGameView();
     SizeForPicture(geometry::Magnified(width, Game.Ratio), geometry::Magnified(height, Game.Ratio));
     return true;
 }

@@ -118,6 +118,7 @@ void MainForm::InitializeComponent() {
     setCentralWidget(GameView);
     // The window is sized for the game picture, which may be narrower than the drive bar.
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    WatchGameView();
     LastReported = {geometry().topLeft(), size(), DeviceClientSize()};
 }
 
@@ -452,14 +453,17 @@ QVariant MainForm::inputMethodQuery(Qt::InputMethodQuery query) const {
 // The host sizes its drawing in device pixels.
 // The window system's size where there is a native window: a size the player dragged to need
 // not be the logical one scaled (964 x 727 at 1.5 is 643 x 485 logical, 965 x 728 scaled back).
+// While the window is hidden the toolkit leaves its native window's size as it was: the size
+// it takes when shown is the logical one scaled.
 QSize MainForm::DeviceClientSize() const {
-    const QSize native = platform::NativeClientSize(windowHandle());
+    const QSize native = isVisible() ? platform::NativeClientSize(windowHandle()) : QSize();
     return native.isEmpty() ? geometry::ToDevice(size(), devicePixelRatioF()) : native;
 }
 
 // Moves are those of the client area on the screen: the frame's corner also shifts when the
 // window manager hands back or redraws the frame around a window that stayed where it was.
 void MainForm::ReportGeometry() {
+    ForgetGameView();
     if (QuitConfirmed)
         return;
     const Reported now{geometry().topLeft(), size(), DeviceClientSize()};

@@ -11,6 +11,7 @@
 #include <QSize>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 class QAction;
@@ -50,6 +51,8 @@ public:
     void ShowMessage(const QString& text);
     bool SetGameViewSize(int width, int height);
     bool GetGameViewRect(KROLIB_UI_RECT* rect);
+    // After anything that may move the game view: the next read works it out again.
+    void ForgetGameView() { KnownGameView.reset(); }
 
     // Display-mode, frequency and speed marks (category 1). A group is the menu item that names
     // it: full screen (no value), window size, refresh frequency or game speed.
@@ -257,6 +260,10 @@ private:
     bool Settling();
     QSize DeviceClientSize() const;
     QPoint SurfaceOrigin() const;
+    // The host reads the game view every frame: it is worked out once after anything that may
+    // move it (the window's size, place or screen, the bars' layout, the marks, the picture).
+    void WatchGameView();
+    KROLIB_UI_RECT WorkOutGameView();
     void SetClientSize(QSize size);
     void MakeSizable(QSize size);
     void SetDecoration(bool frameless, bool topmost);
@@ -321,6 +328,7 @@ private:
     QMargins KnownFrame;
     QRect AwaitedGeometry;
     QTimer* AwaitTimer = nullptr;
+    std::optional<KROLIB_UI_RECT> KnownGameView;
     struct Reported {
         QPoint Position;
         QSize Client;       // logical: the layout, so the bars' share of the game view

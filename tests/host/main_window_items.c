@@ -77,7 +77,7 @@ static int32_t get_mark(int item) {
 static void check_game_view_sizes(const char* when) {
     static const struct {
         intptr_t width, height;
-    } sizes[] = {{640, 400}, {640, 480}, {641, 401}, {1024, 768}, {800, 600}};
+    } sizes[] = {{640, 400}, {640, 480}, {641, 401}, {1024, 768}, {320, 200}, {800, 600}};
     for (size_t i = 0; i < sizeof sizes / sizeof sizes[0]; ++i) {
         check_int(set_game_size(sizes[i].width, sizes[i].height), 0, "%s: size %ldx%ld", when,
                   (long)sizes[i].width, (long)sizes[i].height);
@@ -268,6 +268,19 @@ int main(void) {
     check_letter_box_inside_a_window();
     check_int(ui.SetConfig(KROLIB_UI_CONFIG_WINDOW, ARG(1), NULL, NULL), 0, "hide");
     check_int(ui.Term(), 0, "term");
+
+    /* Hosts read the window handle first, which makes the native window, and size the picture
+     * before they show it: the rectangle follows the picture all the same. */
+    check_int(ui.Init(), 0, "init, handle first");
+    {
+        uintptr_t handle = 0;
+        check_int(
+            ui.GetConfig(KROLIB_UI_CONFIG_WINDOW, ARG(KROLIB_UI_WINDOW_HANDLE), &handle, NULL), 0,
+            "get handle");
+    }
+    check_game_view_sizes("hidden, handle read");
+    check_huge_game_view_sizes();
+    check_int(ui.Term(), 0, "term after the handle");
 
     check_int(ui.Init(), 0, "init again");
     check_geometry_notifications("after a term/init cycle");
