@@ -12,6 +12,7 @@
 #include "platform/mouse_cursor.h"
 #include "platform/native_window.h"
 #include "platform/screen.h"
+#include "platform/text_codec.h"
 #include "platform/ui_font.h"
 #include "platform/wayland_handles.h"
 #include "resources/lamp_pictures.h"
@@ -436,8 +437,10 @@ void MainForm::HideForm() {
     ReportGeometry();
 }
 
+// The caption goes to the window system in one request, which the X server refuses beyond its
+// limit, and the toolkit then ends the process: so it takes only the title's beginning.
 void MainForm::SetTitle(const QString& title) {
-    setWindowTitle(title);
+    setWindowTitle(platform::LeadingCharacters(title, KROLIB_UI_TITLE_MAX));
 }
 
 void MainForm::ShowMessage(const QString& text) {

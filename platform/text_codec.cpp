@@ -2,7 +2,9 @@
 #include "platform/text_codec.h"
 
 #include <QList>
+#include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -146,6 +148,18 @@ QByteArray EncodeNarrowPrefix(const QString& text, qsizetype maxBytes) {
             tooLong = middle;
     }
     return prefix(fits);
+}
+
+QString LeadingCharacters(const QString& text, qsizetype maxUnits) {
+    if (text.size() <= maxUnits)
+        return text;
+    // One unit past the cut tells whether the cut splits a character.
+    const QString head = text.left(maxUnits + 1);
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, head);
+    boundaries.setPosition(maxUnits);
+    if (!boundaries.isAtBoundary())
+        boundaries.toPreviousBoundary();
+    return head.left(std::max<qsizetype>(boundaries.position(), 0));
 }
 
 } // namespace kroui::platform

@@ -17,4 +17,8 @@ QByteArray EncodeNarrow(const QString& text);
 // leaves half of a multibyte character (or an open shift state) at the end.
 QByteArray EncodeNarrowPrefix(const QString& text, qsizetype maxBytes);
 
+// The longest run of whole leading characters within maxUnits UTF-16 units: a surrogate pair or
+// a letter with its marks is kept or left out whole. Only the start of a long text is read.
+QString LeadingCharacters(const QString& text, qsizetype maxUnits);
+
 } // namespace kroui::platform

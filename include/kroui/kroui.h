@@ -163,7 +163,9 @@ typedef enum KROLIB_UI_WINDOW_ITEM {
                                            picture in pixels; 0 or less is refused */
     KROLIB_UI_WINDOW_GAMEVIEW_RECT = 4, /* get: Arg2 KROLIB_UI_RECT* <- the game view in client
                                            coordinates, device pixels */
-    KROLIB_UI_WINDOW_TITLE = 5,         /* set: Arg2 string, the title and caption; NULL refused */
+    KROLIB_UI_WINDOW_TITLE = 5,         /* set: Arg2 string, the title and caption; NULL refused.
+                                           The caption shows at most KROLIB_UI_TITLE_MAX
+                                           characters of it */
     KROLIB_UI_WINDOW_WL_DISPLAY = 6,    /* get: Arg2 uintptr_t* <- the struct wl_display* the
                                            library's windows use; refused off Wayland (see
                                            "Platform" above) */
@@ -195,6 +197,11 @@ typedef enum KROLIB_UI_WINDOW_ITEM {
     KROLIB_UI_WINDOW_ITEM_COUNT,        /* one past the last item */
     KROLIB_UI_WINDOW_ITEM_32BIT = KROLIB_ENUM_32BIT
 } KROLIB_UI_WINDOW_ITEM;
+
+/** The longest caption the main window shows, in characters (UTF-16 code units: a character
+ * outside the Basic Multilingual Plane counts twice). A longer title is cut before the first
+ * character that does not fit whole, so that no window system refuses it. */
+#define KROLIB_UI_TITLE_MAX 1024
 
 /** Category 1 items, which are also the sub-codes of KROLIB_UI_EVENT_COMMAND. Setting a mark
  * neither resizes the window nor raises an event. */

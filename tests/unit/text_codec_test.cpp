@@ -130,5 +130,28 @@ TEST(TextCodec, EachThreadUsesItsOwnLocale) {
     EXPECT_EQ(EncodeNarrow(Disk), QByteArray("ディスク"));
 }
 
+// Cut to whole characters within a number of UTF-16 units.
+TEST(TextCodec, LeadingCharactersKeepCharactersWhole) {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // two units
+    const QString accented = QStringLiteral("e") + QChar(0x0301);
+    const struct {
+        QString text;
+        qsizetype maxUnits;
+        QString kept;
+    } cases[] = {
+        {QStringLiteral("short"), 10, QStringLiteral("short")},
+        {QStringLiteral("exact"), 5, QStringLiteral("exact")},
+        {QStringLiteral("abcdef"), 3, QStringLiteral("abc")},
+        {QStringLiteral("ab") + emoji, 3, QStringLiteral("ab")},
+        {QStringLiteral("ab") + emoji + QStringLiteral("c"), 4, QStringLiteral("ab") + emoji},
+        {QStringLiteral("a") + accented, 2, QStringLiteral("a")},
+        {emoji, 1, QString()},
+        {QStringLiteral("ディスク"), 2, QStringLiteral("ディ")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LeadingCharacters(c.text, c.maxUnits), c.kept)
+            << c.text.toStdString() << " within " << c.maxUnits;
+}
+
 } // namespace
 } // namespace kroui::platform
