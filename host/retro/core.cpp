@@ -205,9 +205,13 @@ bool Core::environment(unsigned command, void* data) {
     case RETRO_ENVIRONMENT_GET_CAN_DUPE:
         *static_cast<bool*>(data) = true;
         return true;
-    case RETRO_ENVIRONMENT_SET_MESSAGE:
-        std::printf("core says: %s\n", static_cast<const retro_message*>(data)->msg);
+    case RETRO_ENVIRONMENT_SET_MESSAGE: {
+        const std::string text = core_text(static_cast<const retro_message*>(data)->msg);
+        std::printf("core says: %s\n", text.c_str());
+        if (hooks_.message && !text.empty())
+            hooks_.message(text);
         return true;
+    }
     case RETRO_ENVIRONMENT_SHUTDOWN:
         if (hooks_.shutdown)
             hooks_.shutdown();
@@ -325,11 +329,35 @@ int16_t Core::on_input_state(unsigned port, unsigned device, unsigned, unsigned 
 void Core::on_log(retro_log_level level, const char* format, ...) {
     if (level < RETRO_LOG_WARN)
         return;
+    char line[1024];
     std::va_list args;
     va_start(args, format);
-    std::fputs("core: ", stdout);
-    std::vfprintf(stdout, format, args);
+    std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
+    std::printf("core: %s\n", core_text(line).c_str());
+}
+
+std::string core_text(const char* text, size_t limit) {
+    std::string line = text != nullptr ? text : "";
+    for (char& c : line)
+        if ((unsigned char)c < 0x20 || c == 0x7F)
+            c = ' ';
+    const size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    line = line.substr(first, line.find_last_not_of(' ') - first + 1);
+    if (line.size() > limit) {
+        size_t cut = limit;
+        while (cut > 0 && ((unsigned char)line[cut] & 0xC0) == 0x80)
+            --cut; // not inside a UTF-8 sequence
+        line.resize(cut);
+    }
+    return line;
+}
+
+std::string Core::name() const {
+    const std::string version = core_text(info_.library_version);
+    return core_text(info_.library_name) + (version.empty() ? "" : " " + version);
 }
 
 } // namespace retro

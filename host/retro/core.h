@@ -29,7 +29,12 @@ struct CoreHooks {
     std::function<void(const retro_game_geometry&)> geometry;
     std::function<void(const retro_system_av_info&)> av_info;
     std::function<void()> shutdown;
+    std::function<void(const std::string&)> message; // a notice for the player, trimmed
 };
+
+// A text a core hands over (its name, version, log lines, notices) as one clean line: blanks
+// around it gone, control characters made spaces, at most `limit` bytes, cut between characters.
+std::string core_text(const char* text, size_t limit = 256);
 
 // The disk tray of a core with a disk-control interface.
 struct DiskControl {
@@ -58,6 +63,8 @@ public:
     bool unserialize(const std::vector<uint8_t>& state);
 
     const retro_system_info& info() const { return info_; }
+    // "Nestopia 1.52.0": the core's name and version as the log and the title show them.
+    std::string name() const;
     const retro_system_av_info& av() const { return av_; }
     retro_pixel_format pixel_format() const { return format_; }
     const std::optional<DiskControl>& disks() const { return disks_; }

@@ -23,10 +23,18 @@ struct SaveFile {
     std::vector<uint8_t> state;
 };
 
+// Why a slot was not written or gives no state: for the log, and in Japanese for the player.
+struct Problem {
+    std::string why;
+    std::string player;
+};
+// What the player reads for a failed write or read with this errno.
+std::string player_reason(int error);
+
 std::vector<uint8_t> encode_save(const SaveOwner& owner, const SaveFile& save);
-// The state inside `bytes`, or nothing with `why` when it is damaged or someone else's.
+// The state inside `bytes`, or nothing with the problem when it is damaged or someone else's.
 std::optional<SaveFile> decode_save(const std::vector<uint8_t>& bytes, const SaveOwner& owner,
-                                    std::string& why);
+                                    Problem& problem);
 
 uint64_t content_hash(const std::vector<uint8_t>& bytes);
 // "$XDG_DATA_HOME/kroui-retro", or "~/.local/share/kroui-retro" when it is unset or relative.
@@ -37,16 +45,23 @@ std::string safe_name(const std::string& stem);
 class QuickSaves {
 public:
     QuickSaves(std::string folder, std::string game_name, SaveOwner owner);
-    // Creates the folder; false with a reason when it cannot hold files.
-    bool prepare(std::string& error);
+    // Creates the folder and takes away what a save cut short left; false with a reason when
+    // the folder cannot hold files (the slots already there can still be read).
+    bool prepare(Problem& problem);
     std::string path(int slot) const;
-    bool write(int slot, const SaveFile& save, std::string& error);
-    std::optional<SaveFile> read(int slot, std::string& why) const;
+    // Written aside, flushed and renamed over the slot, so a failed save never damages it.
+    bool write(int slot, const SaveFile& save, Problem& problem);
+    // Anything but a regular file (a FIFO, a device, a link to one) is an empty slot, and
+    // nothing here waits on one.
+    std::optional<SaveFile> read(int slot, Problem& problem) const;
     // The slot's time stamp when it holds a state of this game, else nothing.
     std::optional<int64_t> stamp(int slot) const;
     void erase_all();
 
 private:
+    std::string aside(int slot) const { return path(slot) + ".new"; }
+    void remove_leftovers() const;
+
     std::string folder_, name_;
     SaveOwner owner_;
 };

@@ -126,6 +126,7 @@ bool RetroHost::load_core(std::string& error) {
             set_speed(speed_);
         },
         [this] { quit_ = true; },
+        [this](const std::string& text) { tell(text); },
     });
     if (!core_->load_game(images_[0], error))
         return false;
@@ -151,11 +152,18 @@ bool RetroHost::load_core(std::string& error) {
     const std::vector<uint8_t> identity{std::istreambuf_iterator<char>(first),
                                         std::istreambuf_iterator<char>()};
     const auto& info = core_->info();
+    // The owner keeps the core's strings as they are: saves made so far stay this game's.
     saves_ = std::make_unique<QuickSaves>(
         folder, game_name_,
         SaveOwner{std::string(info.library_name) + " " + info.library_version,
                   content_hash(identity)});
-    return saves_->prepare(error);
+    // Without a writable folder the game is still played; quick saves say why they fail.
+    Problem problem;
+    if (!saves_->prepare(problem)) {
+        std::printf("kroui-retro: %s; quick saves will fail\n", problem.why.c_str());
+        start_message_ = "クイックセーブできません: " + problem.player;
+    }
+    return true;
 }
 
 bool RetroHost::open_library(std::string& error) {
@@ -232,7 +240,7 @@ void RetroHost::push_settings() {
     g_free(stills);
 
     const auto& info = core_->info();
-    const std::string title = game_name_ + " — " + info.library_name + " (kroui-retro)";
+    const std::string title = game_name_ + " — " + core_text(info.library_name) + " (kroui-retro)";
     ui_.SetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_TITLE), (void*)title.c_str(),
                   nullptr);
     resize_picture();
@@ -345,6 +353,7 @@ void RetroHost::follow_game_view() {
     if (!video_.place(handle, view, error) && error != video_error_) {
         video_error_ = error;
         std::printf("kroui-retro: %s\n", error.c_str());
+        tell("ゲームの画面を表示できません");
     }
 }
 
@@ -387,8 +396,10 @@ void RetroHost::check_hotkeys() {
     const bool capture = held(capture_key_), movie = held(movie_key_);
     if (capture && !capture_key_was_down_)
         capture_still();
-    if (movie && !movie_key_was_down_)
+    if (movie && !movie_key_was_down_) {
         std::printf("kroui-retro: movie capture is not available in this host\n");
+        tell("動画は記録できません: この版にはありません");
+    }
     capture_key_was_down_ = capture, movie_key_was_down_ = movie;
 }
 
@@ -402,6 +413,7 @@ void RetroHost::capture_still() {
     ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_SCREENCAPTURE_JPEG), &quality, nullptr);
     if (folder[0] == '\0') {
         std::printf("kroui-retro: no still-image folder is set\n");
+        tell("静止画を保存できません: 保存先のフォルダが決まっていません");
         return;
     }
     std::error_code code;
@@ -414,10 +426,16 @@ void RetroHost::capture_still() {
     const std::string path =
         std::string(folder) + "/" + capture_name(safe_name(game_name_), std::time(nullptr), format);
     std::string error;
-    if (write_image(path, image, format, level, quality, error))
+    errno = 0;
+    if (write_image(path, image, format, level, quality, error)) {
         std::printf("kroui-retro: still image saved to %s\n", path.c_str());
-    else
+        tell("静止画を保存しました: " + std::filesystem::path(path).filename().string());
+    } else {
+        const int code = errno;
         std::printf("kroui-retro: %s\n", error.c_str());
+        tell("静止画を保存できません: " +
+             (image.rgb.empty() ? std::string("まだ画面がありません") : player_reason(code)));
+    }
 }
 
 /* ---- commands ---------------------------------------------------------------------------- */
@@ -433,35 +451,56 @@ void RetroHost::set_speed(int speed) {
         clock_->set_period(frame_period_ns(core_->av().timing.fps, speed_factor(speed_)));
 }
 
+namespace {
+// As the slot menus name them: "データ 1" to "データ10".
+std::string slot_name(int slot) {
+    return slot + 1 < 10 ? "データ " + std::to_string(slot + 1)
+                         : "データ" + std::to_string(slot + 1);
+}
+} // namespace
+
 bool RetroHost::quick_save(int slot) {
     SaveFile save{int64_t(std::time(nullptr)), core_->serialize()};
-    std::string error;
     if (save.state.empty()) {
         std::printf("kroui-retro: the core cannot save its state now\n");
+        tell("セーブできません: いまはゲームの状態を保存できません");
         return false;
     }
-    if (!saves_->write(slot, save, error)) {
-        std::printf("kroui-retro: %s\n", error.c_str());
+    Problem problem;
+    if (!saves_->write(slot, save, problem)) {
+        std::printf("kroui-retro: %s\n", problem.why.c_str());
+        tell("セーブできません: " + problem.player);
         return false;
     }
     ui_.SetConfig(KROLIB_UI_CONFIG_MENU, arg(KROLIB_UI_MENU_QUICKSAVE), arg(slot), &save.saved_at);
     std::printf("kroui-retro: saved slot %d to %s\n", slot, saves_->path(slot).c_str());
+    tell(slot_name(slot) + " にセーブしました");
     return true;
 }
 
 bool RetroHost::quick_load(int slot) {
-    std::string why;
-    const auto save = saves_->read(slot, why);
+    Problem problem;
+    const auto save = saves_->read(slot, problem);
     if (!save) {
-        std::printf("kroui-retro: slot %d not loaded: %s\n", slot, why.c_str());
+        std::printf("kroui-retro: slot %d not loaded: %s\n", slot, problem.why.c_str());
+        tell("ロードできません: " + problem.player);
         return false;
     }
     if (!core_->unserialize(save->state)) {
         std::printf("kroui-retro: slot %d not loaded: the core refused the state\n", slot);
+        tell("ロードできません: コアがデータを受け付けません");
         return false;
     }
     std::printf("kroui-retro: loaded slot %d\n", slot);
+    tell(slot_name(slot) + " をロードしました");
     return true;
+}
+
+void RetroHost::tell(const std::string& text) {
+    std::printf("kroui-retro: message \"%s\"\n", text.c_str());
+    if (ui_initialised_ && !quit_)
+        ui_.SetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_MESSAGE), (void*)text.c_str(),
+                      nullptr);
 }
 
 KROLIB_RESULT RetroHost::answer_command(intptr_t sub, intptr_t value) {
@@ -552,6 +591,7 @@ void RetroHost::on_setting(intptr_t category, intptr_t item, intptr_t value) {
             saves_->erase_all();
             push_stamps();
             std::printf("kroui-retro: all quick saves of this game erased\n");
+            tell("クイックセーブをすべて消しました");
         } else if (item == KROLIB_UI_MISC_SCREENCAPTURE_KEY) {
             capture_key_ = uint32_t(value); // 0 while the dialog is open
         } else if (item == KROLIB_UI_MISC_MOVIECAPTURE_KEY) {
@@ -628,17 +668,20 @@ int RetroHost::run() {
         std::printf("kroui-retro: no SDL joysticks; controller assignments read as released\n");
     if (!keyboard_.available())
         std::printf("kroui-retro: no X keyboard; the game gets no key input\n");
-    const auto& info = core_->info();
     const auto& av = core_->av();
-    std::printf("kroui-retro: %s %s, %ux%u at %.3f fps, sound %.0f Hz\n", info.library_name,
-                info.library_version, av.geometry.base_width, av.geometry.base_height,
-                av.timing.fps, av.timing.sample_rate);
+    std::printf("kroui-retro: %s, %ux%u at %.3f fps, sound %.0f Hz\n", core_->name().c_str(),
+                av.geometry.base_width, av.geometry.base_height, av.timing.fps,
+                av.timing.sample_rate);
     push_settings();
     ui_.SetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_SHOW), nullptr, nullptr);
     follow_game_view();
     std::printf("kroui-retro: picture drawn by SDL's %s renderer\n", video_.renderer_name());
-    if (!audio_.open(av.timing.sample_rate, av.timing.fps, error))
+    if (!audio_.open(av.timing.sample_rate, av.timing.fps, error)) {
         std::printf("kroui-retro: %s; the game runs silent\n", error.c_str());
+        tell("音が出せません: ゲームは音なしで動きます");
+    }
+    if (!start_message_.empty())
+        tell(start_message_);
 
     clock_ = std::make_unique<FrameClock>([this] { frame(); });
     if (!clock_->ok()) {

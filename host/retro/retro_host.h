@@ -59,6 +59,8 @@ private:
     void set_paused(bool paused);
     void set_speed(int speed);
     void note_ignored(const std::string& what);
+    // A short text for the player in the window's status bar (and in the log).
+    void tell(const std::string& text);
 
     KROLIB_RESULT on_event(KROLIB_UI_EVENT code, intptr_t a1, intptr_t a2, intptr_t a3);
     KROLIB_RESULT answer_command(intptr_t sub, intptr_t value);
@@ -93,6 +95,7 @@ private:
     bool capture_key_was_down_ = false, movie_key_was_down_ = false;
     std::set<std::string> ignored_;
     std::string video_error_;
+    std::string start_message_; // shown once the window is
     int64_t log_due_ = 0;
 };
 

@@ -95,6 +95,8 @@ bool Video::open(unsigned long parent, std::string& error) {
     }
     // A child of the main window: the library keeps its bars stacked above it.
     child_ = XCreateSimpleWindow(display_, parent, 0, 0, 1, 1, 0, 0, 0);
+    // SDL hears nothing of a foreign window's exposures: a paused picture is redrawn on ours.
+    XSelectInput(display_, child_, ExposureMask);
     XMapWindow(display_, child_);
     XSync(display_, False);
     SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
@@ -174,6 +176,8 @@ void Video::pump() {
     bool exposed = false;
     while (SDL_PollEvent(&event))
         exposed |= event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED;
+    for (XEvent x; display_ != nullptr && XCheckWindowEvent(display_, child_, ExposureMask, &x);)
+        exposed = true;
     if (exposed)
         present();
 }

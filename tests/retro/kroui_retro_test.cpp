@@ -11,6 +11,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <condition_variable>
@@ -19,9 +20,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -356,6 +359,14 @@ public:
         return found;
     }
 
+    // The window's place on the screen: x, y, width, height.
+    std::array<int, 4> box_of(unsigned long window) {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display_, window, &attributes);
+        const auto [x, y] = to_root(window, 0, 0);
+        return {x, y, attributes.width, attributes.height};
+    }
+
     int width_of(unsigned long window) {
         XWindowAttributes attributes{};
         XGetWindowAttributes(display_, window, &attributes);
@@ -527,6 +538,10 @@ TEST_F(RetroSession, GameViewShowsTheProgramsColour) {
     ASSERT_TRUE(view) << host->log();
     EXPECT_GT(view->right - view->left, 256);
     EXPECT_TRUE(wait_colour(Colour::blue)) << "colour " << name(colour()) << "\n" << host->log();
+    // The core's name and version reach the log trimmed (its version string ends in a blank).
+    const auto core = host->wait_for("kroui-retro: Nestopia ", 0, 1s);
+    ASSERT_TRUE(core) << host->log();
+    EXPECT_EQ(core->find(" ,"), std::string::npos) << *core;
 }
 
 TEST_F(RetroSession, TheKeyAssignedToButtonAInTheDialogSwitchesTheColour) {
@@ -589,6 +604,58 @@ TEST_F(RetroSession, QuickLoadRestoresTheSavedStateAndTheMenuShowsItsStamp) {
     quick(3, 0);
     ASSERT_TRUE(host->wait_for("loaded slot 0", load)) << host->log();
     EXPECT_TRUE(wait_colour(Colour::blue)) << name(colour());
+}
+
+// A menu or a dialog over the paused picture: once it goes, the picture is there again.
+TEST_F(RetroSession, APausedPictureIsRedrawnWhenUncovered) {
+    ASSERT_TRUE(wait_colour(Colour::blue));
+    ASSERT_TRUE(view);
+    player->press({key_alt, key_p});
+    std::this_thread::sleep_for(300ms);
+    const auto [view_x, view_y] = player->to_root(view->window, view->left, view->top);
+    const int view_right = view_x + view->right - view->left,
+              view_bottom = view_y + view->bottom - view->top;
+    // Points inside both the cover and the game view, as the player sees them now.
+    const auto uncovered = [&](const char* what, const std::array<int, 4>& box) {
+        const int left = std::max(box[0], view_x) + 4, top = std::max(box[1], view_y) + 4;
+        const int right = std::min(box[0] + box[2], view_right) - 4,
+                  bottom = std::min(box[1] + box[3], view_bottom) - 4;
+        ASSERT_LT(left, right) << what << " did not cover the picture";
+        ASSERT_LT(top, bottom) << what << " did not cover the picture";
+        std::this_thread::sleep_for(500ms);
+        for (const auto& [x, y] :
+             {std::pair{left, top}, std::pair{(left + right) / 2, (top + bottom) / 2},
+              std::pair{right, bottom}})
+            EXPECT_EQ(player->colour_at(x, y), Colour::blue)
+                << what << " left a hole at " << x << ", " << y;
+    };
+
+    player->open_menu(3); // クイックロード, long enough to reach into the picture
+    const auto menu = player->popup();
+    ASSERT_TRUE(menu);
+    player->key(key_escape);
+    player->key(key_escape);
+    uncovered("the quick-load menu",
+              {menu->first.first, menu->first.second, menu->second.first, menu->second.second});
+
+    player->press({key_alt, key_s});
+    unsigned long dialog = 0;
+    for (int i = 0; i < 100 && dialog == 0; ++i, std::this_thread::sleep_for(50ms))
+        dialog = player->find_window("環境設定");
+    ASSERT_NE(dialog, 0u) << host->log();
+    std::this_thread::sleep_for(500ms);
+    const auto box = player->box_of(dialog);
+    const double scale = box[2] / 484.0; // its OK button, as the assignment test finds it
+    const auto [ok_x, ok_y] =
+        player->to_root(dialog, int((235 + 37) * scale + 0.5), int((429 + 11) * scale + 0.5));
+    player->click(ok_x, ok_y);
+    for (int i = 0; i < 100 && player->find_window("環境設定") != 0; ++i)
+        std::this_thread::sleep_for(50ms);
+    ASSERT_EQ(player->find_window("環境設定"), 0u);
+    uncovered("the settings dialog", box);
+
+    player->press({key_alt, key_p});
+    std::this_thread::sleep_for(300ms);
 }
 
 TEST_F(RetroSession, TheCaptureHotkeyWritesAStillImage) {
@@ -793,8 +860,6 @@ TEST(RetroErrors, PlayerMistakesEndInAMessage) {
     write_file(folder / "not_a_core.so", {'h', 'i'});
     write_file(folder / "junk.nes", {'j', 'u', 'n', 'k'});
     write_file(folder / "toggle.nes", toggle_program());
-    fs::create_directories(folder / "readonly");
-    write_file(folder / "readonly" / "kroui-retro", {'x'}); // a file where the folder goes
     struct Case {
         const char* what;
         std::vector<std::string> args;
@@ -816,10 +881,6 @@ TEST(RetroErrors, PlayerMistakesEndInAMessage) {
          data,
          "no content file"},
         {"content refused", {NESTOPIA_CORE, (folder / "junk.nes").string()}, data, "refused"},
-        {"unwritable save folder",
-         {NESTOPIA_CORE, (folder / "toggle.nes").string()},
-         "XDG_DATA_HOME=" + (folder / "readonly").string(),
-         "cannot write quick saves"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {KROUI_RETRO};
@@ -827,6 +888,129 @@ TEST(RetroErrors, PlayerMistakesEndInAMessage) {
         Host run(args, {c.data_home, "HOME=" + folder.string(), "SDL_AUDIODRIVER=dummy"});
         EXPECT_EQ(run.wait_exit(20s), 1) << c.what << "\n" << run.log();
         EXPECT_TRUE(run.wait_for(c.message, 0, 2s)) << c.what << "\n" << run.log();
+    }
+    fs::remove_all(folder);
+}
+
+// A save folder the game cannot write: it is played all the same, a quick save says why it
+// fails in the window, and the slots already there still load. Read-only and full folders are
+// mounts of a private mount namespace (unshare), so nothing outside the test sees them.
+TEST(RetroSaves, AFolderThatCannotTakeASaveStillPlaysAndSaysWhy) {
+    if (std::system("unshare -rm true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no private mount namespaces here (unshare -rm)";
+    const fs::path folder =
+        fs::temp_directory_path() / ("kroui-retro-saves-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "file" / "data");
+    write_file(folder / "file" / "data" / "kroui-retro", {'x'}); // a file where the folder goes
+    fs::create_directories(folder / "readonly");
+    fs::create_directories(folder / "full");
+    write_file(folder / "disk1.img", {'o', 'n', 'e'});
+    Player player;
+    ASSERT_TRUE(player.ok());
+    const auto start = [&](const fs::path& data, const std::string& mount) {
+        std::vector<std::string> args = {KROUI_RETRO, TEST_CORE, (folder / "disk1.img").string()};
+        if (!mount.empty())
+            args.insert(args.begin(), {"/usr/bin/unshare", "-rm", "/bin/sh", "-c",
+                                       mount + " && exec \"$0\" \"$@\""});
+        return std::make_unique<Host>(
+            args,
+            std::vector<std::string>{"XDG_DATA_HOME=" + data.string(), "HOME=" + folder.string(),
+                                     "SDL_AUDIODRIVER=dummy", "QT_QPA_PLATFORM=xcb"});
+    };
+    const auto game_view = [&](Host& host) -> std::optional<View> {
+        const auto line = host.wait_for("kroui-retro: game view (", 0, 20s);
+        std::this_thread::sleep_for(1s);
+        std::optional<View> view = line ? parse_view(*line) : std::nullopt;
+        for (const auto& later : host.lines_since(0))
+            if (const auto parsed = parse_view(later))
+                view = parsed;
+        return view;
+    };
+    const auto quick = [&](int menu) {
+        player.key(key_alt);
+        std::this_thread::sleep_for(150ms);
+        for (int i = 0; i < menu; ++i)
+            player.key(key_right);
+        player.key(key_down);
+        std::this_thread::sleep_for(250ms);
+        player.key(key_enter);
+    };
+
+    // A first run in a writable folder leaves slot 0, and a FIFO where slot 5 goes.
+    {
+        auto host = start(folder / "readonly", "");
+        ASSERT_TRUE(game_view(*host)) << host->log();
+        quick(2);
+        ASSERT_TRUE(host->wait_for("saved slot 0")) << host->log();
+        host->terminate();
+        EXPECT_EQ(host->wait_exit(10s), 0) << host->log();
+        const fs::path slot0 = host->wait_for("saved slot 0 to ")
+                                   ->substr(host->wait_for("saved slot 0 to ")->find(" to ") + 4);
+        ASSERT_EQ(mkfifo(fs::path(slot0).replace_extension(".slot5").c_str(), 0644), 0);
+    }
+
+    const std::string full = (folder / "full").string(), readonly = (folder / "readonly").string();
+    struct Case {
+        const char* what;
+        fs::path data;
+        std::string mount;
+        const char* at_start; // told once the window shows, or nothing
+        const char* message;
+        bool slot0;
+    };
+    const std::vector<Case> cases = {
+        {"a file where the folder goes", folder / "file" / "data", "",
+         "クイックセーブできません: セーブフォルダを作れません",
+         "セーブできません: セーブフォルダを作れません", false},
+        {"a read-only folder", readonly,
+         "mount --bind '" + readonly + "' '" + readonly + "' && mount -o remount,bind,ro '" +
+             readonly + "'",
+         "クイックセーブできません: 書き込みできないディスクです",
+         "セーブできません: 書き込みできないディスクです", true},
+        {"a full disk", full,
+         "mount -t tmpfs -o size=64k tmpfs '" + full + "' && mkdir '" + full +
+             "/kroui-retro' && { dd if=/dev/zero of='" + full +
+             "/kroui-retro/filler' bs=4k 2>/dev/null; true; }",
+         nullptr, "セーブできません: ディスクの空きがありません", false},
+    };
+    for (const Case& c : cases) {
+        auto host = start(c.data, c.mount);
+        const auto view = game_view(*host);
+        ASSERT_TRUE(view) << c.what << ": the game did not start\n" << host->log();
+        // The status bar's free part, under the game view: empty, then the message's text.
+        const auto [bar_x, bar_y] = player.to_root(view->window, view->left + 4, view->bottom + 3);
+        const Image before = player.grab(bar_x, bar_y, 240, 14);
+        const size_t from = host->mark();
+        quick(2);
+        EXPECT_TRUE(host->wait_for(std::string("message \"") + c.message + "\"", from))
+            << c.what << "\n"
+            << host->log();
+        std::this_thread::sleep_for(300ms);
+        const Image after = player.grab(bar_x, bar_y, 240, 14);
+        ASSERT_FALSE(before.pixels.empty());
+        const auto differing = [&] {
+            size_t count = 0;
+            for (size_t i = 0; i < after.pixels.size(); ++i)
+                count += after.pixels[i] != before.pixels[i];
+            return count;
+        }();
+        if (c.at_start)
+            EXPECT_TRUE(host->wait_for(std::string("message \"") + c.at_start + "\"", 0, 1s))
+                << c.what << "\n"
+                << host->log();
+        else
+            EXPECT_TRUE(std::all_of(before.pixels.begin(), before.pixels.end(),
+                                    [&](unsigned long p) { return p == before.pixels[0]; }))
+                << c.what << ": the free part was not empty";
+        EXPECT_GT(differing, 50u) << c.what << ": no message in the status bar";
+        if (c.slot0) {
+            const size_t load = host->mark();
+            quick(3);
+            EXPECT_TRUE(host->wait_for("loaded slot 0", load)) << c.what << "\n" << host->log();
+        }
+        host->terminate();
+        EXPECT_EQ(host->wait_exit(10s), 0) << c.what << "\n" << host->log();
     }
     fs::remove_all(folder);
 }

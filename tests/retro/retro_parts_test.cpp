@@ -4,11 +4,12 @@
 #include "capture.h"
 #include "content.h"
 #include "controllers.h"
-#include <kroui/kroui_sdl.h>
+#include "core.h"
 #include "pacing.h"
 #include "pads.h"
 #include "quick_saves.h"
 #include "video.h"
+#include <kroui/kroui_sdl.h>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -16,6 +17,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <optional>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace retro {
@@ -26,9 +32,9 @@ const SaveOwner owner{"Nestopia 1.52.0", 0x1234};
 TEST(SaveFile, RoundTripsAndRefusesWhatIsNotItsOwn) {
     const SaveFile save{1700000000, {1, 2, 3, 4, 5}};
     const std::vector<uint8_t> bytes = encode_save(owner, save);
-    std::string why;
-    const auto back = decode_save(bytes, owner, why);
-    ASSERT_TRUE(back) << why;
+    Problem problem;
+    const auto back = decode_save(bytes, owner, problem);
+    ASSERT_TRUE(back) << problem.why;
     EXPECT_EQ(back->saved_at, save.saved_at);
     EXPECT_EQ(back->state, save.state);
 
@@ -56,9 +62,10 @@ TEST(SaveFile, RoundTripsAndRefusesWhatIsNotItsOwn) {
          "a save file of another game or core"},
     };
     for (const auto& c : cases) {
-        std::string reason;
-        EXPECT_FALSE(decode_save(c.bytes, c.reader, reason)) << c.what;
-        EXPECT_EQ(reason.substr(0, std::strlen(c.why)), c.why) << c.what;
+        Problem problem;
+        EXPECT_FALSE(decode_save(c.bytes, c.reader, problem)) << c.what;
+        EXPECT_EQ(problem.why.substr(0, std::strlen(c.why)), c.why) << c.what;
+        EXPECT_FALSE(problem.player.empty()) << c.what;
     }
 }
 
@@ -66,15 +73,161 @@ TEST(SaveFile, SlotsLiveInTheirFolderAndSurviveAFailedWrite) {
     const std::string folder =
         ::testing::TempDir() + "kroui-retro-slots-" + std::to_string(getpid());
     QuickSaves saves(folder, "a/b\x01game", owner);
-    std::string error;
-    ASSERT_TRUE(saves.prepare(error)) << error;
+    Problem problem;
+    ASSERT_TRUE(saves.prepare(problem)) << problem.why;
     EXPECT_EQ(saves.path(3), folder + "/a_b_game-0000000000001234.slot3");
     EXPECT_FALSE(saves.stamp(3));
-    ASSERT_TRUE(saves.write(3, SaveFile{42, {7, 7}}, error)) << error;
+    ASSERT_TRUE(saves.write(3, SaveFile{42, {7, 7}}, problem)) << problem.why;
     EXPECT_EQ(saves.stamp(3).value_or(0), 42);
     saves.erase_all();
     EXPECT_FALSE(saves.stamp(3));
     std::filesystem::remove_all(folder);
+}
+
+// Runs `work` on a thread of its own; a call that blocks fails the test instead of hanging it.
+template <typename Work> void bounded(const char* what, Work work) {
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    std::thread([done, work] {
+        work();
+        done->set_value();
+    }).detach();
+    if (finished.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << what << " blocked";
+        std::fflush(nullptr);
+        std::_Exit(1); // the blocked thread cannot be ended
+    }
+}
+
+struct SlotFolder {
+    SlotFolder()
+        : folder(::testing::TempDir() + "kroui-retro-odd-slots-" + std::to_string(getpid())),
+          saves(folder, "game", owner) {
+        std::filesystem::remove_all(folder);
+        Problem problem;
+        EXPECT_TRUE(saves.prepare(problem)) << problem.why;
+    }
+    ~SlotFolder() { std::filesystem::remove_all(folder); }
+    std::string folder;
+    QuickSaves saves;
+};
+
+// What else may stand where a slot goes: read as an empty slot, without waiting on it.
+TEST(SaveFile, AnythingButARegularFileIsAnEmptySlot) {
+    SlotFolder f;
+    Problem problem;
+    ASSERT_TRUE(f.saves.write(0, SaveFile{42, {1, 2}}, problem)) << problem.why;
+    const std::string good = f.folder + "/good";
+    std::filesystem::rename(f.saves.path(0), good);
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        std::optional<int64_t> stamp;
+    };
+    const std::string fifo = f.folder + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const std::vector<Case> cases = {
+        {"a FIFO", [](const std::string& slot) { mkfifo(slot.c_str(), 0644); }, std::nullopt},
+        {"a link to a FIFO",
+         [&](const std::string& slot) { std::filesystem::create_symlink(fifo, slot); },
+         std::nullopt},
+        {"a folder", [](const std::string& slot) { std::filesystem::create_directory(slot); },
+         std::nullopt},
+        {"a dangling link",
+         [&](const std::string& slot) { std::filesystem::create_symlink(f.folder + "/x", slot); },
+         std::nullopt},
+        {"a link to a save",
+         [&](const std::string& slot) { std::filesystem::create_symlink(good, slot); }, 42},
+    };
+    for (const Case& c : cases) {
+        const std::string slot = f.saves.path(1);
+        c.make(slot);
+        std::optional<int64_t> stamp;
+        bounded(c.what, [&] { stamp = f.saves.stamp(1); });
+        EXPECT_EQ(stamp, c.stamp) << c.what;
+        bounded(c.what, [&] {
+            Problem why;
+            EXPECT_EQ(f.saves.read(1, why).has_value(), c.stamp.has_value()) << c.what;
+        });
+        std::filesystem::remove_all(slot);
+    }
+}
+
+// A save cut short leaves its aside file; whatever stands there, the next save writes a file of
+// its own, and a start or an erase takes the leftovers away.
+TEST(SaveFile, WhatStandsAsideNeverTakesTheSave) {
+    SlotFolder f;
+    const std::string aside = f.saves.path(2) + ".new", victim = f.folder + "/victim";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Case> cases = {
+        {"a leftover", [&] { std::ofstream(aside) << "half a save"; }},
+        {"a FIFO", [&] { mkfifo(aside.c_str(), 0644); }},
+        {"a link to another file", [&] { std::filesystem::create_symlink(victim, aside); }},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(victim) << "keep me";
+        c.make();
+        bounded(c.what, [&] {
+            Problem problem;
+            EXPECT_TRUE(f.saves.write(2, SaveFile{7, {9}}, problem))
+                << c.what << ": " << problem.why;
+        });
+        EXPECT_EQ(f.saves.stamp(2).value_or(0), 7) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(aside))) << c.what;
+        std::ifstream kept(victim);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me") << c.what;
+    }
+    for (const char* when : {"start", "erase"}) {
+        for (int slot : {0, 9})
+            std::ofstream(f.saves.path(slot) + ".new") << "half a save";
+        Problem problem;
+        if (std::string(when) == "start")
+            EXPECT_TRUE(QuickSaves(f.folder, "game", owner).prepare(problem));
+        else
+            f.saves.erase_all();
+        for (int slot : {0, 9})
+            EXPECT_FALSE(std::filesystem::exists(f.saves.path(slot) + ".new")) << when;
+    }
+    EXPECT_FALSE(f.saves.stamp(2)) << "erased";
+}
+
+// A folder that cannot hold files: the slots fail with a reason the player can read.
+TEST(SaveFile, AnUnwritableFolderFailsEachSaveWithAReason) {
+    const std::string base = ::testing::TempDir() + "kroui-retro-file-" + std::to_string(getpid());
+    std::ofstream(base) << "a file where the folder goes";
+    QuickSaves saves(base + "/kroui-retro", "game", owner);
+    Problem problem;
+    EXPECT_FALSE(saves.prepare(problem));
+    EXPECT_NE(problem.why.find("cannot write quick saves"), std::string::npos) << problem.why;
+    EXPECT_FALSE(saves.write(0, SaveFile{1, {1}}, problem));
+    EXPECT_EQ(problem.player, "セーブフォルダを作れません");
+    EXPECT_FALSE(saves.stamp(0));
+    std::filesystem::remove(base);
+}
+
+// What a core hands over reaches the log as one clean line.
+TEST(CoreText, TrimmedToOneLineBetweenCharacters) {
+    const std::string long_kana = std::string(255, 'a') + "カナ"; // 3 bytes each in UTF-8
+    struct Case {
+        const char* what;
+        const char* in;
+        size_t limit;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"a version with a blank after it", "1.52.0 ", 256, "1.52.0"},
+        {"a log line with its newline", "[Nestopia]: loaded\n", 256, "[Nestopia]: loaded"},
+        {"controls inside", "a\tb\r\nc\x1b", 256, "a b  c"},
+        {"only blanks", " \n ", 256, ""},
+        {"none", nullptr, 256, ""},
+        {"cut inside a character", long_kana.c_str(), 257, std::string(255, 'a')},
+        {"cut after a character", long_kana.c_str(), 258, std::string(255, 'a') + "カ"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(core_text(c.in, c.limit), c.out) << c.what;
 }
 
 TEST(PictureSize, FollowsTheAspectRatioAtAWholeMultiple) {
