@@ -4,36 +4,14 @@
 press action over AT-SPI) and waits until the window's message, read over AT-SPI, says why the
 save failed.
 usage: atspi_message.py SECONDS EXPECTED_MESSAGE"""
+import os
 import sys
 import time
 
 import pyatspi
 
-
-def fail(message):
-    print("atspi: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def walk(node, depth=0):
-    if node is None or depth > 40:
-        return
-    yield node
-    for i in range(node.childCount):
-        yield from walk(node.getChildAtIndex(i), depth + 1)
-
-
-def find_main_window(deadline):
-    while time.time() < deadline:
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is None:
-                continue
-            for window in app:
-                if window is not None and window.getRoleName() == "frame" and any(
-                        n.getRole() == pyatspi.ROLE_MENU_BAR for n in walk(window)):
-                    return window
-        time.sleep(0.2)
-    return None
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
+from atspi_support import fail, find_main_window, walk  # noqa: E402
 
 
 def messages(window):

@@ -519,6 +519,31 @@ protected:
         return image;
     }
 
+    // The settings dialog, opened with Alt+S, once it is up; 0 when it did not open.
+    static unsigned long open_settings() {
+        player->press({key_alt, key_s});
+        unsigned long dialog = 0;
+        for (int i = 0; i < 100 && dialog == 0; ++i, std::this_thread::sleep_for(50ms))
+            dialog = player->find_window("環境設定");
+        std::this_thread::sleep_for(500ms);
+        return dialog;
+    }
+
+    // A point of the dialog as it is laid out at scale 1, on the screen.
+    static std::pair<int, int> settings_point(unsigned long dialog, int x, int y) {
+        const double scale = player->width_of(dialog) / 484.0;
+        return player->to_root(dialog, int(x * scale + 0.5), int(y * scale + 0.5));
+    }
+
+    // Clicks its OK button; true once the dialog has gone.
+    static bool settings_ok(unsigned long dialog) {
+        const auto [x, y] = settings_point(dialog, 235 + 37, 429 + 11);
+        player->click(x, y);
+        for (int i = 0; i < 100 && player->find_window("環境設定") != 0; ++i)
+            std::this_thread::sleep_for(50ms);
+        return player->find_window("環境設定") == 0;
+    }
+
     static void quick(int menu, int slot) {
         player->open_menu(menu);
         for (int i = 0; i < slot; ++i)
@@ -554,28 +579,16 @@ TEST_F(RetroSession, TheKeyAssignedToButtonAInTheDialogSwitchesTheColour) {
     EXPECT_TRUE(wait_colour(Colour::red)) << name(colour());
 
     // Alt+S, the gamepad page, button 1 of the first pad, then "@".
-    player->press({key_alt, key_s});
-    unsigned long dialog = 0;
-    for (int i = 0; i < 100 && dialog == 0; ++i, std::this_thread::sleep_for(50ms))
-        dialog = player->find_window("環境設定");
+    const unsigned long dialog = open_settings();
     ASSERT_NE(dialog, 0u) << host->log();
-    std::this_thread::sleep_for(500ms);
     for (int page = 1; page < 5; ++page)
         player->press({key_ctrl, key_tab});
-    const double scale = player->width_of(dialog) / 484.0;
-    const auto point = [&](int x, int y) {
-        return player->to_root(dialog, int(x * scale + 0.5), int(y * scale + 0.5));
-    };
     // Page origin, button group, pad tabs, pad page, panel, button 1's middle.
-    const auto [bx, by] =
-        point(16 + 6 + 6 + 4 + 18 - 1 + 208 + 20, 37 + 72 + 69 + 21 + 22 - 1 + 98 + 20);
+    const auto [bx, by] = settings_point(dialog, 16 + 6 + 6 + 4 + 18 - 1 + 208 + 20,
+                                         37 + 72 + 69 + 21 + 22 - 1 + 98 + 20);
     player->click(bx, by);
     player->key(key_at);
-    const auto [ox, oy] = point(235 + 37, 429 + 11);
-    player->click(ox, oy);
-    for (int i = 0; i < 100 && player->find_window("環境設定") != 0; ++i)
-        std::this_thread::sleep_for(50ms);
-    ASSERT_EQ(player->find_window("環境設定"), 0u);
+    ASSERT_TRUE(settings_ok(dialog));
     std::this_thread::sleep_for(300ms);
 
     player->key(key_space);
@@ -638,20 +651,10 @@ TEST_F(RetroSession, APausedPictureIsRedrawnWhenUncovered) {
     uncovered("the quick-load menu",
               {menu->first.first, menu->first.second, menu->second.first, menu->second.second});
 
-    player->press({key_alt, key_s});
-    unsigned long dialog = 0;
-    for (int i = 0; i < 100 && dialog == 0; ++i, std::this_thread::sleep_for(50ms))
-        dialog = player->find_window("環境設定");
+    const unsigned long dialog = open_settings();
     ASSERT_NE(dialog, 0u) << host->log();
-    std::this_thread::sleep_for(500ms);
     const auto box = player->box_of(dialog);
-    const double scale = box[2] / 484.0; // its OK button, as the assignment test finds it
-    const auto [ok_x, ok_y] =
-        player->to_root(dialog, int((235 + 37) * scale + 0.5), int((429 + 11) * scale + 0.5));
-    player->click(ok_x, ok_y);
-    for (int i = 0; i < 100 && player->find_window("環境設定") != 0; ++i)
-        std::this_thread::sleep_for(50ms);
-    ASSERT_EQ(player->find_window("環境設定"), 0u);
+    ASSERT_TRUE(settings_ok(dialog));
     uncovered("the settings dialog", box);
 
     player->press({key_alt, key_p});
