@@ -10,7 +10,6 @@
 
 #include "mainwindow/main_form.h"
 #include "settings/env_config.h"
-#include "settings/settings.h"
 #include <kroui/kroui.h>
 
 #include <array>

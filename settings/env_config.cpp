@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "settings/env_config.h"
 
-#include "settings/settings.h"
-
 #include <kroui/kroui.h>
 
 #include <algorithm>
@@ -29,6 +27,12 @@ void SetNonEmpty(EnvConfig::Text& text, const QString& value) {
         text = value;
 }
 
+template <typename T, std::size_t N>
+void ApplyInitial(EnvConfig& store, const Setting<T>* const (&settings)[N]) {
+    for (const Setting<T>* s : settings)
+        (store.*s->set)(s->initial);
+}
+
 } // namespace
 
 EnvConfig::EnvConfig() {
@@ -36,7 +40,9 @@ EnvConfig::EnvConfig() {
 }
 
 void EnvConfig::Init() {
-    ApplyInitialValues(*this);
+    ApplyInitial(*this, setting::Flags);
+    ApplyInitial(*this, setting::Numbers);
+    ApplyInitial(*this, setting::Codes);
     // Offered until the host says otherwise.
     Sound.Source.DisableBeep = false;
     Misc.HideQuickSave = false;

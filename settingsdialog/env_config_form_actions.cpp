@@ -36,7 +36,7 @@ void SelectFirst(QComboBox* list) {
 
 } // namespace
 
-// The declared settings of a page go back to their reset values (settings/settings.h); the
+// The declared settings of a page go back to their reset values (settings/env_config.h); the
 // texts and keys take theirs here.
 void EnvConfigForm::ResetSystemButton_Click() {
     ResetDeclared(&EnvConfigForm::SystemPage);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The dialog's settings as one table: each row names the control that holds the pending value,
-// the declared setting (settings/settings.h: store getter and setter, configuration item, reset
+// the declared setting (settings/env_config.h: store getter and setter, configuration item, reset
 // value), and the sound re-initialisation it asks for; the event is the declared item's. The
 // check boxes over declared switches name theirs in their layout row; a Switches row here takes
 // those of one group or page at its place. Loading

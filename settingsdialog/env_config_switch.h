@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-// A check box over a declared switch (settings/settings.h) is one row: its layout row
+// A check box over a declared switch (settings/env_config.h) is one row: its layout row
 // (env_config_form_layout.cpp) names the declaration, and the apply order (env_config_rows.cpp)
 // takes every such box of a group or page at that group's place.
 #pragma once
 
 #include "events/events.h"
-#include "settings/settings.h"
+#include "settings/env_config.h"
 
 #include <cstdint>
 #include <span>

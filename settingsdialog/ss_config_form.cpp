@@ -3,7 +3,7 @@
 
 #include "platform/ui_font.h"
 #include "platform/window_frame.h"
-#include "settings/settings.h"
+#include "settings/env_config.h"
 #include "settingsdialog/group_frame.h"
 #include "settingsdialog/placer.h"
 
