@@ -14,7 +14,8 @@ packages=(
     clang libclang-rt-14-dev binutils
     devscripts debhelper dpkg-dev fakeroot lintian git
     at-spi2-core python3-pyatspi dbus-daemon
-    retroarch-dev libretro-nestopia libpng-dev libjpeg-dev
+    retroarch-dev libretro-nestopia libpng-dev libjpeg-dev libsamplerate0-dev libxext-dev
+    libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg retroarch
 )
 
 # Root runs apt and localedef directly; anyone else through sudo.

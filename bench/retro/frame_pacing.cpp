@@ -2,9 +2,10 @@
 // kroui-retro's frame pacing and its own cost per frame, without a core.
 //
 // BM_FramePacing runs the host's frame clock on the GLib loop for 10 s at 60 frames per second
-// (x1) and reports the frame times' median and 99th percentile. BM_HostFrameCost converts,
-// uploads and presents a 256 x 240 frame scaled to 1280 x 800 through the host's SDL renderer,
-// once per iteration. Both need an X display (run under scripts/with-xvfb.sh).
+// (x1) and reports the frame times' median and 99th percentile. BM_HostFrameCost draws a
+// 256 x 240 frame scaled to 1280 x 800 through each of the host's picture ways, once per
+// iteration, counting the CPU of every thread (GL drivers render on threads of their own).
+// Both need an X display (run under scripts/with-xvfb.sh).
 #include "pacing.h"
 #include "video.h"
 
@@ -53,11 +54,12 @@ bool open_video(retro::Video& video, const Parent& parent, benchmark::State& sta
     return true;
 }
 
-// Arg 0: SDL's first choice (OpenGL where it works); 1: its software renderer.
+// Arg 0: the host's own scaling into X shared memory; 1: SDL's first choice (OpenGL where it
+// works); 2: SDL's software renderer.
 void BM_HostFrameCost(benchmark::State& state) {
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, state.range(0) ? "software" : "");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, state.range(0) == 2 ? "software" : "");
     Parent parent;
-    retro::Video video;
+    retro::Video video(state.range(0) == 0 ? retro::PictureWay::shm : retro::PictureWay::sdl);
     if (!open_video(video, parent, state))
         return;
     const std::vector<uint16_t> pixels = test_frame();
@@ -65,10 +67,17 @@ void BM_HostFrameCost(benchmark::State& state) {
     for (auto _ : state) {
         video.submit(frame);
         video.present();
+        video.pump();
     }
     state.SetLabel(video.renderer_name());
 }
-BENCHMARK(BM_HostFrameCost)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_HostFrameCost)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 void BM_FramePacing(benchmark::State& state) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");

@@ -19,8 +19,11 @@ Controllers::~Controllers() {
 }
 
 void Controllers::update() {
-    if (available_)
-        SDL_JoystickUpdate();
+    if (!available_)
+        return;
+    SDL_JoystickUpdate();
+    // The readings are live; the events nobody reads would only pile up in SDL's queue.
+    SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE);
 }
 
 SDL_Joystick* Controllers::joystick(int32_t id) {

@@ -20,7 +20,9 @@ void usage(std::FILE* out) {
         "  --help           show this text\n"
         "  --seconds N      quit after N seconds\n"
         "  --frame-log      print the number of frames run four times a second\n"
-        "Quick saves go to $XDG_DATA_HOME/kroui-retro/. SIGINT and SIGTERM quit.\n");
+        "Quick saves go to $XDG_DATA_HOME/kroui-retro/. SIGINT and SIGTERM quit.\n"
+        "Without direct rendering the picture is scaled by kroui-retro itself into X shared\n"
+        "memory; KROUI_RETRO_VIDEO=sdl draws it through SDL's renderer, =shm never uses GL.\n");
 }
 
 bool parse(int argc, char** argv, retro::Options& options) {

@@ -361,8 +361,10 @@ void RetroHost::frame() {
     if (quit_)
         return;
     const bool late = clock_->schedule().late(monotonic_ns());
-    // The full-screen mark comes after its command and moves the picture without an event.
-    follow_game_view();
+    if (view_moved_) {
+        view_moved_ = false;
+        follow_game_view();
+    }
     video_.pump();
     keyboard_.poll(main_window_);
     controllers_.update();
@@ -447,6 +449,7 @@ void RetroHost::set_paused(bool paused) {
 
 void RetroHost::set_speed(int speed) {
     speed_ = speed;
+    audio_.set_speed(speed_factor(speed_));
     if (clock_)
         clock_->set_period(frame_period_ns(core_->av().timing.fps, speed_factor(speed_)));
 }
@@ -542,7 +545,9 @@ KROLIB_RESULT RetroHost::answer_command(intptr_t sub, intptr_t value) {
         return KROLIB_OK;
     case KROLIB_UI_MENU_MOUSE:
         return KROLIB_FAILED; // no core mouse here: the menu item is hidden
-    default: // full screen and window sizes: the picture follows the geometry events
+    default: // full screen and window sizes: the picture follows the geometry events, and
+             // looks again at the next frame for a mark that moved it after its command
+        view_moved_ = true;
         return KROLIB_OK;
     }
 }
@@ -675,7 +680,7 @@ int RetroHost::run() {
     push_settings();
     ui_.SetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_SHOW), nullptr, nullptr);
     follow_game_view();
-    std::printf("kroui-retro: picture drawn by SDL's %s renderer\n", video_.renderer_name());
+    std::printf("kroui-retro: picture drawn by %s\n", video_.renderer_name().c_str());
     if (!audio_.open(av.timing.sample_rate, av.timing.fps, error)) {
         std::printf("kroui-retro: %s; the game runs silent\n", error.c_str());
         tell("音が出せません: ゲームは音なしで動きます");

@@ -16,6 +16,7 @@ extern "C" {
 }
 
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -77,7 +78,7 @@ private:
     std::vector<std::string> images_;
     std::string game_name_;
     std::unique_ptr<QuickSaves> saves_;
-    Video video_;
+    Video video_{picture_way(std::getenv("KROUI_RETRO_VIDEO"))};
     Audio audio_;
     Keyboard keyboard_;
     Controllers controllers_;
@@ -89,6 +90,7 @@ private:
     unsigned long main_window_ = 0;
     Rect game_view_;
     bool quit_ = false, player_quit_ = false, paused_ = false, muted_ = false;
+    bool view_moved_ = true; // the game view changed since the picture followed it
     int speed_ = 1, frequency_ = 0;
     uint64_t frames_run_ = 0, frames_since_draw_ = 0;
     uint32_t capture_key_ = 0, movie_key_ = 0;

@@ -2,9 +2,11 @@
 #include "video.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace retro {
@@ -32,9 +34,6 @@ Uint32 sdl_format(retro_pixel_format format) {
     }
 }
 
-size_t bytes_per_pixel(retro_pixel_format format) {
-    return format == RETRO_PIXEL_FORMAT_XRGB8888 ? 4 : 2;
-}
 } // namespace
 
 std::vector<uint8_t> to_rgb24(const Frame& frame) {
@@ -65,25 +64,61 @@ std::vector<uint8_t> to_rgb24(const Frame& frame) {
     return rgb;
 }
 
+PictureWay picture_way(const char* name) {
+    if (name != nullptr && std::strcmp(name, "sdl") == 0)
+        return PictureWay::sdl;
+    if (name != nullptr && std::strcmp(name, "shm") == 0)
+        return PictureWay::shm;
+    return PictureWay::automatic;
+}
+
 Video::~Video() {
     close();
 }
 
-void Video::close() {
+void Video::close_sdl() {
     if (texture_)
         SDL_DestroyTexture(texture_);
     if (renderer_)
         SDL_DestroyRenderer(renderer_);
     if (window_)
         SDL_DestroyWindow(window_);
-    texture_ = nullptr, renderer_ = nullptr, window_ = nullptr;
+    texture_ = nullptr, renderer_ = nullptr, window_ = nullptr, sdl_display_ = nullptr;
     texture_width_ = texture_height_ = 0;
+}
+
+void Video::close() {
+    close_sdl();
+    shm_.reset();
     if (display_) {
         if (child_)
             XDestroyWindow(display_, child_);
         XCloseDisplay(display_);
     }
     display_ = nullptr, child_ = 0, parent_ = 0;
+}
+
+bool Video::open_sdl(std::string& error) {
+    SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+    window_ = SDL_CreateWindowFrom(reinterpret_cast<void*>(child_));
+    if (window_ != nullptr)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (window_ != nullptr && renderer_ == nullptr)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ == nullptr) {
+        error = std::string("no SDL renderer for the picture: ") + SDL_GetError();
+        close_sdl();
+        return false;
+    }
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (SDL_GetWindowWMInfo(window_, &wm) && wm.subsystem == SDL_SYSWM_X11)
+        sdl_display_ = wm.info.x11.display;
+    SDL_RendererInfo info;
+    renderer_name_ = "SDL's ";
+    renderer_name_ += SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "unknown";
+    renderer_name_ += " renderer";
+    return true;
 }
 
 bool Video::open(unsigned long parent, std::string& error) {
@@ -99,22 +134,26 @@ bool Video::open(unsigned long parent, std::string& error) {
     XSelectInput(display_, child_, ExposureMask);
     XMapWindow(display_, child_);
     XSync(display_, False);
-    SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
-    window_ = SDL_CreateWindowFrom(reinterpret_cast<void*>(child_));
-    if (window_ != nullptr)
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (window_ != nullptr && renderer_ == nullptr)
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_ == nullptr) {
-        error = std::string("no SDL renderer for the picture: ") + SDL_GetError();
+    parent_ = parent;
+    rect_ = {};
+    // GL on a display without direct rendering runs on the processor, and costs several times
+    // what scaling the picture ourselves does; a real GPU keeps the SDL renderer.
+    const bool shared_memory = way_ == PictureWay::shm ||
+                               (way_ == PictureWay::automatic && software_rendering_only(display_));
+    std::string why;
+    if (shared_memory) {
+        shm_ = std::make_unique<ShmPicture>();
+        if (shm_->open(display_, child_, why)) {
+            renderer_name_ = "X shared memory";
+            return true;
+        }
+        shm_.reset();
+        std::printf("kroui-retro: %s; the picture goes through SDL\n", why.c_str());
+    }
+    if (!open_sdl(error)) {
         close();
         return false;
     }
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0)
-        renderer_name_ = info.name;
-    parent_ = parent;
-    rect_ = {};
     return true;
 }
 
@@ -125,9 +164,14 @@ bool Video::place(unsigned long parent, const Rect& rect, std::string& error) {
         return true;
     rect_ = rect;
     const int width = std::max(rect.width(), 1), height = std::max(rect.height(), 1);
-    // SDL keeps its own idea of a foreign window's size (its renderer's output follows it),
-    // and moves the window while setting it: our placement goes last.
-    SDL_SetWindowSize(window_, width, height);
+    if (shm_) {
+        if (!shm_->resize(unsigned(width), unsigned(height), error))
+            return false;
+    } else {
+        // SDL keeps its own idea of a foreign window's size (its renderer's output follows
+        // it), and moves the window while setting it: our placement goes last.
+        SDL_SetWindowSize(window_, width, height);
+    }
     XMoveResizeWindow(display_, child_, rect.left, rect.top, unsigned(width), unsigned(height));
     XSync(display_, False);
     pump();
@@ -136,17 +180,21 @@ bool Video::place(unsigned long parent, const Rect& rect, std::string& error) {
 }
 
 void Video::submit(const Frame& frame) {
-    if (frame.pixels == nullptr) // a dupe: the kept frame stays
-        return;
-    const size_t row = frame.width * bytes_per_pixel(frame.format);
-    pixels_.resize(row * frame.height);
-    for (unsigned y = 0; y < frame.height; ++y)
-        std::memcpy(pixels_.data() + y * row,
-                    static_cast<const uint8_t*>(frame.pixels) + y * frame.pitch, row);
-    kept_ = Frame{pixels_.data(), frame.width, frame.height, row, frame.format};
+    // A dupe keeps the frame before it. The core's pixels stay valid until it runs again, as
+    // frontends that redraw a paused picture rely on.
+    if (frame.pixels != nullptr)
+        kept_ = frame;
 }
 
 void Video::present() {
+    if (shm_) {
+        shm_->draw(kept_);
+        return;
+    }
+    present_sdl();
+}
+
+void Video::present_sdl() {
     if (renderer_ == nullptr)
         return;
     if (kept_.pixels != nullptr) {
@@ -163,23 +211,36 @@ void Video::present() {
         if (texture_)
             SDL_UpdateTexture(texture_, nullptr, kept_.pixels, int(kept_.pitch));
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // The texture covers the whole output: nothing to clear first.
     if (texture_)
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
 }
 
 void Video::pump() {
+    if (shm_) {
+        while (XPending(display_)) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            shm_->handle(event);
+        }
+        shm_->redraw_if_exposed();
+        return;
+    }
+    if (renderer_ == nullptr)
+        return;
+    // SDL's pump reads every device it knows: only when its window has news.
+    if (sdl_display_ != nullptr && XPending(sdl_display_) == 0)
+        return;
     SDL_PumpEvents();
     SDL_Event event;
     bool exposed = false;
-    while (SDL_PollEvent(&event))
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
         exposed |= event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED;
     for (XEvent x; display_ != nullptr && XCheckWindowEvent(display_, child_, ExposureMask, &x);)
         exposed = true;
     if (exposed)
-        present();
+        present_sdl();
 }
 
 } // namespace retro

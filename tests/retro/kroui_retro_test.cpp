@@ -4,6 +4,8 @@
 //
 // The tests run in their order against one host process and build on each other, as a player's
 // session does: the assignment made in the dialog is used by the save and load that follow.
+#include "toggle_program.h"
+
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Bool) would break its headers.
 #include <X11/Xatom.h>
@@ -35,42 +37,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-// ---- The test program ----------------------------------------------------------------------
-
-// An NROM cartridge (16 KiB of code at $C000, 8 KiB of blank tiles). Rendering stays off, so
-// the whole picture is the backdrop colour: white ($30) for 60 frames after power-on or reset,
-// then blue ($12), switching between blue and red ($16) at each press of the A button.
-std::vector<uint8_t> toggle_program() {
-    static const uint8_t code[] = {
-        // reset, $C000: no interrupts, stack, PPU off, state cleared, two vertical blanks
-        0x78, 0xD8, 0xA2, 0xFF, 0x9A, 0xA9, 0x00, 0x8D, 0x00, 0x20, 0x8D, 0x01, 0x20, 0x85, 0x00,
-        0x85, 0x01, 0x85, 0x02, // $00 toggle, $01 A last frame, $02 age
-        0x2C, 0x02, 0x20, 0x10, 0xFB, 0x2C, 0x02, 0x20, 0x10, 0xFB, 0xA9, 0x80, 0x8D, 0x00,
-        0x20,             // NMI on at each vertical blank
-        0x4C, 0x22, 0xC0, // idle forever
-        // NMI, $C025: strobe the pad, read A
-        0xA9, 0x01, 0x8D, 0x16, 0x40, 0xA9, 0x00, 0x8D, 0x16, 0x40, 0xAD, 0x16, 0x40, 0x29, 0x01,
-        0xAA, 0xF0, 0x0A, 0xA5, 0x01, 0xD0, 0x06, // a new press (A now, not before)...
-        0xA5, 0x00, 0x49, 0x01, 0x85, 0x00,       // ...flips the toggle
-        0x86, 0x01, 0xA5, 0x02, 0xC9, 0x3C, 0xB0, 0x07, 0xE6, 0x02, // the first 60 frames: white
-        0xA9, 0x30, 0x4C, 0x5A, 0xC0, 0xA5, 0x00, 0xF0, 0x04, 0xA9, 0x16, 0xD0, 0x02, 0xA9,
-        0x12, // red or blue
-        // $C05A: backdrop colour into palette entry 0, the address left at $3F00
-        0x2C, 0x02, 0x20, 0xA2, 0x3F, 0x8E, 0x06, 0x20, 0xA2, 0x00, 0x8E, 0x06, 0x20, 0x8D, 0x07,
-        0x20, 0xA2, 0x3F, 0x8E, 0x06, 0x20, 0xA2, 0x00, 0x8E, 0x06, 0x20,
-        0x40, // $C074: RTI, also the IRQ handler
-    };
-    static_assert(sizeof code == 0x75);
-    std::vector<uint8_t> rom = {'N', 'E', 'S', 0x1A, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    std::vector<uint8_t> prg(0x4000, 0);
-    std::copy(std::begin(code), std::end(code), prg.begin());
-    const uint8_t vectors[] = {0x25, 0xC0, 0x00, 0xC0, 0x74, 0xC0}; // NMI, reset, IRQ
-    std::copy(std::begin(vectors), std::end(vectors), prg.end() - 6);
-    rom.insert(rom.end(), prg.begin(), prg.end());
-    rom.resize(rom.size() + 0x2000, 0);
-    return rom;
-}
 
 void write_file(const fs::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary)
@@ -811,15 +777,26 @@ TEST(RetroTestCore, EveryPixelFormatShowsItsColourAndTheDiskListChangesTheDisk) 
     Player player;
     ASSERT_TRUE(player.ok());
     const std::array<int, 3> green = {0, 255, 0}, magenta = {255, 0, 255};
-    for (const char* format : {"0", "1", "2"}) {
-        SCOPED_TRACE(std::string("pixel format ") + format);
+    // Xvfb has no direct rendering: the host draws the picture itself, unless told to use SDL.
+    struct Way {
+        const char* format;
+        const char* video;
+        const char* drawn_by;
+    };
+    for (const Way way : {Way{"0", "sdl", "SDL's"}, Way{"1", "", "X shared memory"},
+                          Way{"2", "", "X shared memory"}}) {
+        const std::string format = way.format;
+        SCOPED_TRACE("pixel format " + format + " " + way.drawn_by);
         Host host({KROUI_RETRO, TEST_CORE, (folder / "disk1.img").string(),
                    (folder / "disk2.img").string()},
                   {"XDG_DATA_HOME=" + (folder / "data").string(), "HOME=" + folder.string(),
                    "SDL_AUDIODRIVER=dummy", "QT_QPA_PLATFORM=xcb",
-                   std::string("KROUI_TEST_CORE_FORMAT=") + format});
+                   "KROUI_TEST_CORE_FORMAT=" + format,
+                   std::string("KROUI_RETRO_VIDEO=") + way.video});
         const auto line = host.wait_for("kroui-retro: game view (", 0, 20s);
         ASSERT_TRUE(line) << host.log();
+        EXPECT_TRUE(host.wait_for(std::string("picture drawn by ") + way.drawn_by, 0, 5s))
+            << host.log();
         std::this_thread::sleep_for(1s);
         std::optional<View> view = parse_view(*line);
         for (const auto& later : host.lines_since(0))
@@ -828,7 +805,7 @@ TEST(RetroTestCore, EveryPixelFormatShowsItsColourAndTheDiskListChangesTheDisk) 
         const auto [x, y] = player.to_root(view->window, (view->left + view->right) / 2,
                                            (view->top + view->bottom) / 2);
         EXPECT_TRUE(near(player.rgb_at(x, y), green)) << host.log();
-        if (std::string(format) == "1") {
+        if (format == "1") {
             // The ten-key's 1 starts on the main keyboard's 1: the core's keypad sees it.
             const std::array<int, 3> white = {255, 255, 255};
             player.hold(key_1, true);
@@ -838,7 +815,7 @@ TEST(RetroTestCore, EveryPixelFormatShowsItsColourAndTheDiskListChangesTheDisk) 
             std::this_thread::sleep_for(300ms);
             EXPECT_TRUE(near(player.rgb_at(x, y), green));
         }
-        if (std::string(format) == "2") {
+        if (format == "2") {
             // The first drive's list, in the drive bar just above the game view; its second
             // entry, one line below, is disk 2. (The library keeps keys away from the lists.)
             const auto [lx, ly] = player.to_root(view->window, 170, view->top - 16);

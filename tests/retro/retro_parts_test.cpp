@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The rules of kroui-retro's parts, without a display: save files, picture sizes, pixels,
-// pads, playlists and the frame schedule.
+// pads, playlists, the frame schedule and the sound at every speed.
+#include "audio.h"
 #include "capture.h"
 #include "content.h"
 #include "controllers.h"
@@ -8,18 +9,24 @@
 #include "pacing.h"
 #include "pads.h"
 #include "quick_saves.h"
+#include "shm_picture.h"
 #include "video.h"
 #include <kroui/kroui_sdl.h>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -273,6 +280,58 @@ TEST(Pixels, EveryCoreFormatBecomesTheSameColours) {
         EXPECT_EQ(to_rgb24(Frame{c.pixels, 2, 2, c.pitch, c.format}), expected) << c.format;
 }
 
+// The host's own scaling for the shared-memory picture: every format gives the same colours
+// as a still image does, each source pixel covers its share of the target.
+TEST(Pixels, ScalingFillsTheTargetWithTheNearestSourcePixels) {
+    const uint16_t rgb1555[] = {0x7C00, 0x03E0, 0xAAAA, 0x001F, 0x7FFF, 0xAAAA};
+    const uint16_t rgb565[] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
+    const uint32_t xrgb8888[] = {0xFFFF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF}; // X ignored
+    struct Case {
+        const void* pixels;
+        size_t pitch;
+        retro_pixel_format format;
+    };
+    const Case cases[] = {
+        {rgb1555, 6, RETRO_PIXEL_FORMAT_0RGB1555},
+        {rgb565, 4, RETRO_PIXEL_FORMAT_RGB565},
+        {xrgb8888, 8, RETRO_PIXEL_FORMAT_XRGB8888},
+    };
+    // 2 x 2 to 5 x 3, with padding at the end of each target row.
+    const unsigned width = 5, height = 3;
+    const size_t pitch = 6 * 4;
+    const uint32_t red = 0xFF0000, green = 0x00FF00, blue = 0x0000FF, white = 0xFFFFFF;
+    const uint32_t expected[height][width] = {
+        {red, red, green, green, green},
+        {blue, blue, white, white, white},
+        {blue, blue, white, white, white},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        std::vector<uint8_t> out(pitch * height, 0xEE);
+        std::vector<uint32_t> line;
+        scale_to_xrgb(Frame{c.pixels, 2, 2, c.pitch, c.format}, out.data(), pitch,
+                      nearest_map(2, width), nearest_map(2, height), line);
+        for (unsigned y = 0; y < height; ++y)
+            for (unsigned x = 0; x < width; ++x) {
+                uint32_t p;
+                std::memcpy(&p, out.data() + y * pitch + x * 4, 4);
+                EXPECT_EQ(p, expected[y][x]) << x << "," << y;
+            }
+        EXPECT_EQ(out[5 * 4], 0xEE) << "the row's padding was written";
+    }
+    // A console picture at the game view's sizes: every source column shows, in order.
+    for (unsigned to : {586u, 937u, 256u, 100u}) {
+        const std::vector<unsigned> map = nearest_map(256, to);
+        ASSERT_EQ(map.size(), to);
+        EXPECT_LE(map.front(), 256 / to);
+        EXPECT_LT(map.back(), 256u);
+        EXPECT_GE(map.back(), 256 - 256 / to - 1);
+        EXPECT_TRUE(std::is_sorted(map.begin(), map.end()));
+        const size_t shown = std::set<unsigned>(map.begin(), map.end()).size();
+        EXPECT_EQ(shown, std::min(to, 256u));
+    }
+}
+
 TEST(Pads, AssignmentsDriveTheirRetroPadButtons) {
     PadAssignments pads{};
     pads[0][4] = {0, 0xC0, 0}; // button 1 on "@"
@@ -390,6 +449,146 @@ TEST(Controllers, AnIdFindsItsJoystickAndLosesItWhenUnplugged) {
     SDL_JoystickDetachVirtual(index);
     controllers.update();
     EXPECT_FALSE(controllers.down(id, 16 + 3));
+}
+
+// ---- Sound ------------------------------------------------------------------------------
+
+// `frames` stereo frames of a sine at `hertz`, starting at frame `from` of a tone at `rate`.
+std::vector<int16_t> tone(double hertz, double rate, size_t from, size_t frames) {
+    std::vector<int16_t> out(frames * 2);
+    for (size_t i = 0; i < frames; ++i)
+        out[2 * i] = out[2 * i + 1] =
+            int16_t(std::lround(12000 * std::sin(2 * M_PI * hertz * double(from + i) / rate)));
+    return out;
+}
+
+// The tone's frequency in frames at `rate`, from the left channel's sign changes.
+double frequency(const std::vector<int16_t>& stereo, double rate) {
+    size_t changes = 0;
+    for (size_t i = 2; i < stereo.size(); i += 2)
+        changes += (stereo[i] < 0) != (stereo[i - 2] < 0);
+    return double(changes) / 2 / (double(stereo.size() / 2) / rate);
+}
+
+TEST(Sound, EverySpeedIsResampledToTheDeviceRate) {
+    // A 441 Hz tone from a 44.1 kHz core, two seconds of the core's time, to a 48 kHz device.
+    const double core = 44100, device = 48000, hertz = 441;
+    for (double speed : {0.5, 1.0, 2.0, 4.0}) {
+        SCOPED_TRACE("x" + std::to_string(speed));
+        SoundPipe pipe(core, device, 2400);
+        ASSERT_TRUE(pipe.ok());
+        pipe.set_speed(speed);
+        std::vector<int16_t> played;
+        for (size_t from = 0; from < 88200; from += 735) {
+            const auto batch = tone(hertz, core, from, 735);
+            // The queue at its target: no correction, the plain ratio.
+            const auto& out = pipe.convert(batch.data(), 735, 2400, 0, 0);
+            played.insert(played.end(), out.begin(), out.end());
+        }
+        const double expected = 88200 * device / core / speed;
+        EXPECT_NEAR(double(played.size() / 2), expected, expected * 0.005);
+        // Played faster, the tone rises: x2 is an octave up, as a fast-forward sounds.
+        EXPECT_NEAR(frequency(played, device), hertz * speed, hertz * speed * 0.01);
+        EXPECT_EQ(pipe.dropped_frames(), 0u);
+    }
+}
+
+// Ten minutes of play at x1, emulated in a moment: the core's sound arrives with the frames
+// (paced by the host's clock) and a device whose clock runs fast or slow takes it 20 ms at a
+// time, a little off as sound cards are, or by percents as SDL's timer-driven dummy and disk
+// drivers are. The queue stays near its target for good.
+TEST(Sound, TenMinutesAtX1HoldTheQueueWithoutDrift) {
+    // A low rate keeps the emulated ten minutes short; the proportions are a real device's.
+    const double rate = 8000, fps = 60.0988;
+    const size_t target = size_t(std::lround(rate * 3 / fps)), period = size_t(rate / 50);
+    for (double skew : {-0.05, -0.003, 0.0, 0.003, 0.05}) {
+        SCOPED_TRACE("device clock off by " + std::to_string(skew * 100) + " %");
+        SoundPipe pipe(rate, rate, target);
+        ASSERT_TRUE(pipe.ok());
+        const std::vector<int16_t> batch = tone(440, rate, 0, 200);
+        double made = 0, owed = 0; // output frames queued in all; core frames not yet made
+        uint64_t taken = 0;        // frames the device has taken
+        size_t underruns = 0, highest = 0;
+        double early = 0, late = 0; // mean queue over the second and the last minute
+        const long frames = long(fps * 600);
+        for (long frame = 1; frame <= frames; ++frame) {
+            const double now = double(frame) / fps;
+            // The device takes whole periods as its own clock passes them.
+            const uint64_t due = uint64_t(now * rate * (1 + skew) / period) * period;
+            for (; taken < due; taken += period)
+                if (made - double(taken) < period)
+                    ++underruns, made = double(taken + period); // it played silence
+            owed += rate / fps;
+            const size_t count = size_t(owed);
+            owed -= double(count);
+            const size_t queued = size_t(std::max(0.0, made - double(taken)));
+            made += double(pipe.convert(batch.data(), count, queued, taken, now).size() / 2);
+            const double waiting = double(queued);
+            if (now > 5)
+                highest = std::max(highest, size_t(waiting));
+            if (now > 60 && now <= 120)
+                early += waiting / (fps * 60);
+            if (now > 540)
+                late += waiting / (fps * 60);
+            if (now <= 5) // settling: the first seconds may run dry once
+                underruns = 0;
+        }
+        EXPECT_EQ(underruns, 0u);
+        EXPECT_EQ(pipe.dropped_frames(), 0u);
+        EXPECT_LT(highest, 3 * target) << "beyond 4 times the target the sound is dropped";
+        EXPECT_NEAR(early, double(target), target * 0.25);
+        EXPECT_NEAR(pipe.device_clock(), rate * (1 + skew), rate * 0.0005);
+        // No drift: the last minute waits as long as the second did, to a millisecond.
+        EXPECT_NEAR(late, early, rate / 1000);
+    }
+}
+
+// The real device path with SDL's disk driver, which writes what it plays to a file: every
+// speed plays the whole tone, resampled, nothing dropped. (Silence where the test itself was
+// too slow to feed the device, on a loaded machine, is left out of the count.)
+TEST(Sound, TheDiskDriverPlaysEverySpeedWhole) {
+    const std::string folder =
+        ::testing::TempDir() + "kroui-retro-sound-" + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    const double rate = 44100, fps = 60, hertz = 441;
+    const size_t batch = 735, batches = 45; // three quarters of a second of the core's time
+    for (double speed : {0.5, 1.0, 2.0, 4.0}) {
+        SCOPED_TRACE("x" + std::to_string(speed));
+        const std::string file = folder + "/x" + std::to_string(speed) + ".raw";
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+        Audio audio;
+        std::string error;
+        ASSERT_TRUE(audio.open(rate, fps, error)) << error;
+        ASSERT_EQ(audio.rate(), 44100);
+        audio.set_speed(speed);
+        for (size_t n = 0; n < batches;) {
+            // The host's frames come as fast as the device takes the sound.
+            if (audio.queued_frames() > 6 * batch) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                continue;
+            }
+            const auto samples = tone(hertz, rate, n * batch, batch);
+            audio.push(samples.data(), batch);
+            ++n;
+        }
+        while (audio.queued_frames() > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(audio.dropped_frames(), 0u);
+        audio.close();
+
+        std::ifstream in(file, std::ios::binary);
+        std::vector<int16_t> sound; // the left channel's sounding samples
+        for (int16_t frame[2]; in.read(reinterpret_cast<char*>(frame), sizeof frame);)
+            if (frame[0] != 0)
+                sound.insert(sound.end(), {frame[0], frame[0]});
+        const double expected = double(batch * batches) / speed;
+        EXPECT_NEAR(double(sound.size() / 2), expected, expected * 0.02);
+        EXPECT_NEAR(frequency(sound, rate), hertz * speed, hertz * speed * 0.02);
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
