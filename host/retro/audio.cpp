@@ -68,10 +68,11 @@ void Resampler::process(const int16_t* stereo, size_t frames, double ratio,
 }
 
 namespace {
-// Timer-driven drivers run late by a few percent; a measurement beyond this is a stall.
-constexpr double max_clock_error = 0.08;
-// The measurement is used once it spans this long: a device takes whole periods at a time.
-constexpr double min_clock_seconds = 2.0;
+// Timer-driven drivers run late by several percent; a measurement beyond this is a stall.
+constexpr double max_clock_error = 0.15;
+// The clock is measured over this many seconds: long enough that the jitter of the device's
+// requests is a few hundredths of a percent, short enough to follow a change of load.
+constexpr double clock_window = 4.0, min_clock_window = 2.0;
 } // namespace
 
 SoundPipe::SoundPipe(double core_rate, double device_rate, size_t target_frames)
@@ -80,27 +81,32 @@ SoundPipe::SoundPipe(double core_rate, double device_rate, size_t target_frames)
 
 void SoundPipe::restart() {
     resampler_.reset();
-    since_ = -1;
+    history_.clear();
 }
 
-void SoundPipe::follow_device(uint64_t taken, double now) {
-    if (since_ < 0 || taken < taken_at_since_) {
-        since_ = now;
-        taken_at_since_ = taken;
+void SoundPipe::follow_device(DeviceTime device) {
+    if (device.at <= 0)
+        return; // no request yet
+    if (!history_.empty() &&
+        (device.taken < history_.back().taken || device.at < history_.back().at))
+        history_.clear();
+    if (history_.empty() || device.at - history_.back().at >= 1.0)
+        history_.push_back(device);
+    while (history_.size() > 2 && device.at - history_[1].at >= clock_window)
+        history_.pop_front();
+    const DeviceTime& first = history_.front();
+    const double span = device.at - first.at;
+    if (span < min_clock_window)
         return;
-    }
-    const double span = now - since_;
-    if (span < min_clock_seconds)
-        return;
-    const double measured = double(taken - taken_at_since_) / span;
+    const double measured = double(device.taken - first.taken) / span;
     if (std::abs(measured / device_rate_ - 1) <= max_clock_error)
         clock_ = measured;
 }
 
 const std::vector<int16_t>& SoundPipe::convert(const int16_t* stereo, size_t frames, size_t queued,
-                                               uint64_t taken, double now) {
+                                               DeviceTime device) {
     out_.clear();
-    follow_device(taken, now);
+    follow_device(device);
     // Far beyond the target the queue only adds delay: this batch goes.
     if (queued > 4 * target_) {
         dropped_ += frames;
@@ -123,21 +129,21 @@ void Audio::close() {
     device_ = 0;
     pipe_.reset();
     queue_.clear();
+    device_time_ = {};
 }
 
 void Audio::fill(void* data, uint8_t* stream, int bytes) {
     auto* self = static_cast<Audio*>(data);
     auto* out = reinterpret_cast<int16_t*>(stream);
     const size_t wanted = size_t(bytes) / sizeof(int16_t);
-    size_t given = 0;
-    {
-        std::lock_guard lock(self->mutex_);
-        given = std::min(wanted, self->queue_.size());
-        std::copy_n(self->queue_.begin(), given, out);
-        self->queue_.erase(self->queue_.begin(), self->queue_.begin() + long(given));
-    }
+    const double now = double(monotonic_ns()) / 1e9;
+    std::lock_guard lock(self->mutex_);
+    const size_t given = std::min(wanted, self->queue_.size());
+    std::copy_n(self->queue_.begin(), given, out);
+    self->queue_.erase(self->queue_.begin(), self->queue_.begin() + long(given));
     std::fill(out + given, out + wanted, int16_t(0)); // ran dry: silence
-    self->taken_ += wanted / 2;
+    self->device_time_.taken += wanted / 2;
+    self->device_time_.at = now;
 }
 
 bool Audio::open(double rate, double fps, std::string& error) {
@@ -190,8 +196,14 @@ uint64_t Audio::dropped_frames() const {
 void Audio::push(const int16_t* stereo, size_t frames) {
     if (device_ == 0 || silent_ || frames == 0)
         return;
-    const auto& out = pipe_->convert(stereo, frames, queued_frames(), taken_.load(),
-                                     double(monotonic_ns()) / 1e9);
+    size_t queued;
+    SoundPipe::DeviceTime device;
+    {
+        std::lock_guard lock(mutex_);
+        queued = queue_.size() / 2;
+        device = device_time_;
+    }
+    const auto& out = pipe_->convert(stereo, frames, queued, device);
     std::lock_guard lock(mutex_);
     queue_.insert(queue_.end(), out.begin(), out.end());
 }
@@ -210,6 +222,7 @@ void Audio::set_silent(bool silent) {
     if (silent) {
         std::lock_guard lock(mutex_);
         queue_.clear();
+        device_time_ = {};
         pipe_->restart();
     }
 }

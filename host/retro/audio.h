@@ -3,7 +3,6 @@
 // audio queue held near a short target by small changes of the resampling ratio.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -48,19 +47,24 @@ private:
 // What goes into the device's queue for each batch of the core's sound: the resampled
 // frames, or nothing while the queue is far beyond its target (after a stall or a burst).
 // The device's own clock is measured against the host's (frames it took per second, silence
-// included, since the sound last started), so a device that runs fast or slow, as the
-// timer-driven ones do by several percent, is followed without the queue drifting.
+// included, over the last seconds), so a device that runs fast or slow, as the timer-driven
+// ones do by several percent and by more under load, is followed without the queue drifting.
 class SoundPipe {
 public:
     SoundPipe(double core_rate, double device_rate, size_t target_frames);
     void set_speed(double speed) { speed_ = speed; }
     double speed() const { return speed_; }
     size_t target() const { return target_; }
-    // Frames of the core's sound in at `now` (seconds on the host's clock); `queued` frames
-    // wait at the device, which has taken `taken` frames in all. Returns the interleaved
-    // frames to queue (empty when dropped).
+    // The device's last request: it had taken `taken` frames in all (silence included) by
+    // `at`, in seconds on the host's clock.
+    struct DeviceTime {
+        uint64_t taken = 0;
+        double at = 0;
+    };
+    // Frames of the core's sound in; `queued` frames wait at the device. Returns the
+    // interleaved frames to queue (empty when dropped).
     const std::vector<int16_t>& convert(const int16_t* stereo, size_t frames, size_t queued,
-                                        uint64_t taken, double now);
+                                        DeviceTime device);
     uint64_t dropped_frames() const { return dropped_; }
     // The device's frames per second of the host's clock, as measured so far.
     double device_clock() const { return clock_; }
@@ -69,15 +73,15 @@ public:
     bool ok() const { return resampler_.ok(); }
 
 private:
-    void follow_device(uint64_t taken, double now);
+    void follow_device(DeviceTime device);
 
     double core_rate_, device_rate_, speed_ = 1.0;
     size_t target_;
     Resampler resampler_;
     std::vector<int16_t> out_;
     uint64_t dropped_ = 0;
-    double clock_, since_ = -1; // measured clock, and when its measurement started
-    uint64_t taken_at_since_ = 0;
+    double clock_;                   // measured frames per second
+    std::deque<DeviceTime> history_; // a request a second over the last seconds
 };
 
 // The device end: SDL asks for sound on its own thread and takes it from a queue of ours, so
@@ -113,7 +117,7 @@ private:
     std::unique_ptr<SoundPipe> pipe_; // once open
     mutable std::mutex mutex_;        // the queue, shared with SDL's audio thread
     std::deque<int16_t> queue_;
-    std::atomic<uint64_t> taken_{0}; // frames the device took, silence included
+    SoundPipe::DeviceTime device_time_; // the last request, under the mutex
 };
 
 } // namespace retro

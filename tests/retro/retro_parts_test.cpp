@@ -482,7 +482,7 @@ TEST(Sound, EverySpeedIsResampledToTheDeviceRate) {
         for (size_t from = 0; from < 88200; from += 735) {
             const auto batch = tone(hertz, core, from, 735);
             // The queue at its target: no correction, the plain ratio.
-            const auto& out = pipe.convert(batch.data(), 735, 2400, 0, 0);
+            const auto& out = pipe.convert(batch.data(), 735, 2400, {});
             played.insert(played.end(), out.begin(), out.end());
         }
         const double expected = 88200 * device / core / speed;
@@ -496,48 +496,53 @@ TEST(Sound, EverySpeedIsResampledToTheDeviceRate) {
 // Ten minutes of play at x1, emulated in a moment: the core's sound arrives with the frames
 // (paced by the host's clock) and a device whose clock runs fast or slow takes it 20 ms at a
 // time, a little off as sound cards are, or by percents as SDL's timer-driven dummy and disk
-// drivers are. The queue stays near its target for good.
+// drivers are, by more once the machine gets busy. The queue stays near its target for good.
 TEST(Sound, TenMinutesAtX1HoldTheQueueWithoutDrift) {
     // A low rate keeps the emulated ten minutes short; the proportions are a real device's.
     const double rate = 8000, fps = 60.0988;
     const size_t target = size_t(std::lround(rate * 3 / fps)), period = size_t(rate / 50);
-    for (double skew : {-0.05, -0.003, 0.0, 0.003, 0.05}) {
-        SCOPED_TRACE("device clock off by " + std::to_string(skew * 100) + " %");
+    struct Case {
+        double skew, later_skew; // the device's clock against the host's, then from minute 5
+    };
+    for (const Case c : {Case{0, 0}, Case{-0.003, -0.003}, Case{0.003, 0.003}, Case{-0.05, -0.05},
+                         Case{0.05, 0.05}, Case{-0.02, -0.06}}) {
+        SCOPED_TRACE("device clock off by " + std::to_string(c.skew * 100) + " %, then " +
+                     std::to_string(c.later_skew * 100) + " %");
         SoundPipe pipe(rate, rate, target);
         ASSERT_TRUE(pipe.ok());
         const std::vector<int16_t> batch = tone(440, rate, 0, 200);
         double made = 0, owed = 0; // output frames queued in all; core frames not yet made
-        uint64_t taken = 0;        // frames the device has taken
+        SoundPipe::DeviceTime device;
+        double next_request = 0;
         size_t underruns = 0, highest = 0;
         double early = 0, late = 0; // mean queue over the second and the last minute
-        const long frames = long(fps * 600);
-        for (long frame = 1; frame <= frames; ++frame) {
+        for (long frame = 1; frame <= long(fps * 600); ++frame) {
             const double now = double(frame) / fps;
+            const double skew = now < 300 ? c.skew : c.later_skew;
             // The device takes whole periods as its own clock passes them.
-            const uint64_t due = uint64_t(now * rate * (1 + skew) / period) * period;
-            for (; taken < due; taken += period)
-                if (made - double(taken) < period)
-                    ++underruns, made = double(taken + period); // it played silence
+            for (; next_request <= now; next_request += period / (rate * (1 + skew))) {
+                if (made - double(device.taken) < period && now > 5)
+                    ++underruns;
+                made = std::max(made, double(device.taken + period)); // silence when dry
+                device = {device.taken + period, next_request};
+            }
             owed += rate / fps;
             const size_t count = size_t(owed);
             owed -= double(count);
-            const size_t queued = size_t(std::max(0.0, made - double(taken)));
-            made += double(pipe.convert(batch.data(), count, queued, taken, now).size() / 2);
-            const double waiting = double(queued);
+            const size_t queued = size_t(made - double(device.taken));
+            made += double(pipe.convert(batch.data(), count, queued, device).size() / 2);
             if (now > 5)
-                highest = std::max(highest, size_t(waiting));
+                highest = std::max(highest, queued);
             if (now > 60 && now <= 120)
-                early += waiting / (fps * 60);
+                early += double(queued) / (fps * 60);
             if (now > 540)
-                late += waiting / (fps * 60);
-            if (now <= 5) // settling: the first seconds may run dry once
-                underruns = 0;
+                late += double(queued) / (fps * 60);
         }
         EXPECT_EQ(underruns, 0u);
         EXPECT_EQ(pipe.dropped_frames(), 0u);
         EXPECT_LT(highest, 3 * target) << "beyond 4 times the target the sound is dropped";
         EXPECT_NEAR(early, double(target), target * 0.25);
-        EXPECT_NEAR(pipe.device_clock(), rate * (1 + skew), rate * 0.0005);
+        EXPECT_NEAR(pipe.device_clock(), rate * (1 + c.later_skew), rate * 0.0005);
         // No drift: the last minute waits as long as the second did, to a millisecond.
         EXPECT_NEAR(late, early, rate / 1000);
     }
