@@ -229,16 +229,17 @@ void Video::pump() {
     }
     if (renderer_ == nullptr)
         return;
-    // SDL's pump reads every device it knows: only when its window has news.
-    if (sdl_display_ != nullptr && XPending(sdl_display_) == 0)
-        return;
-    SDL_PumpEvents();
-    SDL_Event event;
     bool exposed = false;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
-        exposed |= event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED;
-    for (XEvent x; display_ != nullptr && XCheckWindowEvent(display_, child_, ExposureMask, &x);)
+    for (XEvent x; XCheckWindowEvent(display_, child_, ExposureMask, &x);)
         exposed = true;
+    // SDL's pump reads every device it knows: only when its window has news.
+    if (sdl_display_ == nullptr || XPending(sdl_display_) > 0) {
+        SDL_PumpEvents();
+        SDL_Event event;
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+            exposed |=
+                event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED;
+    }
     if (exposed)
         present_sdl();
 }
