@@ -40,6 +40,7 @@ enum class Arg : std::uint8_t {
     List,      // -> null-terminated array of narrow strings
     Time,      // -> int64_t seconds since 1970 UTC, or null for an empty slot
     OutKeys,   // -> KROLIB_UI_KEY_STATE_SIZE bytes
+    OutMouse,  // -> KROLIB_UI_MOUSE_STATE
 };
 
 // Arg2 and Arg3 of one direction; a direction the item refuses reads nothing.
@@ -156,6 +157,13 @@ struct KeyState {
     constexpr Shape SetShape() const { return {}; }
 };
 
+// The captured mouse's sums since the last read; refused while the host does not take it.
+struct MouseState {
+    bool (MainForm::*get)(KROLIB_UI_MOUSE_STATE* state);
+    constexpr Shape GetShape() const { return {Arg::OutMouse}; }
+    constexpr Shape SetShape() const { return {}; }
+};
+
 // A native handle; 0 means there is none, which is refused.
 struct WindowHandle {
     std::uintptr_t (MainForm::*get)();
@@ -228,9 +236,9 @@ struct StatusItem {
 using Handler =
     std::variant<StoreValue<bool>, StoreValue<int>, StoreValue<std::uint32_t>, StoreFlag, StoreList,
                  StoreMidiName, StoreFolder, StorePad, StoreBank, StoreDigit, WindowAction,
-                 WindowSwitch, WindowFlag, KeyState, WindowHandle, GameViewSize, GameViewRect,
-                 Title, MenuMark, QuickSaveTime, DriveItem<int>, DriveItem<const char*>,
-                 DriveItem<const char* const*>, StatusItem, WindowText>;
+                 WindowSwitch, WindowFlag, KeyState, MouseState, WindowHandle, GameViewSize,
+                 GameViewRect, Title, MenuMark, QuickSaveTime, DriveItem<int>,
+                 DriveItem<const char*>, DriveItem<const char* const*>, StatusItem, WindowText>;
 
 // Arg1 as a whole category's index (ten-key digit, status indicator) is AnyItem; items without
 // sub-items (Arg2 of category 4 item 1) have NoSub.
@@ -260,6 +268,8 @@ inline constexpr Item HandRows[] = {
     {{KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_KEYBOARD},
      WindowFlag{&M::KeyboardTaken, &M::TakeKeyboard}},
     {{KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_KEY_STATE}, KeyState{&M::ReadKeyState}},
+    {{KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_MOUSE}, WindowFlag{&M::MouseTaken, &M::TakeMouse}},
+    {{KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_MOUSE_STATE}, MouseState{&M::ReadMouseState}},
     // Category 1, menu marks and contents.
     {{KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_FULLSCREEN}, MenuMark{KROLIB_UI_MENU_FULLSCREEN}},
     {{KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_WINDOW}, MenuMark{KROLIB_UI_MENU_WINDOW}},

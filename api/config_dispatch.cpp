@@ -187,6 +187,10 @@ KROLIB_RESULT Get(const KeyState& h, const Call& c) {
                : Refused;
 }
 
+KROLIB_RESULT Get(const MouseState& h, const Call& c) {
+    return (c.main.*h.get)(static_cast<KROLIB_UI_MOUSE_STATE*>(c.arg2)) ? Done : Refused;
+}
+
 KROLIB_RESULT Get(const WindowHandle& h, const Call& c) {
     if (c.arg2 == nullptr)
         return Refused;

@@ -11,6 +11,7 @@ constexpr int DiskSlot = 1;
 constexpr int GeometrySlot = 3;
 constexpr int ConfigSlot = 4;
 constexpr int KeySlot = 5;
+constexpr int MouseSlot = 6;
 
 std::intptr_t Text(const QByteArray& text) {
     return reinterpret_cast<std::intptr_t>(text.constData());
@@ -77,6 +78,10 @@ Answer DipChanged(int bank, int bits) {
 
 Answer Key(std::uint32_t code, std::uint32_t scan, std::uint32_t flags, std::uint32_t sided) {
     return Raise(KeySlot, KROLIB_UI_EVENT_KEY, code, scan, flags, sided);
+}
+
+Answer Mouse(KROLIB_UI_MOUSE_EVENT kind, int a, int b, std::uint32_t buttons) {
+    return Raise(MouseSlot, KROLIB_UI_EVENT_MOUSE, kind, a, b, buttons);
 }
 
 Answer SoundReinit(std::uint32_t mask, std::uintptr_t dialogHandle) {

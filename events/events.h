@@ -45,6 +45,9 @@ Answer DipChanged(int bank, int bits);
 // Code 5, a key for a host that takes the keyboard, slot 5: (vk, scan, flags, sided vk).
 Answer Key(std::uint32_t code, std::uint32_t scan, std::uint32_t flags, std::uint32_t sided);
 
+// Code 6, the captured mouse for a host that takes it, slot 6: (kind, a, b, held buttons).
+Answer Mouse(KROLIB_UI_MOUSE_EVENT kind, int a, int b, std::uint32_t buttons);
+
 // Code 7, sound re-initialisation, slot 4: (mask, settings dialog handle, 0, 0).
 Answer SoundReinit(std::uint32_t mask, std::uintptr_t dialogHandle);
 

@@ -245,6 +245,9 @@ public:
         case Arg::OutKeys:
             Out(KROLIB_UI_KEY_STATE_SIZE);
             return;
+        case Arg::OutMouse:
+            Out(sizeof(KROLIB_UI_MOUSE_STATE));
+            return;
         case Arg::OutFolder: {
             const std::uint8_t shape = in.Byte();
             Out(shape % 40 == 0 ? in.Byte() + 256u : in.Byte() % 24);

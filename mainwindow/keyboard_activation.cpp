@@ -143,6 +143,7 @@ void MainForm::ReleaseHostKeys() {
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == GameView) {
+        FollowGameViewPointer(*event);
         if (event->type() == QEvent::MouseMove) {
             LayOut(); // the game view's place once the bars shown or hidden last are laid out
             const auto* move = static_cast<QMouseEvent*>(event);

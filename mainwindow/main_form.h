@@ -3,8 +3,11 @@
 #pragma once
 
 #include "mainwindow/host_keyboard.h"
+#include "mainwindow/host_mouse.h"
 #include "mainwindow/status_items.h"
 #include <kroui/kroui.h>
+
+#include "platform/pointer_capture.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -84,6 +87,11 @@ public:
     bool KeyboardTaken() const { return KeysToHost; }
     void TakeKeyboard(bool take);
     bool ReadKeyState(std::uint8_t* state, std::uint8_t* counts);
+
+    // The captured mouse handed on to a host that takes it (window items 11 and 12).
+    bool MouseTaken() const { return MouseToHost; }
+    void TakeMouse(bool take);
+    bool ReadMouseState(KROLIB_UI_MOUSE_STATE* state);
 
     // Sizes the window for a game picture of width x height plus the three bars.
     void SizeForPicture(int width, int height);
@@ -303,6 +311,13 @@ private:
     // The keyboard goes elsewhere (a menu, a dialog, another window, a change of display mode):
     // every key the host holds is released for it now.
     void ReleaseHostKeys();
+    // The host accepted a capture: the pointer is held for it, by a grab where the platform
+    // allows one, else by following it over the game view.
+    void StartHostCapture();
+    // Every held button released for the host, the pointer free and shown.
+    void EndHostCapture();
+    void ReportPointer(const platform::PointerReport& report);
+    void FollowGameViewPointer(const QEvent& event);
 
     void LayOut() const;
     int LaidOutHeight(const QWidget* bar, int& kept) const;
@@ -325,6 +340,11 @@ private:
     bool QuitConfirmed = false;
     bool KeysToHost = false;
     HostKeyboard HostKeys;
+    bool MouseToHost = false;
+    bool HostCapture = false; // the host holds the mouse now
+    HostMouse HostPointer;
+    platform::PointerCapture Pointer;
+    std::optional<QPoint> FollowedAt; // device pixels, without a grab
     QMargins KnownFrame;
     QRect AwaitedGeometry;
     QTimer* AwaitTimer = nullptr;

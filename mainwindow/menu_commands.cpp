@@ -173,7 +173,11 @@ void MainForm::MouseMenuItem_Click() {
     if (!MouseMenuItem->isEnabled() || !events::CommandAttached())
         return;
     MouseCursor.Capture = !MouseCursor.Capture;
-    events::Command(KROLIB_UI_MENU_MOUSE, MouseCursor.Capture ? 1 : 0);
+    if (!MouseCursor.Capture)
+        EndHostCapture();
+    const Answer answer = events::Command(KROLIB_UI_MENU_MOUSE, MouseCursor.Capture ? 1 : 0);
+    if (MouseCursor.Capture && answer == Answer::Accepted)
+        StartHostCapture();
 }
 
 // While the window holds the game paused on its own, the command only records the player's
@@ -207,6 +211,11 @@ void MainForm::ExitMenuItem_Click() {
 }
 
 void MainForm::MainMenu_Active() {
+    // A menu takes the pointer back; the next マウス captures again.
+    if (HostCapture) {
+        EndHostCapture();
+        MouseCursor.Capture = false;
+    }
     if (events::CommandAttached())
         events::Command(KROLIB_UI_MENU_MOUSE, 0);
     AutomaticPause();

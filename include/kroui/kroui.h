@@ -88,14 +88,18 @@ typedef enum KROLIB_UI_EVENT {
     KROLIB_UI_EVENT_KEY = 5,          /* slot 5, once the host takes the keyboard: (virtual
                                          key, scan code, KROLIB_UI_KEY flags, sided virtual
                                          key); see "Keyboard for the host" below */
+    KROLIB_UI_EVENT_MOUSE = 6,        /* slot 6, while the host holds the captured mouse:
+                                         (KROLIB_UI_MOUSE_EVENT, ...); see "The captured mouse"
+                                         below */
     KROLIB_UI_EVENT_SOUND_REINIT =
         7, /* slot 4: (KROLIB_UI_SOUND_REINIT mask, dialog handle, 0, 0) */
     KROLIB_UI_EVENT_32BIT = KROLIB_ENUM_32BIT,
     KROLIB_UI_EVENT_32BIT_MIN = KROLIB_ENUM_32BIT_MIN
 } KROLIB_UI_EVENT;
 
-/** Number of callback slots. Slots 2, 6 and 7 can be filled but are never called; slot 5 only
- * after the host asked for keys (KROLIB_UI_WINDOW_KEYBOARD). */
+/** Number of callback slots. Slots 2 and 7 can be filled but are never called; slots 5 and 6
+ * only after the host asked for keys (KROLIB_UI_WINDOW_KEYBOARD) or the mouse
+ * (KROLIB_UI_WINDOW_MOUSE). */
 #define KROLIB_UI_EVENT_SLOTS 8
 
 /** What a geometry event reports in its first argument. */
@@ -194,6 +198,15 @@ typedef enum KROLIB_UI_WINDOW_ITEM {
                                            since the last read (at most 255; NULL Arg3 leaves the
                                            counts as they are, a read clears them). Refused while
                                            the host does not take the keyboard */
+    KROLIB_UI_WINDOW_MOUSE = 11,        /* get: Arg2 int32_t* <- 1 while the host takes the
+                                           mouse. set: Arg2 truth: a capture the host accepts
+                                           confines and hides the pointer over the game view and
+                                           reports it as KROLIB_UI_EVENT_MOUSE (off by default).
+                                           See "The captured mouse" */
+    KROLIB_UI_WINDOW_MOUSE_STATE = 12,  /* get: Arg2 KROLIB_UI_MOUSE_STATE* <- the motion and
+                                           wheel since the last read (a read clears them) and the
+                                           buttons held now. Refused while the host does not take
+                                           the mouse */
     KROLIB_UI_WINDOW_ITEM_COUNT,        /* one past the last item */
     KROLIB_UI_WINDOW_ITEM_32BIT = KROLIB_ENUM_32BIT
 } KROLIB_UI_WINDOW_ITEM;
@@ -541,6 +554,63 @@ typedef enum KROLIB_UI_KEY {
 
 /** Size of each array of KROLIB_UI_WINDOW_KEY_STATE. */
 #define KROLIB_UI_KEY_STATE_SIZE 256
+
+/*
+ * The captured mouse.
+ *
+ * The player captures the mouse with the マウス item or Alt+Backspace (shown once the host sets
+ * KROLIB_UI_MENU_MOUSE); the host hears KROLIB_UI_EVENT_COMMAND (KROLIB_UI_MENU_MOUSE, 1). A host
+ * that set KROLIB_UI_WINDOW_MOUSE to 1 and answers that command with KROLIB_OK gets the mouse:
+ * the pointer is grabbed, hidden and held over the game view, and the library reports
+ * KROLIB_UI_EVENT_MOUSE through slot 6:
+ *   (KROLIB_UI_MOUSE_EVENT_MOTION, dx, dy, buttons): relative motion in device pixels (the
+ *           pixels the host draws in, whatever the screen's scale), the pointer brought back
+ *           to the view's middle unseen so that motion never stops at an edge;
+ *   (KROLIB_UI_MOUSE_EVENT_BUTTON, button, 1 pressed or 0 released, buttons);
+ *   (KROLIB_UI_MOUSE_EVENT_WHEEL, horizontal, vertical, buttons): wheel turns in 1/120 notches,
+ *           positive away from the player and to the right;
+ * with `buttons` the KROLIB_UI_MOUSE_BUTTON bits held after the event. The result is ignored.
+ * The capture ends, with KROLIB_UI_EVENT_COMMAND (KROLIB_UI_MENU_MOUSE, 0) as before, when the
+ * player moves the mouse with right Ctrl held, chooses マウス again, opens a menu (the next マウス
+ * captures again), when the window loses activation or leaves full screen; every held button is
+ * reported released first, and the pointer is free and shown again. Without KROLIB_UI_WINDOW_MOUSE
+ * the capture stays a mark between the library and the host, as before.
+ * KROLIB_UI_WINDOW_MOUSE_STATE sums the same reports for a host that polls once a frame.
+ * On a Wayland compositor run natively the library cannot hold the pointer (Qt offers no pointer
+ * constraints or relative pointer, and a client may not move the pointer): it is hidden over the
+ * game view only, motion is the change of its position there, which stops at the view's edges,
+ * and the reports stop while it is outside the view. The same holds on X11 when another program
+ * already holds a grab of the pointer.
+ */
+
+/** The first argument of a mouse event. */
+typedef enum KROLIB_UI_MOUSE_EVENT {
+    KROLIB_UI_MOUSE_EVENT_MOTION = 0,
+    KROLIB_UI_MOUSE_EVENT_BUTTON = 1,
+    KROLIB_UI_MOUSE_EVENT_WHEEL = 2,
+    KROLIB_UI_MOUSE_EVENT_32BIT = KROLIB_ENUM_32BIT
+} KROLIB_UI_MOUSE_EVENT;
+
+/** Mouse buttons: the number a button event carries, and 1 << number in the held bits. */
+typedef enum KROLIB_UI_MOUSE_BUTTON {
+    KROLIB_UI_MOUSE_LEFT = 0,
+    KROLIB_UI_MOUSE_RIGHT = 1,
+    KROLIB_UI_MOUSE_MIDDLE = 2,
+    KROLIB_UI_MOUSE_X1 = 3,
+    KROLIB_UI_MOUSE_X2 = 4,
+    KROLIB_UI_MOUSE_BUTTON_32BIT = KROLIB_ENUM_32BIT
+} KROLIB_UI_MOUSE_BUTTON;
+
+/** What KROLIB_UI_WINDOW_MOUSE_STATE reads: motion and wheel summed since the last read. */
+typedef struct KROLIB_UI_MOUSE_STATE {
+    int32_t dx;               /* device pixels, right positive */
+    int32_t dy;               /* device pixels, down positive */
+    int32_t wheel;            /* 1/120 notches, away from the player positive */
+    int32_t wheel_horizontal; /* 1/120 notches, right positive */
+    uint32_t buttons;         /* KROLIB_UI_MOUSE_BUTTON bits held now */
+    uint32_t presses;         /* bit n: button n was pressed since the last read */
+    int32_t captured;         /* 1 while the host holds the mouse */
+} KROLIB_UI_MOUSE_STATE;
 
 /** Game-view rectangle in client coordinates of the main window; right and bottom exclusive. */
 typedef struct KROLIB_UI_RECT {

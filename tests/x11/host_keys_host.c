@@ -9,12 +9,12 @@
  * settings dialog opens (and keys typed into it stay there) and full screen switches either
  * way; the polled state agrees at the end.
  */
+#include "driver_thread.h"
 #include "host_test.h"
 #include "x11_host.h"
 
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
-#include <glib.h>
 #include <pthread.h>
 
 #define WAIT_MS 10000
@@ -149,9 +149,6 @@ typedef struct Driver {
     Window other_window;
     int origin_x, origin_y, width, height; /* the main window's client area on the screen */
 } Driver;
-
-static pthread_mutex_t done_lock = PTHREAD_MUTEX_INITIALIZER;
-static int driver_done;
 
 static void key(Driver* driver, unsigned keycode, Bool down) {
     XTestFakeKeyEvent(driver->display, keycode, down, 0);
@@ -555,18 +552,8 @@ static void* drive(void* argument) {
     release_on_menu(driver);
     release_on_dialog(driver);
     release_on_full_screen(driver);
-    pthread_mutex_lock(&done_lock);
-    driver_done = 1;
-    pthread_mutex_unlock(&done_lock);
-    g_main_context_wakeup(NULL);
+    driver_finished();
     return NULL;
-}
-
-static int is_driver_done(void) {
-    pthread_mutex_lock(&done_lock);
-    int done = driver_done;
-    pthread_mutex_unlock(&done_lock);
-    return done;
 }
 
 /* After the run the polled state agrees with the events: nothing held, every L tap counted. */
@@ -585,8 +572,6 @@ static void check_key_state(void) {
 
 int main(void) {
     Driver driver;
-    pthread_t driver_thread;
-    uintptr_t handle = 0;
     start_watchdog(200);
     memset(&driver, 0, sizeof driver);
     driver.display = open_player_display();
@@ -604,18 +589,10 @@ int main(void) {
     check_int(ui.SetConfig(KROLIB_UI_CONFIG_WINDOW, ARG(KROLIB_UI_WINDOW_GAMEVIEW_SIZE), ARG(640),
                            ARG(400)),
               0, "set the game view size");
-    check_int(ui.SetConfig(KROLIB_UI_CONFIG_WINDOW, ARG(KROLIB_UI_WINDOW_SHOW), NULL, NULL), 0,
-              "show the window");
-    check_int(ui.GetConfig(KROLIB_UI_CONFIG_WINDOW, ARG(KROLIB_UI_WINDOW_HANDLE), &handle, NULL), 0,
-              "get the window handle");
-    driver.main_window = (Window)handle;
-    if (pthread_create(&driver_thread, NULL, drive, &driver) != 0) {
-        fprintf(stderr, "cannot start the driver thread\n");
+    if (!run_driver(&driver.main_window, drive, &driver)) {
+        fprintf(stderr, "cannot show the window or start the driver\n");
         return 2;
     }
-    while (!is_driver_done())
-        g_main_context_iteration(NULL, TRUE);
-    pthread_join(driver_thread, NULL);
     check_key_state();
     if (checks_failed != 0)
         print_keys();
