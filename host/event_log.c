@@ -17,6 +17,7 @@ static const char* const window_sizes[] = {"x1", "x1.25", "x1.6"};
 static const char* const frames[] = {"auto", "low", "middle", "high"};
 static const char* const speeds[] = {"x0.5", "x1", "x2", "x4"};
 static const char* const indicators[] = {"Caps", "Kana", "Pause"};
+static const char* const mouse_buttons[] = {"left", "right", "middle", "first side", "second side"};
 static const char* const categories[] = {"window", "menu",     "drive",     "status",
                                          "sound",  "ten-key",  "gamepad",   "misc",
                                          "system", "graphics", "DIP switch"};
@@ -102,6 +103,25 @@ void describe_event(int slot, KROLIB_UI_EVENT code, void* a1, void* a2, void* a3
                      pick(categories, COUNT(categories), v1), item, number, (long)v3, (long)v4);
         break;
     }
+    case KROLIB_UI_EVENT_KEY:
+        snprintf(what, sizeof what, "key %s: virtual key 0x%02lX (0x%02lX), scan code 0x%02lX",
+                 v3 & KROLIB_UI_KEY_RELEASED ? "released"
+                 : v3 & KROLIB_UI_KEY_REPEAT ? "repeated"
+                                             : "pressed",
+                 (long)v1, (long)v4, (long)v2);
+        break;
+    case KROLIB_UI_EVENT_MOUSE:
+        if (v1 == KROLIB_UI_MOUSE_EVENT_MOTION)
+            snprintf(what, sizeof what, "mouse moved by (%ld, %ld), buttons 0x%lx", (long)v2,
+                     (long)v3, (long)v4);
+        else if (v1 == KROLIB_UI_MOUSE_EVENT_BUTTON)
+            snprintf(what, sizeof what, "mouse %s button %s, buttons 0x%lx",
+                     pick(mouse_buttons, COUNT(mouse_buttons), v2), v3 ? "pressed" : "released",
+                     (long)v4);
+        else
+            snprintf(what, sizeof what, "mouse wheel turned by (%ld, %ld), buttons 0x%lx", (long)v2,
+                     (long)v3, (long)v4);
+        break;
     case KROLIB_UI_EVENT_SOUND_REINIT:
         snprintf(what, sizeof what, "sound re-initialisation:%s%s (dialog window 0x%lx)",
                  v1 & KROLIB_UI_SOUND_REINIT_QUALITY ? " quality" : "",

@@ -38,6 +38,9 @@ pkg-config --libs kroui | grep -q -- '-lui' || fail "pkg-config Libs lack -lui"
 # shellcheck disable=SC2046
 "$cc" -std=c99 -Wall -Wextra -Werror $flags -o "$work/minimal_host" "$here/minimal_host.c" \
     $(pkg-config --cflags --libs kroui glib-2.0) $link
+# shellcheck disable=SC2046
+"$cc" -std=c99 -Wall -Wextra -Werror $flags -o "$work/keys_and_mouse_host" \
+    "$here/keys_and_mouse_host.c" $(pkg-config --cflags --libs kroui) $link
 
 # shellcheck disable=SC2046
 "$cc" -std=c99 -Wall -Wextra -Werror $flags -o "$work/sdl_id_check" "$here/sdl_id_check.c" \
@@ -55,6 +58,8 @@ for host in "$work/install_check" "$work/consumer/install_check"; do
     "$host" || fail "$host failed"
 done
 "$work/sdl_id_check" || fail "the installed controller id lookup failed"
+"$work/keys_and_mouse_host" >"$work/keys_and_mouse_host.log" 2>&1 ||
+    { cat "$work/keys_and_mouse_host.log" >&2; fail "the guide's keys and mouse host failed"; }
 # The minimal host runs until the player quits: alive in its loop after a few seconds is a pass.
 for host in "$work/minimal_host" "$work/consumer/minimal_host"; do
     status=0
