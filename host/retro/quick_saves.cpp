@@ -134,16 +134,17 @@ std::optional<SaveFile> decode_save(const std::vector<uint8_t>& bytes, const Sav
     return save;
 }
 
+std::string xdg_folder(const char* variable, const char* under_home) {
+    const char* set = std::getenv(variable);
+    if (set != nullptr && set[0] == '/')
+        return set;
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
+        return std::string(home) + "/" + under_home;
+    return "/tmp";
+}
+
 std::string save_folder() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    std::string base;
-    if (data != nullptr && data[0] == '/')
-        base = data;
-    else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
-        base = std::string(home) + "/.local/share";
-    else
-        base = "/tmp";
-    return base + "/kroui-retro";
+    return xdg_folder("XDG_DATA_HOME", ".local/share") + "/kroui-retro";
 }
 
 std::string safe_name(const std::string& stem) {

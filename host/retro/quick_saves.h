@@ -37,6 +37,9 @@ std::optional<SaveFile> decode_save(const std::vector<uint8_t>& bytes, const Sav
                                     Problem& problem);
 
 uint64_t content_hash(const std::vector<uint8_t>& bytes);
+// The folder an XDG variable names, or `under_home` in the home folder when it is unset or
+// relative (as the specification of those variables asks).
+std::string xdg_folder(const char* variable, const char* under_home);
 // "$XDG_DATA_HOME/kroui-retro", or "~/.local/share/kroui-retro" when it is unset or relative.
 std::string save_folder();
 // A file name part made of the game's name: no separators, no control characters.

@@ -3,6 +3,7 @@
 
 #include "capture.h"
 #include "content.h"
+#include "settings_file.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -37,6 +38,12 @@ gboolean lamp_off(gpointer drive) {
         host->lamp_off_now(intptr_t(drive));
     return G_SOURCE_REMOVE;
 }
+
+gboolean save_settings_now(gpointer) {
+    if (host != nullptr)
+        host->save_settings();
+    return G_SOURCE_REMOVE;
+}
 } // namespace
 
 RetroHost::RetroHost(Options options) : options_(std::move(options)) {
@@ -57,6 +64,7 @@ void RetroHost::request_quit() {
     // would go on running: KROUI_Term there closes it once its handlers have returned. The
     // picture lives in the main window, so it goes first.
     if (g_main_depth() > 1 && ui_initialised_) {
+        save_settings();
         video_.close();
         ui_.Term();
         ui_initialised_ = false;
@@ -222,7 +230,6 @@ void RetroHost::push_settings() {
     };
     for (const auto& s : settings)
         ui_.SetConfig(s.category, arg(s.a1), arg(s.a2), arg(s.a3));
-    capture_key_ = KROLIB_UI_HOTKEY_CTRL | 0x7B;
     // The first pad starts on the keyboard, the second on the library's controller defaults.
     const PadAssignments& keys = keyboard_defaults();
     for (unsigned button = 0; button < logical_buttons; ++button) {
@@ -249,8 +256,58 @@ void RetroHost::push_settings() {
         ui_.SetConfig(KROLIB_UI_CONFIG_TENKEY, arg(digit), arg('0' + digit), nullptr);
     push_disks();
     push_stamps();
+    restore_settings();
+    follow_store();
+}
+
+// The player's own settings over the host's defaults, before the window shows.
+void RetroHost::restore_settings() {
+    settings_ = std::make_unique<SettingsFile>(settings_path());
+    auto notes = settings_->load();
+    const auto refused = settings_->push(ui_);
+    notes.insert(notes.end(), refused.begin(), refused.end());
+    for (const auto& note : notes) {
+        std::printf("kroui-retro: %s\n", note.log.c_str());
+        if (!note.player.empty())
+            start_message_ = note.player + (start_message_.empty() ? "" : " / " + start_message_);
+    }
+}
+
+// What the host itself acts on, as the store now holds it.
+void RetroHost::follow_store() {
+    int32_t value = 0;
+    ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_SCREENCAPTURE_KEY), &value, nullptr);
+    capture_key_ = uint32_t(value);
+    ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_MOVIECAPTURE_KEY), &value, nullptr);
+    movie_key_ = uint32_t(value);
+    ui_.GetConfig(KROLIB_UI_CONFIG_MENU, arg(KROLIB_UI_MENU_GAMESPEED), &value, nullptr);
+    set_speed(value);
+    ui_.GetConfig(KROLIB_UI_CONFIG_MENU, arg(KROLIB_UI_MENU_FRAME), &value, nullptr);
+    frequency_ = value;
+    ui_.GetConfig(KROLIB_UI_CONFIG_SOUND, arg(KROLIB_UI_SOUND_QUALITY), &value, nullptr);
+    muted_ = value == KROLIB_UI_SOUND_QUALITY_NONE;
     reload_pads();
     read_tenkey();
+}
+
+// After the change that asked for it has been carried out: a menu mark moves once the
+// command's callback has returned, and one apply of the dialog reports many items.
+void RetroHost::schedule_save() {
+    if (!save_due_ && settings_) {
+        save_due_ = true;
+        g_idle_add(save_settings_now, nullptr);
+    }
+}
+
+void RetroHost::save_settings() {
+    if (!save_due_ || !settings_ || !ui_initialised_)
+        return;
+    save_due_ = false;
+    std::string error;
+    if (!settings_->save(ui_, error)) {
+        std::printf("kroui-retro: settings not kept: %s\n", error.c_str());
+        tell("設定を保存できません: " + error);
+    }
 }
 
 void RetroHost::read_tenkey() {
@@ -512,11 +569,13 @@ KROLIB_RESULT RetroHost::answer_command(intptr_t sub, intptr_t value) {
         if (value < KROLIB_UI_FRAME_AUTO || value > KROLIB_UI_FRAME_HIGH)
             return KROLIB_FAILED;
         frequency_ = int(value);
+        schedule_save();
         return KROLIB_OK;
     case KROLIB_UI_MENU_GAMESPEED:
         if (value < KROLIB_UI_GAMESPEED_X0_5 || value > KROLIB_UI_GAMESPEED_X4)
             return KROLIB_FAILED;
         set_speed(int(value));
+        schedule_save();
         return KROLIB_OK;
     case KROLIB_UI_MENU_QUICKSAVE:
         if (value >= 0 && value < quick_slots)
@@ -574,6 +633,7 @@ void RetroHost::choose_disk(intptr_t drive, intptr_t position) {
 }
 
 void RetroHost::on_setting(intptr_t category, intptr_t item, intptr_t value) {
+    schedule_save();
     switch (category) {
     case KROLIB_UI_CONFIG_JOYPAD:
         reload_pads();
@@ -706,6 +766,7 @@ int RetroHost::run() {
 
     clock_.reset();
     video_.close(); // before the main window and its child go
+    save_settings();
     if (ui_initialised_) {
         if (!player_quit_)
             ui_.SetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_HIDE), nullptr, nullptr);

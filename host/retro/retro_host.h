@@ -9,6 +9,7 @@
 #include "pacing.h"
 #include "pads.h"
 #include "quick_saves.h"
+#include "settings_file.h"
 #include "video.h"
 
 extern "C" {
@@ -39,11 +40,15 @@ public:
     int run();
     void request_quit();
     void lamp_off_now(intptr_t drive);
+    void save_settings();
 
 private:
     bool load_core(std::string& error);
     bool open_library(std::string& error);
     void push_settings();
+    void restore_settings();
+    void follow_store();
+    void schedule_save();
     void push_disks();
     void push_stamps();
     void resize_picture();
@@ -78,6 +83,8 @@ private:
     std::vector<std::string> images_;
     std::string game_name_;
     std::unique_ptr<QuickSaves> saves_;
+    std::unique_ptr<SettingsFile> settings_;
+    bool save_due_ = false;
     Video video_{picture_way(std::getenv("KROUI_RETRO_VIDEO"))};
     Audio audio_;
     Keyboard keyboard_;

@@ -510,6 +510,18 @@ protected:
         return player->find_window("環境設定") == 0;
     }
 
+    // 設定 > ゲームスピード > x0.5, x1, x2 or x4.
+    enum Speed { speed_x0_5, speed_x1, speed_x2, speed_x4 };
+    static void choose_speed(Speed speed) {
+        player->open_menu(1);
+        player->key(key_down);
+        player->key(key_right);
+        for (int i = 0; i < int(speed); ++i)
+            player->key(key_down);
+        player->key(key_enter);
+        std::this_thread::sleep_for(500ms);
+    }
+
     static void quick(int menu, int slot) {
         player->open_menu(menu);
         for (int i = 0; i < slot; ++i)
@@ -656,22 +668,10 @@ TEST_F(RetroSession, PauseFreezesTheFrameCounter) {
 TEST_F(RetroSession, DoubleSpeedDoublesTheFrameRate) {
     const double normal = frame_rate(2s);
     EXPECT_NEAR(normal, 60.0, 6.0);
-    // 設定 > ゲームスピード > x2
-    player->open_menu(1);
-    player->key(key_down);
-    player->key(key_right);
-    player->key(key_down);
-    player->key(key_down);
-    player->key(key_enter);
-    std::this_thread::sleep_for(500ms);
+    choose_speed(speed_x2);
     const double doubled = frame_rate(2s);
     EXPECT_NEAR(doubled / normal, 2.0, 0.2) << normal << " then " << doubled << " frames/s";
-    player->open_menu(1);
-    player->key(key_down);
-    player->key(key_right);
-    player->key(key_down);
-    player->key(key_enter);
-    std::this_thread::sleep_for(500ms);
+    choose_speed(speed_x1);
 }
 
 TEST_F(RetroSession, ResetRestartsTheProgram) {
@@ -757,6 +757,45 @@ TEST_F(RetroSession, SlotStampsAreKeptAcrossRuns) {
     host->terminate();
     EXPECT_EQ(host->wait_exit(10s), 0) << host->log();
     EXPECT_TRUE(host->wait_for("ended cleanly", from, 1s)) << host->log();
+}
+
+// The assignment made in the dialog in the first run and a game speed chosen in the menu come
+// back in the next runs; a damaged settings file is set aside and the game starts on defaults.
+TEST_F(RetroSession, SettingsLastAcrossRunsAndADamagedFileIsSetAside) {
+    const fs::path settings = folder / "home" / ".config" / "kroui-retro" / "settings.ini";
+    ASSERT_TRUE(fs::exists(settings));
+    start();
+    ASSERT_TRUE(wait_colour(Colour::blue)) << host->log();
+    player->key(key_space);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(colour(), Colour::blue) << "Space drives A again";
+    player->key(key_at);
+    EXPECT_TRUE(wait_colour(Colour::red)) << "\"@\" no longer drives A";
+    choose_speed(speed_x2);
+    host->terminate();
+    ASSERT_EQ(host->wait_exit(10s), 0) << host->log();
+
+    start();
+    ASSERT_TRUE(view) << host->log();
+    EXPECT_NEAR(frame_rate(2s), 120.0, 12.0) << "the game speed was not kept";
+    host->terminate();
+    ASSERT_EQ(host->wait_exit(10s), 0) << host->log();
+
+    write_file(settings, {'[', 's', 'o', 'u', 'n', 'd', '\n', 0xFF, 0x00});
+    start();
+    ASSERT_TRUE(view) << host->log();
+    EXPECT_TRUE(host->wait_for("set aside as " + settings.string() + ".damaged-", 0, 1s))
+        << host->log();
+    EXPECT_NEAR(frame_rate(2s), 60.0, 6.0) << "not the default speed";
+    ASSERT_TRUE(wait_colour(Colour::blue)) << host->log();
+    player->key(key_space);
+    EXPECT_TRUE(wait_colour(Colour::red)) << "Space, the default, does not drive A";
+    host->terminate();
+    EXPECT_EQ(host->wait_exit(10s), 0) << host->log();
+    size_t aside = 0;
+    for (const auto& entry : fs::directory_iterator(settings.parent_path()))
+        aside += entry.path().filename().string().starts_with("settings.ini.damaged-");
+    EXPECT_EQ(aside, 1u);
 }
 
 // Within the rounding of 5- and 6-bit channels.
