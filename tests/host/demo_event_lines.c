@@ -40,10 +40,8 @@ static void check_event_lines(void) {
         {5, 5, 0xE2, 0x73, 1, 0xE2,
          "[slot 5] code 5 key released: virtual key 0xE2 (0xE2), scan code 0x73  (226, 115, 1, "
          "226)"},
-        {6, 6, 0, -3, 7, 1,
-         "[slot 6] code 6 mouse moved by (-3, 7), buttons 0x1  (0, -3, 7, 1)"},
-        {6, 6, 1, 1, 1, 3,
-         "[slot 6] code 6 mouse right button pressed, buttons 0x3  (1, 1, 1, 3)"},
+        {6, 6, 0, -3, 7, 1, "[slot 6] code 6 mouse moved by (-3, 7), buttons 0x1  (0, -3, 7, 1)"},
+        {6, 6, 1, 1, 1, 3, "[slot 6] code 6 mouse right button pressed, buttons 0x3  (1, 1, 1, 3)"},
         {6, 6, 2, 0, -120, 0,
          "[slot 6] code 6 mouse wheel turned by (0, -120), buttons 0x0  (2, 0, -120, 0)"},
         {4, 7, 3, 0x1234, 0, 0,

@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: MIT
 # Runs the window-items host and the demo under weston (headless, on a private socket and
 # runtime folder), once natively on Wayland and once with XWayland, and stops weston after
-# each. Usage: run_weston.sh WINDOW_ITEMS_HOST DEMO
+# each; natively also the keys and mouse test at ratios 1 and 2.
+# Usage: run_weston.sh WINDOW_ITEMS_HOST DEMO INPUT_TEST
 set -u
-[ $# -eq 2 ] || { echo "usage: run_weston.sh WINDOW_ITEMS_HOST DEMO" >&2; exit 2; }
-host="$1" demo="$2"
+[ $# -eq 3 ] || { echo "usage: run_weston.sh WINDOW_ITEMS_HOST DEMO INPUT_TEST" >&2; exit 2; }
+host="$1" demo="$2" input_test="$3"
 for tool in weston weston-screenshooter Xwayland convert; do
     command -v "$tool" >/dev/null || { echo "run_weston: missing $tool (run scripts/install-deps.sh)" >&2; exit 1; }
 done
@@ -47,6 +48,10 @@ KROUI_TEST_SESSION=wayland KROUI_TEST_SHOT="$shots" timeout --kill-after=10 60 "
 echo "-- QT_SCALE_FACTOR=2: device pixels are the surface's coordinates at buffer scale 1"
 QT_SCALE_FACTOR=2 KROUI_TEST_RATIO=2 KROUI_TEST_SESSION=wayland KROUI_TEST_SHOT="$shots" \
     timeout --kill-after=10 60 "$host" || status=1
+for ratio in 1 2; do
+    echo "-- keys and the captured mouse, QT_SCALE_FACTOR=$ratio"
+    QT_QPA_PLATFORM=wayland QT_SCALE_FACTOR=$ratio timeout --kill-after=10 60 "$input_test" || status=1
+done
 timeout --kill-after=10 60 "$demo" --seconds 2 >"$runtime/demo.log" 2>&1 || status=1
 cat "$runtime/demo.log"
 expect "demo on Wayland" "test picture drawn into a subsurface" "$runtime/demo.log"
