@@ -30,12 +30,6 @@ static char* long_title(void) {
     return text;
 }
 
-static void pump_for(long ms) {
-    const gint64 end = g_get_monotonic_time() + ms * 1000;
-    while (g_get_monotonic_time() < end)
-        g_main_context_iteration(NULL, FALSE);
-}
-
 /* The window's _NET_WM_NAME in bytes, read on the player's own connection. */
 static void check_window_title(Display* display, Window window, const char* text,
                                const char* when) {

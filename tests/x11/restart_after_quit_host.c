@@ -162,15 +162,6 @@ static void start_interface(const char* when) {
     main_window = (Window)handle;
 }
 
-/* The host's frame after the quit command: whatever is queued, the posted quit included. */
-static void pump_for(int ms) {
-    const gint64 end = g_get_monotonic_time() + (gint64)ms * 1000;
-    while (g_get_monotonic_time() < end) {
-        if (!g_main_context_iteration(NULL, FALSE))
-            sleep_ms(5);
-    }
-}
-
 int main(void) {
     Driver driver;
     pthread_t driver_thread;

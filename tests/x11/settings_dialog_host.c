@@ -11,10 +11,8 @@
  * Esc did nothing; a close by the window manager's close request without changes.
  */
 #include "host_test.h"
-#include "x11_host.h"
+#include "xtest_driver.h"
 
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 #include <glib.h>
 #include <pthread.h>
 #include <signal.h>
@@ -26,17 +24,6 @@
 #define MOVIE_KEY 0x17A
 
 #define CAPTURE_PATH "/tmp/kroui-capture"
-#define DIALOG_TITLE "環境設定"
-#define WAIT_MS 10000
-
-/* The dialog's controls are placed for a 484 x 464 client area and scale with its font. */
-#define DESIGN_WIDTH 484
-typedef struct DesignPoint {
-    int x, y;
-} DesignPoint;
-static const DesignPoint ok_button = {235 + 37, 429 + 11};
-static const DesignPoint cancel_button = {316 + 37, 429 + 11};
-static const DesignPoint apply_button = {397 + 37, 429 + 11};
 /* The first page starts below the page tabs, whose height is the style's: about (16, 37). The
  * box's line is 24 high or more, so its middle is hit either way. */
 static const DesignPoint background_run_box = {16 + 6 + 15 + 20, 37 + 35 + 24 + 11};
@@ -110,15 +97,6 @@ static void print_received(FILE* out) {
 
 /* ---- The driver: a second X connection that plays the player -------------------------------- */
 
-typedef struct Driver {
-    Display* display;
-    Window main_window;
-    Window dialog;
-    double scale;
-    int origin_x, origin_y;
-    int dialog_events_before; /* dialog events already waited for */
-} Driver;
-
 static pthread_mutex_t done_lock = PTHREAD_MUTEX_INITIALIZER;
 static int driver_done;
 
@@ -164,60 +142,11 @@ static void wait_until_viewable(Driver* driver, Window window) {
         driver_fail("the main window was never shown");
 }
 
-static void focus_main_window(Driver* driver) {
-    if (!activate_window(driver->display, driver->main_window, WAIT_MS))
-        driver_fail("the main window never got the keyboard focus");
-}
-
-/* The dialog is the focused window titled "環境設定", owned by the main window. */
 static void find_dialog(Driver* driver) {
-    Display* display = driver->display;
-    for (int waited = 0; waited < WAIT_MS; waited += 20) {
-        Window focus = focused_window(display);
-        if (focus != None && focus != PointerRoot && focus != driver->main_window &&
-            has_title(display, focus, DIALOG_TITLE)) {
-            Window owner = None, child = None;
-            XWindowAttributes attributes;
-            if (!XGetTransientForHint(display, focus, &owner) || owner != driver->main_window)
-                driver_fail("the settings dialog is not owned by the main window");
-            XGetWindowAttributes(display, focus, &attributes);
-            XTranslateCoordinates(display, focus, DefaultRootWindow(display), 0, 0,
-                                  &driver->origin_x, &driver->origin_y, &child);
-            driver->dialog = focus;
-            pthread_mutex_lock(&log_lock);
-            current_dialog = focus;
-            pthread_mutex_unlock(&log_lock);
-            driver->scale = (double)attributes.width / DESIGN_WIDTH;
-            sleep_ms(200);
-            return;
-        }
-        sleep_ms(20);
-    }
-    driver_fail("no focused settings dialog appeared");
-}
-
-static void press_keys(Driver* driver, const KeySym* keys, int count) {
-    for (int i = 0; i < count; ++i)
-        XTestFakeKeyEvent(driver->display, XKeysymToKeycode(driver->display, keys[i]), True, 0);
-    for (int i = count - 1; i >= 0; --i)
-        XTestFakeKeyEvent(driver->display, XKeysymToKeycode(driver->display, keys[i]), False, 0);
-    XSync(driver->display, False);
-    sleep_ms(50);
-}
-
-static void tap(Driver* driver, KeySym key) {
-    press_keys(driver, &key, 1);
-}
-
-static void click(Driver* driver, DesignPoint point) {
-    int x = driver->origin_x + (int)(point.x * driver->scale + 0.5);
-    int y = driver->origin_y + (int)(point.y * driver->scale + 0.5);
-    XTestFakeMotionEvent(driver->display, -1, x, y, 0);
-    XTestFakeButtonEvent(driver->display, 1, True, 0);
-    XTestFakeButtonEvent(driver->display, 1, False, 0);
-    XSync(driver->display, False);
-    /* Clicks sent back to back were seen to lose the first one; a player's are apart. */
-    sleep_ms(100);
+    find_settings_dialog(driver);
+    pthread_mutex_lock(&log_lock);
+    current_dialog = driver->dialog;
+    pthread_mutex_unlock(&log_lock);
 }
 
 static void request_close(Driver* driver) {
@@ -246,10 +175,10 @@ static void* drive(void* argument) {
     press_keys(driver, ctrl_tab, 2);
     press_keys(driver, ctrl_tab, 2);
     click(driver, midi_box);
-    click(driver, apply_button);
+    click(driver, APPLY_BUTTON);
     wait_for_events(driver, 3, "適用 reported less than two changes and the sound event");
-    click(driver, apply_button);
-    click(driver, cancel_button);
+    click(driver, APPLY_BUTTON);
+    click(driver, CANCEL_BUTTON);
     wait_for_events(driver, 3, "キャンセル: no close-time events and resume");
 
     /* 2: change back with a click; Enter and Esc on the box do nothing, so the dialog is still
@@ -260,7 +189,7 @@ static void* drive(void* argument) {
     tap(driver, XK_Escape);
     tap(driver, XK_Tab);
     tap(driver, XK_space);
-    click(driver, ok_button);
+    click(driver, OK_BUTTON);
     wait_for_events(driver, 5, "OK: less than two changes, the close-time events and resume");
 
     /* 3: nothing changed, closed by the window manager. */

@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <errno.h>
+#include <glib.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -48,6 +49,16 @@ static inline void sleep_ms(long ms) {
     }
 }
 
+/* The host's frame for a while: whatever the GUI thread's loop has queued, the library's timers
+ * and posted quit included, and a short sleep when nothing is. */
+static inline void pump_for(long ms) {
+    const gint64 end = g_get_monotonic_time() + ms * 1000;
+    while (g_get_monotonic_time() < end) {
+        if (!g_main_context_iteration(NULL, FALSE))
+            sleep_ms(2);
+    }
+}
+
 static inline Window focused_window(Display* display) {
     Window focus = None;
     int revert = 0;
@@ -75,7 +86,8 @@ static inline int has_title(Display* display, Window window, const char* title) 
 static inline int wait_viewable(Display* display, Window window, int ms) {
     for (int waited = 0; waited < ms; waited += 20) {
         XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable)
+        if (XGetWindowAttributes(display, window, &attributes) &&
+            attributes.map_state == IsViewable)
             return 1;
         sleep_ms(20);
     }

@@ -9,6 +9,7 @@
  * KROUI_TEST_RATIO names the ratio the toolkit is expected to apply.
  */
 #include "host_test.h"
+#include "../x11_host.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -54,13 +55,6 @@ static int pump_until(int (*done)(void* context), void* context) {
             if (done(context))
                 return 1;
     return done(context);
-}
-
-static void pump_for(int ms) {
-    const long long end = now_ms() + ms;
-    while (now_ms() < end)
-        if (!g_main_context_iteration(NULL, FALSE))
-            g_usleep(2000);
 }
 
 typedef struct View {
