@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The interface layer decodes the host's strings and turns null ones away before the store sees
-// them; the store itself only keeps its rules (tested in env_config_rules_test).
+// them; the store itself only keeps its rules (tested in env_config_test).
 #include "api/config_dispatch.h"
 #include "api/host_text.h"
 #include "mainwindow/main_form.h"
