@@ -231,11 +231,11 @@ TEST_F(MainWindowAccessibility, IndicatorCaptionsAreButtonsThatPress) {
 
 // ---- settings dialog --------------------------------------------------------------------
 
-class SettingsAccessibility : public testing::DialogTest {
+class SettingsAccessibility : public test::DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        testing::Settle(Store());
+        test::Settle(Store());
         Store().JoypadNum(2);
         Store().JoypadButtons(6);
         const char* const modes[] = {"640x480", "800x600", nullptr};

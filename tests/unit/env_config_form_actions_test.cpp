@@ -19,7 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace kroui::testing {
+namespace kroui::test {
 namespace {
 
 const char* const TwoDevices[] = {"Synth A", "Synth B", nullptr};
@@ -535,4 +535,4 @@ TEST_F(ActionsTest, ClickedAssignmentButtonTakesTheNextKey) {
 }
 
 } // namespace
-} // namespace kroui::testing
+} // namespace kroui::test

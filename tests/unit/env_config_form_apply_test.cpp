@@ -17,7 +17,7 @@
 #include <array>
 #include <set>
 
-namespace kroui::testing {
+namespace kroui::test {
 namespace {
 
 const char* const TwoDevices[] = {"Synth A", "Synth B", nullptr};
@@ -549,11 +549,14 @@ KROLIB_RESULT ReadBack(KROLIB_UI_EVENT code, void* a1, void* a2, void*, void*) {
     const auto category = reinterpret_cast<std::intptr_t>(a1);
     const auto item = reinterpret_cast<std::intptr_t>(a2);
     const EnvConfig& c = *UI::Config;
-    if (code == KROLIB_UI_EVENT_CONFIG && category == 8 && item == 0)
+    if (code == KROLIB_UI_EVENT_CONFIG && category == KROLIB_UI_CONFIG_SYSTEM &&
+        item == KROLIB_UI_SYSTEM_BACKGROUND_RUN)
         g_Seen->push_back(c.BackgroundRun() ? "background on" : "background off");
-    if (code == KROLIB_UI_EVENT_CONFIG && category == 6 && item == 1)
+    if (code == KROLIB_UI_EVENT_CONFIG && category == KROLIB_UI_CONFIG_JOYPAD &&
+        item == KROLIB_UI_JOYPAD_ASSIGN_TYPE)
         g_Seen->push_back("option2 " + std::to_string(c.JoypadAssignOption2(0, 4)));
-    if (code == KROLIB_UI_EVENT_CONFIG && category == 4 && item == 1)
+    if (code == KROLIB_UI_EVENT_CONFIG && category == KROLIB_UI_CONFIG_SOUND &&
+        item == KROLIB_UI_SOUND_SOURCE)
         g_Seen->push_back("device " + c.SoundSourceMidiDeviceName().value_or("none").toStdString());
     return KROLIB_FAILED;
 }
@@ -583,7 +586,7 @@ TEST_F(ApplyTest, WithoutACallbackTheStoreStillChanges) {
     form.reject();
     EXPECT_EQ(Store().SoundQuality(), 1);
     EXPECT_EQ(Store().DipGet(0), 0); // DIP page off by default
-    EXPECT_TRUE(Recorded().empty());
+    EXPECT_TRUE(Events().empty());
 }
 
 TEST_F(ApplyTest, NarrowStringsFollowTheHostsCodeset) {
@@ -743,4 +746,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PullCase>& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace kroui::testing
+} // namespace kroui::test

@@ -2,14 +2,14 @@
 // Many openings of the dialog, each used and closed like the player would: in the sanitizer
 // build LeakSanitizer checks at exit that no allocation of them is lost. Widgets stay
 // reachable through the toolkit's own list even when leaked, so that list is counted here.
-#include "env_config_form_fixture.h"
 #include "api/host_text.h"
+#include "env_config_form_fixture.h"
 
 #include <QCheckBox>
 #include <QTabWidget>
 #include <QTest>
 
-namespace kroui::testing {
+namespace kroui::test {
 namespace {
 
 class CyclesTest : public DialogTest {};
@@ -19,8 +19,7 @@ TEST_F(CyclesTest, TwoHundredOpenAndCloseCycles) {
     Store().DipEnableSet(1);
     const char* const devices[] = {"Synth A", "Synth B", nullptr};
     Store().SoundSourceMidiDeviceNameList(HostStringList(devices));
-    MainForm main(Store());
-    UI::Main = &main;
+    MainForm& main = *UI::Main;
     const auto widgetsBefore = QApplication::allWidgets().size();
     for (int cycle = 0; cycle < 200; ++cycle) {
         auto* form = new EnvConfigForm(&main, Store());
@@ -35,9 +34,8 @@ TEST_F(CyclesTest, TwoHundredOpenAndCloseCycles) {
         delete form;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    UI::Main = nullptr;
     EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore);
 }
 
 } // namespace
-} // namespace kroui::testing
+} // namespace kroui::test

@@ -22,7 +22,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-namespace kroui::testing {
+namespace kroui::test {
 namespace {
 
 const char* const OneDevice[] = {"Synth", nullptr};
@@ -398,4 +398,4 @@ TEST_F(LayoutTest, TabWalksThePagesBeforeTheThreeButtons) {
 }
 
 } // namespace
-} // namespace kroui::testing
+} // namespace kroui::test

@@ -15,7 +15,7 @@ constexpr const char* Utf8 = "ja_JP.UTF-8";
 constexpr const char* Sjis = "ja_JP.SJIS";
 constexpr const char* Ascii = "C";
 
-using kroui::testing::ThreadLocale;
+using kroui::test::ThreadLocale;
 
 // Japanese sample texts as Unicode and in Shift-JIS.
 const QString Disk = QString::fromUtf8("ディスク");

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <map>
 #include <ostream>
+#include <utility>
 
 namespace kroui::test {
 namespace {
@@ -18,17 +19,31 @@ struct State {
     KROLIB_RESULT answer = KROLIB_OK;
     std::map<int, KROLIB_RESULT> commandAnswers;
     std::function<void(const Event&)> during;
-    QString boxText;
+    SeenBox box;
+    std::vector<std::intptr_t> reinitHandles;
 };
 State state;
 
 KROLIB_RESULT Record(int slot, KROLIB_UI_EVENT code, void* a1, void* a2, void* a3, void* a4) {
-    const Event event{slot,
-                      static_cast<int>(code),
-                      reinterpret_cast<std::intptr_t>(a1),
-                      reinterpret_cast<std::intptr_t>(a2),
-                      reinterpret_cast<std::intptr_t>(a3),
-                      reinterpret_cast<std::intptr_t>(a4)};
+    Event event{slot,
+                static_cast<int>(code),
+                reinterpret_cast<std::intptr_t>(a1),
+                reinterpret_cast<std::intptr_t>(a2),
+                reinterpret_cast<std::intptr_t>(a3),
+                reinterpret_cast<std::intptr_t>(a4)};
+    if (code == KROLIB_UI_EVENT_SOUND_REINIT) {
+        state.reinitHandles.push_back(event.a2);
+        event.a2 = 0;
+    } else if (code == KROLIB_UI_EVENT_CONFIG && event.a1 == KROLIB_UI_CONFIG_SOUND &&
+               event.a2 == KROLIB_UI_SOUND_SOURCE &&
+               event.a3 == KROLIB_UI_SOUND_SOURCE_MIDI_DEVICE) {
+        event.text = static_cast<const char*>(a4);
+        event.a4 = 0;
+    } else if (code == KROLIB_UI_EVENT_CONFIG && event.a1 == KROLIB_UI_CONFIG_MISC &&
+               event.a2 == KROLIB_UI_MISC_SCREENCAPTURE_PATH) {
+        event.text = static_cast<const char*>(a3);
+        event.a3 = 0;
+    }
     state.events.push_back(event);
     if (state.during)
         state.during(event);
@@ -52,7 +67,44 @@ const KROLIB_UI_EVENT_FUNC SlotFunctions[KROLIB_UI_EVENT_SLOTS] = {
 
 void PrintTo(const Event& e, std::ostream* out) {
     *out << "{slot " << e.slot << ", code " << e.code << ", (" << e.a1 << ", " << e.a2 << ", "
-         << e.a3 << ", " << e.a4 << ")}";
+         << e.a3 << ", " << e.a4 << ")";
+    if (!e.text.empty())
+        *out << " \"" << e.text << '"';
+    *out << "}";
+}
+
+std::vector<std::intptr_t>& ReinitHandles() {
+    return state.reinitHandles;
+}
+
+QPointer<QTimer> AnswerNextBox(QMessageBox::StandardButton answer, SeenBox* seen) {
+    auto* poll = new QTimer(qApp); // goes with the application if no box ever comes
+    poll->setInterval(5);
+    if (seen == nullptr)
+        seen = &state.box;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        {
+            const auto caption = [box](QMessageBox::StandardButton which) {
+                const QAbstractButton* button = box->button(which);
+                return button ? button->text() : QString();
+            };
+            *seen = {box->text(),
+                     box->windowTitle(),
+                     box->icon(),
+                     box->standardButtons(),
+                     caption(QMessageBox::Yes),
+                     caption(QMessageBox::No),
+                     true};
+        }
+        poll->stop();
+        poll->deleteLater();
+        box->button(answer)->click();
+    });
+    poll->start();
+    return poll;
 }
 
 Event Command(int sub, std::intptr_t value) {
@@ -121,25 +173,9 @@ void HostRecorder::ClearEvents() {
     state.events.clear();
 }
 
-void HostRecorder::AnswerNextBox(QMessageBox::StandardButton button) {
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, button] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr)
-            return;
-        state.boxText = box->windowTitle() + QLatin1Char('|') + box->text();
-        timer->stop();
-        timer->deleteLater();
-        box->button(button)->click();
-    });
-    timer->start();
-}
-
 QString HostRecorder::AnsweredBoxText() {
-    QString text = state.boxText;
-    state.boxText.clear();
-    return text;
+    const SeenBox seen = std::exchange(state.box, SeenBox{});
+    return seen.shown ? seen.title + QLatin1Char('|') + seen.text : QString();
 }
 
 } // namespace kroui::test

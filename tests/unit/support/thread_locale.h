@@ -6,7 +6,7 @@
 #include <clocale>
 #include <locale.h>
 
-namespace kroui::testing {
+namespace kroui::test {
 
 class ThreadLocale {
 public:
@@ -30,4 +30,4 @@ private:
     locale_t m_Previous = LC_GLOBAL_LOCALE;
 };
 
-} // namespace kroui::testing
+} // namespace kroui::test
