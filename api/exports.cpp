@@ -3,8 +3,8 @@
 #include <kroui/kroui.h>
 
 #include "api/config_dispatch.h"
-#include "events/event_func.h"
 #include "api/ui.h"
+#include "events/event_func.h"
 #include "mainwindow/main_form.h"
 #include "settings/env_config.h"
 
@@ -184,6 +184,8 @@ KROUI_API KROLIB_RESULT KROUI_CALL KROUI_Init(void) {
                 if (UI::Main == form)
                     DetachMainWindow();
             });
+            // Inside these events the host can read the rectangle it is told of.
+            UI::Main->ReportFirstGeometry();
         } catch (...) {
             Dispose();
             return KROLIB_FAILED;

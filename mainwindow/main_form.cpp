@@ -79,6 +79,11 @@ MainForm::MainForm(EnvConfig& store) : m_Store(store) {
     InitializeComponent();
     Init();
     NameControls();
+    Building = false;
+}
+
+void MainForm::ReportFirstGeometry() {
+    ReportGeometry();
 }
 
 MainForm::~MainForm() {
@@ -467,7 +472,7 @@ QSize MainForm::DeviceClientSize() const {
 // window manager hands back or redraws the frame around a window that stayed where it was.
 void MainForm::ReportGeometry() {
     ForgetGameView();
-    if (QuitConfirmed)
+    if (QuitConfirmed || Building)
         return;
     const Reported now{geometry().topLeft(), size(), DeviceClientSize()};
     const bool moved = now.Position != LastReported.Position;

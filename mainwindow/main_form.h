@@ -42,6 +42,9 @@ class MainForm : public QMainWindow {
 public:
     // The store outlives the window; the settings dialog edits it.
     explicit MainForm(EnvConfig& store);
+    // The window's first place and size, which it takes while it is built, are reported once
+    // it is complete and the host can read it: KROUI_Init calls this after it holds the window.
+    void ReportFirstGeometry();
     ~MainForm() override;
 
     // Window (configuration category 0).
@@ -328,6 +331,7 @@ private:
         int Status = 0;
     } KeptHeights;
     bool Sizing = false;
+    bool Building = true;
 
     EnvConfig& m_Store;
     MenuBarWatch* MenuWatch = nullptr;

@@ -656,7 +656,10 @@ KROUI_API uint32_t KROUI_CALL KROUI_GetVersion(void);
  *          reached.
  *
  * The calling thread becomes the GUI thread. The window stays hidden until the host shows it
- * with KROUI_SetConfig(KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_SHOW, ...). Attached callbacks
+ * with KROUI_SetConfig(KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_SHOW, ...). Before it returns,
+ * once the window is complete, KROUI_Init raises the window's first geometry events (moved,
+ * then client size): KROUI_GetConfig answers inside them, so a host that reads the game view in
+ * its geometry callback has it from the start. Attached callbacks
  * are kept. After the player confirmed the quit, a new KROUI_Init starts from the defaults.
  */
 KROUI_API KROLIB_RESULT KROUI_CALL KROUI_Init(void);

@@ -258,6 +258,11 @@ int main(void) {
         ui.AttachEventFunc((KROLIB_UI_EVENT)unused_slots[i], on_unused_slot);
 
     check_int(ui.Init(), 0, "init");
+    /* KROUI_Init reports the window's first place and size once the host can read them. */
+    check_int(geometry.resizes, 1, "client-size events from init");
+    check_int(geometry.inner_result, 0, "rectangle read inside init's geometry event");
+    check_int(geometry.inner_rect.right - geometry.inner_rect.left, 640, "width read inside init");
+    check_int(geometry.inner_rect.bottom - geometry.inner_rect.top, 400, "height read inside init");
     check_geometry_notifications("hidden");
     check_game_view_sizes("hidden");
     check_int(ui.SetConfig(KROLIB_UI_CONFIG_WINDOW, ARG(2), NULL, NULL), 0, "show");
