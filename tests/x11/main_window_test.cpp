@@ -12,9 +12,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QProcess>
 #include <QTimer>
 #include <QToolBar>
@@ -131,6 +133,44 @@ TEST_F(MainWindowX11, AltTapEntersTheMenuBarAndEscapeLeavesIt) {
                                               Command(KROLIB_UI_MENU_PAUSE, 1)}));
     XDo({"key", "Escape"});
     ASSERT_TRUE(WaitUntil([&] { return !Form().Status.Pause; }));
+    EXPECT_EQ(Commands(), (std::vector<Event>{Command(KROLIB_UI_MENU_MOUSE, 0),
+                                              Command(KROLIB_UI_MENU_PAUSE, 1),
+                                              Command(KROLIB_UI_MENU_PAUSE, 0)}));
+}
+
+// How much of a menu title the bar paints in the highlight colour.
+double TitleHighlighted(MainForm& form, QAction* title) {
+    const QImage bar = form.MainMenu->grab().toImage();
+    const QRect area = form.MainMenu->actionGeometry(title);
+    const QRgb highlight = form.MainMenu->palette().color(QPalette::Highlight).rgb();
+    const qreal ratio = bar.devicePixelRatio();
+    int lit = 0, all = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x, ++all)
+            lit += bar.pixel(QPoint(qRound(x * ratio), qRound(y * ratio))) == highlight;
+    return all > 0 ? double(lit) / all : 0.0;
+}
+
+// Escape closes a menu opened with the mouse and leaves the bar holding the keyboard: the game
+// stays paused, so the title shows as open; the second Escape leaves the bar and resumes.
+TEST_F(MainWindowX11, EscapeFromAMouseMenuKeepsTheTitleShownWhileTheGameIsHeld) {
+    QAction* title = Form().DisplayModeMenuItem->menuAction();
+    const QPoint at = Form().MainMenu->mapToGlobal(Form().MainMenu->actionGeometry(title).center());
+    EXPECT_LT(TitleHighlighted(Form(), title), 0.1) << "before the click";
+    XDo({"mousemove", QString::number(at.x()), QString::number(at.y())});
+    XDo({"click", "1"});
+    ASSERT_TRUE(WaitUntil([&] { return Form().DisplayModeMenuItem->isVisible(); }));
+    // The pointer leaves the bar, so what follows is the keyboard's alone.
+    XDo({"mousemove", QString::number(at.x()), QString::number(at.y() + 300)});
+    XDo({"key", "Escape"});
+    ASSERT_TRUE(WaitUntil([&] { return !Form().DisplayModeMenuItem->isVisible(); }));
+    Settle(200);
+    ASSERT_TRUE(Form().Status.Pause);
+    EXPECT_GT(TitleHighlighted(Form(), title), 0.3) << "paused by the bar, title not shown";
+    XDo({"key", "Escape"});
+    ASSERT_TRUE(WaitUntil([&] { return !Form().Status.Pause; }));
+    Settle(100);
+    EXPECT_LT(TitleHighlighted(Form(), title), 0.1) << "running again, title still shown";
     EXPECT_EQ(Commands(), (std::vector<Event>{Command(KROLIB_UI_MENU_MOUSE, 0),
                                               Command(KROLIB_UI_MENU_PAUSE, 1),
                                               Command(KROLIB_UI_MENU_PAUSE, 0)}));
