@@ -418,14 +418,16 @@ typedef enum KROLIB_UI_JOYPAD_BUTTON {
  * Controller assignments (type KROLIB_UI_ASSIGN_JOYSTICK).
  *
  * Option 1, the controller id, names an SDL 2 joystick and is a non-negative 32-bit number:
- *   0 to 255        the joystick at that SDL device index when it is read (the default
- *                   assignments: 0 for pad 1, 1 for pad 2);
+ *   0 to 255        the joystick at that SDL device index when it is read (the gamepad page's
+ *                   reset button writes these: 0 for pad 1, 1 for pad 2; a fresh store holds
+ *                   every button unassigned, (0, 0, 0));
  *   256 and above   a named controller, (tag << 8) | ordinal, where the tag (1 to 0x7FFFFF) is
- *                   derived from the joystick's SDL GUID and the ordinal counts the joysticks
- *                   with the same tag before it in SDL's device order. The same controller keeps
- *                   its id after a re-plug and in the next run; two identical controllers are
- *                   ordinal 0 and 1 in the order SDL lists them. The settings dialog stores
- *                   named ids only.
+ *                   derived from the joystick's SDL GUID (see kroui_sdl.h for the exact
+ *                   formula) and the ordinal counts the joysticks with the same tag before it in
+ *                   SDL's device order. The same controller keeps its id after a re-plug and in
+ *                   the next run; controllers with the same tag (two of one kind, or, rarely,
+ *                   two kinds whose tags collide) are ordinal 0, 1, ... in the order SDL lists
+ *                   them. The settings dialog stores named ids only.
  * <kroui/kroui_sdl.h>, installed beside this header and compiled with the host's own SDL, applies
  * the rule: KROUI_SdlJoystickIndex(id) gives the device index of the joystick an id names now
  * (-1 when it is not attached), KROUI_SdlJoystickId(index) the id of a device.

@@ -5,14 +5,20 @@
  * Option 1 of a controller assignment (category 6, item 2, with type 1) is a controller id:
  *
  *   0 to 255         the n-th joystick in SDL's device order (device index n) at the time it is
- *                    read. The default assignments use 0 for pad 1 and 1 for pad 2.
+ *                    read. The gamepad page's reset button writes 0 for pad 1 and 1 for pad 2;
+ *                    a fresh store holds every button unassigned, (0, 0, 0).
  *   256 and above    a named controller: (tag << 8) | ordinal, always below 2^31.
- *                    tag (1 to 0x7FFFFF) comes from the joystick's SDL GUID (bus, vendor,
- *                    product, version and driver), so it is the same for the same kind of
- *                    controller in every run and after every re-plug;
+ *                    tag = FNV-1a (32 bits, offset 2166136261, prime 16777619) over the 16
+ *                    bytes of SDL_JoystickGetDeviceGUID in order, then hash % 0x7FFFFF + 1
+ *                    (KROUI_SdlGuidTag below). SDL 2's GUID holds the bus, SDL's CRC-16 of the
+ *                    joystick's name, then vendor, product, version and driver bytes (for a
+ *                    joystick without vendor and product ids, the start of its name), so the
+ *                    tag is the same for the same kind of controller in every run and after
+ *                    every re-plug;
  *                    ordinal (0 to 255) counts the joysticks with the same tag that come before
- *                    it in SDL's device order, so two identical controllers are 0 and 1 in the
- *                    order SDL found them.
+ *                    it in SDL's device order: controllers with the same tag (two of one kind,
+ *                    or, rarely, two kinds whose tags collide) are 0, 1, ... in the order SDL
+ *                    found them.
  *
  * The settings dialog stores named ids only. An id names no joystick while no joystick with
  * its tag and ordinal is attached; it names it again once it is plugged back in.

@@ -57,7 +57,9 @@ for host in "$work/install_check" "$work/consumer/install_check"; do
     ldd "$host" | grep -q "libui.so.1 => $lib/libui.so.1" || fail "$host does not load the installed libui"
     "$host" || fail "$host failed"
 done
-"$work/sdl_id_check" || fail "the installed controller id lookup failed"
+for host in "$work/sdl_id_check" "$work/consumer/sdl_id_check"; do
+    "$host" || fail "$host: the installed controller id lookup failed"
+done
 "$work/keys_and_mouse_host" >"$work/keys_and_mouse_host.log" 2>&1 ||
     { cat "$work/keys_and_mouse_host.log" >&2; fail "the guide's keys and mouse host failed"; }
 # The minimal host runs until the player quits: alive in its loop after a few seconds is a pass.
