@@ -113,10 +113,15 @@ bool RetroHost::load_core(std::string& error) {
     const std::string folder = save_folder();
     core_->set_directories(folder + "/system", folder + "/saves");
     core_->set_hooks(CoreHooks{
-        [this](const Frame& frame) { video_.submit(frame); },
+        [this](const Frame& frame) {
+            video_.submit(frame);
+            if (movie_.recording()) // a dupe is the kept frame again
+                movie_.add_frame(video_.last_frame());
+        },
         [this](const int16_t* data, size_t frames) {
             if (!muted_)
                 audio_.push(data, frames);
+            movie_.add_sound(data, frames);
         },
         [this](unsigned port, unsigned id) {
             return pad_button_down(
@@ -245,6 +250,14 @@ void RetroHost::push_settings() {
     char* stills = g_build_filename(pictures ? pictures : g_get_home_dir(), "kroui-retro", nullptr);
     ui_.SetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_SCREENCAPTURE_PATH), stills, nullptr);
     g_free(stills);
+    // Movies: Ctrl+F11 into the videos folder, at the picture's own size.
+    movie_key_ = KROLIB_UI_HOTKEY_CTRL | 0x7A;
+    ui_.SetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_MOVIECAPTURE_KEY), arg(movie_key_),
+                  nullptr);
+    const char* videos = g_get_user_special_dir(G_USER_DIRECTORY_VIDEOS);
+    char* movies = g_build_filename(videos ? videos : g_get_home_dir(), "kroui-retro", nullptr);
+    ui_.SetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_MOVIECAPTURE_PATH), movies, nullptr);
+    g_free(movies);
 
     const auto& info = core_->info();
     const std::string title = game_name_ + " — " + core_text(info.library_name) + " (kroui-retro)";
@@ -456,8 +469,10 @@ void RetroHost::check_hotkeys() {
     if (capture && !capture_key_was_down_)
         capture_still();
     if (movie && !movie_key_was_down_) {
-        std::printf("kroui-retro: movie capture is not available in this host\n");
-        tell("動画は記録できません: この版にはありません");
+        if (movie_.recording())
+            stop_movie();
+        else
+            start_movie();
     }
     capture_key_was_down_ = capture, movie_key_was_down_ = movie;
 }
@@ -494,6 +509,55 @@ void RetroHost::capture_still() {
         std::printf("kroui-retro: %s\n", error.c_str());
         tell("静止画を保存できません: " +
              (image.rgb.empty() ? std::string("まだ画面がありません") : player_reason(code)));
+    }
+}
+
+void RetroHost::start_movie() {
+    char folder[4096] = "";
+    int32_t resize = 0, width = 0, height = 0;
+    ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_MOVIECAPTURE_PATH), folder,
+                  arg(sizeof folder));
+    ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_MOVIECAPTURE_RESIZE), &resize, nullptr);
+    ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_MOVIECAPTURE_WIDTH), &width, nullptr);
+    ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_MOVIECAPTURE_HEIGHT), &height, nullptr);
+    if (folder[0] == '\0') {
+        std::printf("kroui-retro: no movie folder is set\n");
+        tell("動画を記録できません: 保存先のフォルダが決まっていません");
+        return;
+    }
+    std::error_code code;
+    std::filesystem::create_directories(folder, code);
+    const PictureSize picture = picture_size(core_->av().geometry);
+    const MovieSize size = movie_size(resize != 0, width, height, picture.width, picture.height);
+    const std::string path =
+        std::string(folder) + "/" + movie_name(safe_name(game_name_), std::time(nullptr));
+    std::string error;
+    errno = 0;
+    if (!movie_.start(path, size, core_->av().timing.fps, core_->av().timing.sample_rate, error)) {
+        const int reason = errno;
+        std::printf("kroui-retro: movie not started: %s\n", error.c_str());
+        tell("動画を記録できません: " + player_reason(reason));
+        return;
+    }
+    std::printf("kroui-retro: movie recording to %s (%s, %ux%u)\n", path.c_str(),
+                movie_.codec_name(), size.width, size.height);
+    tell("動画の記録を始めました");
+}
+
+void RetroHost::stop_movie() {
+    if (!movie_.recording())
+        return;
+    const std::string path = movie_.path();
+    const auto frames = (unsigned long long)movie_.frames();
+    std::string error;
+    errno = 0;
+    if (movie_.stop(error)) {
+        std::printf("kroui-retro: movie saved to %s: %llu frames\n", path.c_str(), frames);
+        tell("動画を保存しました: " + std::filesystem::path(path).filename().string());
+    } else {
+        const int reason = errno;
+        std::printf("kroui-retro: movie %s not saved: %s\n", path.c_str(), error.c_str());
+        tell("動画を保存できません: " + player_reason(reason));
     }
 }
 
@@ -765,6 +829,7 @@ int RetroHost::run() {
         g_main_context_iteration(nullptr, TRUE);
 
     clock_.reset();
+    stop_movie();   // a movie under way is ended into a file that plays
     video_.close(); // before the main window and its child go
     save_settings();
     if (ui_initialised_) {

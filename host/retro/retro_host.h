@@ -6,6 +6,7 @@
 #include "controllers.h"
 #include "core.h"
 #include "keyboard.h"
+#include "movie.h"
 #include "pacing.h"
 #include "pads.h"
 #include "quick_saves.h"
@@ -59,6 +60,8 @@ private:
     void frame();
     void present_if_due(bool late);
     void capture_still();
+    void start_movie();
+    void stop_movie();
     void check_hotkeys();
     void read_tenkey();
     void feed_tenkey();
@@ -87,6 +90,7 @@ private:
     bool save_due_ = false;
     Video video_{picture_way(std::getenv("KROUI_RETRO_VIDEO"))};
     Audio audio_;
+    Movie movie_;
     Keyboard keyboard_;
     Controllers controllers_;
     std::unique_ptr<FrameClock> clock_;

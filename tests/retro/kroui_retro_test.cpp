@@ -22,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -175,6 +176,7 @@ enum Key : unsigned {
     key_s = 39,
     key_alt = 64,
     key_space = 65,
+    key_f11 = 95,
     key_f12 = 96,
     key_up = 111,
     key_right = 114,
@@ -639,6 +641,68 @@ TEST_F(RetroSession, APausedPictureIsRedrawnWhenUncovered) {
     std::this_thread::sleep_for(300ms);
 }
 
+// What ffprobe reads of a movie's streams: one map of its fields a stream, frames counted.
+std::vector<std::map<std::string, std::string>> probe(const fs::path& movie) {
+    const std::string command = "ffprobe -v error -count_frames -show_entries "
+                                "stream=codec_type,codec_name,width,height,nb_read_frames,"
+                                "duration -of default=noprint_wrappers=0 '" +
+                                movie.string() + "' 2>&1";
+    std::vector<std::map<std::string, std::string>> streams;
+    std::FILE* out = popen(command.c_str(), "r");
+    if (out == nullptr)
+        return streams;
+    char line[512];
+    while (std::fgets(line, sizeof line, out)) {
+        std::string text(line);
+        text.erase(text.find_last_not_of("\r\n") + 1);
+        if (text == "[STREAM]")
+            streams.emplace_back();
+        else if (const size_t equals = text.find('=');
+                 equals != std::string::npos && !streams.empty())
+            streams.back()[text.substr(0, equals)] = text.substr(equals + 1);
+    }
+    pclose(out);
+    return streams;
+}
+
+// A movie of about three seconds: the picture at the window's x1 size, every emulated frame a
+// frame of the movie, and the sound with it.
+TEST_F(RetroSession, TheMovieHotkeyRecordsAMovieThatPlays) {
+    const size_t from = host->mark();
+    player->press({key_ctrl, key_f11}); // the host's default, Ctrl+F11, into ~/kroui-retro
+    const auto started = host->wait_for("movie recording to ", from);
+    ASSERT_TRUE(started) << host->log();
+    std::this_thread::sleep_for(3s);
+    const size_t stop = host->mark();
+    player->press({key_ctrl, key_f11});
+    const auto saved = host->wait_for("movie saved to ", stop);
+    ASSERT_TRUE(saved) << host->log();
+    unsigned long long frames = 0;
+    char path[1024] = "";
+    ASSERT_EQ(std::sscanf(saved->c_str(), "kroui-retro: movie saved to %1023[^:]: %llu frames",
+                          path, &frames),
+              2)
+        << *saved;
+    EXPECT_EQ(fs::path(path).parent_path(), folder / "home" / "kroui-retro");
+    EXPECT_EQ(fs::path(path).extension(), ".mp4");
+    std::printf("movie of %llu frames (%.2f s)\n", frames, frames / 60.0);
+    EXPECT_GT(frames, 120u) << "three seconds of play";
+
+    const auto streams = probe(path);
+    ASSERT_EQ(streams.size(), 2u) << "a picture and a sound stream";
+    const auto& picture = streams[0].at("codec_type") == "video" ? streams[0] : streams[1];
+    const auto& sound = streams[0].at("codec_type") == "video" ? streams[1] : streams[0];
+    EXPECT_EQ(picture.at("codec_name"), "h264");
+    EXPECT_EQ(picture.at("width"), "586");
+    EXPECT_EQ(picture.at("height"), "480");
+    const double counted = std::stod(picture.at("nb_read_frames"));
+    EXPECT_NEAR(counted, double(frames), frames * 0.02);
+    EXPECT_NEAR(std::stod(picture.at("duration")), frames / 60.0, frames / 60.0 * 0.02);
+    EXPECT_EQ(sound.at("codec_type"), "audio");
+    EXPECT_EQ(sound.at("codec_name"), "aac");
+    EXPECT_NEAR(std::stod(sound.at("duration")), frames / 60.0, 0.1);
+}
+
 TEST_F(RetroSession, TheCaptureHotkeyWritesAStillImage) {
     const size_t from = host->mark();
     player->press({key_ctrl, key_f12}); // the host's default, Ctrl+F12, PNG into ~/kroui-retro
@@ -733,13 +797,23 @@ TEST_F(RetroSession, ADamagedOrForeignSaveIsRefusedAndTheGameGoesOn) {
     EXPECT_GT(frames_now(), frames) << "the game stopped";
 }
 
+// A movie still being recorded when the player quits is ended into a file that plays.
 TEST_F(RetroSession, TheQuitQuestionEndsTheHostCleanly) {
     const size_t from = host->mark();
+    player->press({key_ctrl, key_f11});
+    ASSERT_TRUE(host->wait_for("movie recording to ", from)) << host->log();
+    std::this_thread::sleep_for(500ms);
     player->press({key_alt, key_e});
     std::this_thread::sleep_for(500ms);
     player->key(key_enter); // はい
     EXPECT_EQ(host->wait_exit(10s), 0) << host->log();
     EXPECT_TRUE(host->wait_for("ended cleanly", from, 1s));
+    const auto saved = host->wait_for("movie saved to ", from, 1s);
+    ASSERT_TRUE(saved) << host->log();
+    const std::string path = saved->substr(saved->find(" to ") + 4);
+    const auto streams = probe(path.substr(0, path.rfind(':')));
+    ASSERT_EQ(streams.size(), 2u) << host->log();
+    EXPECT_GT(std::stod(streams[0].at("nb_read_frames")), 0);
 }
 
 TEST_F(RetroSession, SlotStampsAreKeptAcrossRuns) {

@@ -6,6 +6,7 @@
 #include "content.h"
 #include "controllers.h"
 #include "core.h"
+#include "movie.h"
 #include "pacing.h"
 #include "pads.h"
 #include "quick_saves.h"
@@ -426,6 +427,32 @@ TEST(StillImages, EachFormatIsWrittenWithItsOptions) {
     EXPECT_FALSE(write_image(folder + "/missing/x.png", image, ImageType::png, 6, 90, error));
     EXPECT_EQ(capture_name("game", 0, ImageType::jpeg).substr(0, 5), "game_");
     std::filesystem::remove_all(folder);
+}
+
+TEST(Movies, TheSizeFollowsTheOptionsAndTheEncodersRules) {
+    struct Case {
+        bool resize;
+        int width, height;
+        MovieSize expected;
+    };
+    const Case cases[] = {
+        {false, 1280, 720, {586, 480}},                               // off: the picture's own size
+        {true, 1280, 720, {1280, 720}}, {true, 641, 481, {640, 480}}, // 4:2:0 wants even sizes
+        {true, 0, 720, {586, 480}},  // no size given: the picture's
+        {true, 8, 9000, {16, 4096}}, // kept within what encoders take
+    };
+    for (const auto& c : cases) {
+        const MovieSize size = movie_size(c.resize, c.width, c.height, 586, 480);
+        EXPECT_EQ(size.width, c.expected.width) << c.resize << " " << c.width << "x" << c.height;
+        EXPECT_EQ(size.height, c.expected.height) << c.resize << " " << c.width << "x" << c.height;
+    }
+    EXPECT_EQ(movie_name("game", 0).substr(0, 5), "game_");
+    // A folder that is not there: refused, nothing left behind, the next start works.
+    Movie movie;
+    std::string error;
+    EXPECT_FALSE(movie.start("/nonexistent/folder/x.mp4", {64, 48}, 60, 48000, error));
+    EXPECT_FALSE(movie.recording());
+    EXPECT_FALSE(error.empty());
 }
 
 TEST(Controllers, AnIdFindsItsJoystickAndLosesItWhenUnplugged) {
