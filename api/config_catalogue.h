@@ -326,9 +326,13 @@ constexpr Item SettingRow(const Setting<T>& s, void (MainForm::*follow)(T) = nul
     return {s.key, StoreValue<T>{s.get, s.set, s.key.sub == NoSub ? At::Arg2 : At::Arg3, follow}};
 }
 
-// The window shows the stored quick-save switch in its menus.
+// The window shows the stored quick-save switch in its menus. Told by its key: under the
+// sanitizers the compiler cannot compare two globals' addresses at compile time.
 constexpr Item FlagRow(const Setting<bool>* s) {
-    return SettingRow(*s, s == &setting::QuickSave ? &M::EnableQuickMenu : nullptr);
+    const ConfigKey quickSave = setting::QuickSave.key;
+    const bool isQuickSave = s->key.category == quickSave.category &&
+                             s->key.item == quickSave.item && s->key.sub == quickSave.sub;
+    return SettingRow(*s, isQuickSave ? &M::EnableQuickMenu : nullptr);
 }
 
 // Every item; a (category, item, sub-item) without a row is refused both ways.
