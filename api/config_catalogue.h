@@ -4,8 +4,10 @@
 // where its arguments point. The dispatch runs the rows; the interface fuzzer builds its calls
 // from the same rows' argument shapes; kroui.h documents each row beside its number.
 //
-// A new item is one row here (and its line in kroui.h): pick the handler kind that fits, or add
-// a kind with its shapes below and its Get/Set in config_dispatch.cpp.
+// A number or switch of the store is declared beside its field (settings/env_config.h) and gets
+// its row here from that declaration. Any other new item is one row here (and its line in
+// kroui.h): pick the handler kind that fits, or add a kind with its shapes below and its
+// Get/Set in config_dispatch.cpp.
 #pragma once
 
 #include "mainwindow/main_form.h"

@@ -105,25 +105,27 @@ QAction* MainForm::CreateQuickMenu(int index) {
     return item;
 }
 
+// Ten slots in each menu; a load slot is usable once the host gave it a time.
 void MainForm::InitQuickMenu() {
-    for (int slot = 0; slot < quick::SlotCount; ++slot) {
-        QAction* item = CreateQuickMenu(slot + 1);
-        QuickSaveMenuItem->addAction(item);
-        connect(item, &QAction::triggered, this, [this, item] {
-            MenuWatch->LeaveNow();
-            QuickSaveMenuItem_Click(item);
-        });
-        QuickSaveItems[static_cast<std::size_t>(slot)] = item;
-    }
-    for (int slot = 0; slot < quick::SlotCount; ++slot) {
-        QAction* item = CreateQuickMenu(slot + 1);
-        QuickLoadMenuItem->addAction(item);
-        connect(item, &QAction::triggered, this, [this, item] {
-            MenuWatch->LeaveNow();
-            QuickLoadMenuItem_Click(item);
-        });
-        item->setEnabled(false);
-        QuickLoadItems[static_cast<std::size_t>(slot)] = item;
+    struct SlotMenu {
+        QMenu* menu;
+        std::array<QAction*, 10>& items;
+        void (MainForm::*click)(QAction*);
+        bool enabled;
+    };
+    for (const SlotMenu& m :
+         {SlotMenu{QuickSaveMenuItem, QuickSaveItems, &MainForm::QuickSaveMenuItem_Click, true},
+          SlotMenu{QuickLoadMenuItem, QuickLoadItems, &MainForm::QuickLoadMenuItem_Click, false}}) {
+        for (int slot = 0; slot < quick::SlotCount; ++slot) {
+            QAction* item = CreateQuickMenu(slot + 1);
+            m.menu->addAction(item);
+            connect(item, &QAction::triggered, this, [this, item, click = m.click] {
+                MenuWatch->LeaveNow();
+                (this->*click)(item);
+            });
+            item->setEnabled(m.enabled);
+            m.items[static_cast<std::size_t>(slot)] = item;
+        }
     }
     EnableQuickMenu(!m_Store.HideQuickSave() && m_Store.QuickSave());
 }

@@ -66,6 +66,18 @@ struct Step {
     void (*apply)(Form&, EnvConfig&, std::uint32_t& reinit);
 };
 
+// A setting the still-image options dialog holds, on the misc page.
+template <typename T, int (SSConfigForm::*get)() const, void (SSConfigForm::*set)(int)>
+constexpr Number<T> StillImageOption(const Setting<T>& declared) {
+    return {
+        .pending = [](const Form& f) -> std::optional<T> {
+            return static_cast<T>((f.ScreenCaptureOptCfg->*get)());
+        },
+        .load = [](Form& f, T value) { (f.ScreenCaptureOptCfg->*set)(static_cast<int>(value)); },
+        .declared = &declared,
+        .page = &Form::MiscPage};
+}
+
 using Row = std::variant<Switches, Number<int>, Number<std::uint32_t>, Text, Step>;
 
 void Load(Form& form, const EnvConfig& store, const Switches& row) {
@@ -210,30 +222,12 @@ struct EnvConfigForm::Rows {
                          if (f.ScreenCaptureHotkey->Hotkey() != c.ScreenCaptureKeyCode())
                              c.ScreenCaptureKeyCode(f.ScreenCaptureHotkey->Hotkey());
                      }},
-            Number<int>{.pending = [](const Form& f) -> std::optional<int> {
-                            return f.ScreenCaptureOptCfg->GrpType();
-                        },
-                        .load = [](Form& f, int type) { f.ScreenCaptureOptCfg->GrpType(type); },
-                        .declared = &setting::ScreenCaptureFileType,
-                        .page = &Form::MiscPage},
-            Number<std::uint32_t>{.pending = [](const Form& f) -> std::optional<std::uint32_t> {
-                                      return std::uint32_t(f.ScreenCaptureOptCfg->PngCompLevel());
-                                  },
-                                  .load =
-                                      [](Form& f, std::uint32_t level) {
-                                          f.ScreenCaptureOptCfg->PngCompLevel(int(level));
-                                      },
-                                  .declared = &setting::ScreenCapturePngOption,
-                                  .page = &Form::MiscPage},
-            Number<std::uint32_t>{.pending = [](const Form& f) -> std::optional<std::uint32_t> {
-                                      return std::uint32_t(f.ScreenCaptureOptCfg->JpegQuality());
-                                  },
-                                  .load =
-                                      [](Form& f, std::uint32_t quality) {
-                                          f.ScreenCaptureOptCfg->JpegQuality(int(quality));
-                                      },
-                                  .declared = &setting::ScreenCaptureJpegOption,
-                                  .page = &Form::MiscPage},
+            StillImageOption<int, &SSConfigForm::GrpType, &SSConfigForm::GrpType>(
+                setting::ScreenCaptureFileType),
+            StillImageOption<std::uint32_t, &SSConfigForm::PngCompLevel,
+                             &SSConfigForm::PngCompLevel>(setting::ScreenCapturePngOption),
+            StillImageOption<std::uint32_t, &SSConfigForm::JpegQuality, &SSConfigForm::JpegQuality>(
+                setting::ScreenCaptureJpegOption),
             // The store ignores an empty path, so an emptied box is reported at every Apply.
             Text{.pending = [](const Form& f) -> std::optional<QString> {
                      return f.ScreenCapturePathTextBox->text();

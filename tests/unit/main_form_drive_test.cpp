@@ -149,7 +149,8 @@ TEST_F(DriveBar, IndicatorClicksByHostAnswer) {
         // The click goes to slot 0 with code 2; slot 2 is never called.
         EXPECT_EQ(Events(), c.host == Absent
                                 ? std::vector<Event>{}
-                                : (std::vector<Event>{StatusClick(0), StatusClick(1)}));
+                                : (std::vector<Event>{StatusClick(KROLIB_UI_STATUS_CAPS),
+                                                      StatusClick(KROLIB_UI_STATUS_KANA)}));
     }
 }
 
