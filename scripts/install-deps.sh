@@ -16,6 +16,7 @@ packages=(
     at-spi2-core python3-pyatspi dbus-daemon
     retroarch-dev libretro-nestopia libpng-dev libjpeg-dev libsamplerate0-dev libxext-dev
     libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg retroarch
+    libretro-core-info desktop-file-utils appstream shared-mime-info libxml2-utils
 )
 
 # Root runs apt and localedef directly; anyone else through sudo.

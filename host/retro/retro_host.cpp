@@ -3,6 +3,8 @@
 
 #include "capture.h"
 #include "content.h"
+#include "core_info.h"
+#include "game_chooser.h"
 #include "settings_file.h"
 
 #include <SDL.h>
@@ -85,7 +87,39 @@ void RetroHost::note_ignored(const std::string& what) {
 
 /* ---- start ------------------------------------------------------------------------------- */
 
+// A game given without a core: the installed cores that list its extension; the first by name
+// plays it, and the log and the window say which others would.
+bool RetroHost::pick_core(std::string& error) {
+    std::string extension = file_extension(options_.content[0]);
+    std::vector<std::string> listed;
+    if (extension == "m3u" && read_playlist(options_.content[0], listed, error))
+        extension = file_extension(listed[0]);
+    error.clear();
+    const auto fitting = cores_for(extension, core_info_folder, KROUI_RETRO_CORE_FOLDER);
+    if (fitting.empty()) {
+        error = "no installed core plays ." + extension + " files (see " +
+                std::string(core_info_folder) + "; --core CORE chooses one)";
+        return false;
+    }
+    options_.core = fitting[0].path;
+    if (fitting.size() == 1) {
+        std::printf("kroui-retro: %s plays .%s files\n", fitting[0].name.c_str(),
+                    extension.c_str());
+        return true;
+    }
+    std::string names;
+    for (const auto& core : fitting)
+        names += (names.empty() ? "" : ", ") + core.name;
+    std::printf("kroui-retro: cores for .%s files: %s; %s plays it (--core chooses)\n",
+                extension.c_str(), names.c_str(), fitting[0].name.c_str());
+    start_message_ = fitting[0].display +
+                     " で遊びます (ほかに使えるコア: " + names.substr(names.find(", ") + 2) + ")";
+    return true;
+}
+
 bool RetroHost::load_core(std::string& error) {
+    if (options_.core.empty() && !pick_core(error))
+        return false;
     const std::string path = find_core(options_.core, KROUI_RETRO_CORE_FOLDER, error);
     if (path.empty())
         return false;
@@ -739,6 +773,8 @@ void RetroHost::on_setting(intptr_t category, intptr_t item, intptr_t value) {
 }
 
 KROLIB_RESULT RetroHost::on_event(KROLIB_UI_EVENT code, intptr_t a1, intptr_t a2, intptr_t a3) {
+    if (!core_) // the window is up for the game chooser only
+        return KROLIB_OK;
     switch (code) {
     case KROLIB_UI_EVENT_COMMAND:
         return answer_command(a1, a2);
@@ -780,8 +816,27 @@ gboolean stop(gpointer why) {
 
 int RetroHost::run() {
     std::string error;
+    // Started with no game (from a desktop menu): the player picks one in the library's
+    // application, and a start that fails then says so in a box too.
+    const bool chosen = options_.content.empty();
+    if (chosen) {
+        if (!open_library(error)) {
+            std::fprintf(stderr, "kroui-retro: %s\n", error.c_str());
+            return 1;
+        }
+        const std::string game =
+            choose_game(playable_extensions(core_info_folder, KROUI_RETRO_CORE_FOLDER));
+        if (game.empty()) {
+            std::printf("kroui-retro: no game chosen\n");
+            return 0;
+        }
+        std::printf("kroui-retro: %s chosen\n", game.c_str());
+        options_.content = {game};
+    }
     if (!load_core(error)) {
         std::fprintf(stderr, "kroui-retro: %s\n", error.c_str());
+        if (chosen)
+            show_start_error(error);
         return 1;
     }
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -789,7 +844,7 @@ int RetroHost::run() {
         std::fprintf(stderr, "kroui-retro: no SDL video: %s\n", SDL_GetError());
         return 1;
     }
-    if (!open_library(error)) {
+    if (!ui_initialised_ && !open_library(error)) {
         std::fprintf(stderr, "kroui-retro: %s\n", error.c_str());
         return 1;
     }

@@ -27,8 +27,8 @@ extern "C" {
 namespace retro {
 
 struct Options {
-    std::string core;                 // path or name
-    std::vector<std::string> content; // files, or one .m3u playlist
+    std::string core;                 // path or name; empty: by the game's extension
+    std::vector<std::string> content; // files, or one .m3u playlist; none: the player picks
     int seconds = 0;                  // quit after this long (0: when the player quits)
     bool frame_log = false;           // print the frame counter four times a second
 };
@@ -44,6 +44,7 @@ public:
     void save_settings();
 
 private:
+    bool pick_core(std::string& error);
     bool load_core(std::string& error);
     bool open_library(std::string& error);
     void push_settings();

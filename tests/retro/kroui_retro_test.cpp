@@ -377,6 +377,17 @@ std::optional<View> parse_view(const std::string& line) {
     return view;
 }
 
+// The host's last game view once the window manager has placed the window: hosts log each.
+std::optional<View> settled_view(Host& host) {
+    const auto line = host.wait_for("kroui-retro: game view (", 0, 20s);
+    std::this_thread::sleep_for(1s);
+    std::optional<View> view = line ? parse_view(*line) : std::nullopt;
+    for (const auto& later : host.lines_since(0))
+        if (const auto parsed = parse_view(later))
+            view = parsed;
+    return view;
+}
+
 struct FrameCount {
     unsigned long long frames = 0;
     double at = 0;
@@ -952,6 +963,7 @@ TEST(RetroErrors, PlayerMistakesEndInAMessage) {
     fs::create_directories(folder);
     write_file(folder / "not_a_core.so", {'h', 'i'});
     write_file(folder / "junk.nes", {'j', 'u', 'n', 'k'});
+    write_file(folder / "game.xyz", {'x'});
     write_file(folder / "toggle.nes", toggle_program());
     struct Case {
         const char* what;
@@ -974,6 +986,10 @@ TEST(RetroErrors, PlayerMistakesEndInAMessage) {
          data,
          "no content file"},
         {"content refused", {NESTOPIA_CORE, (folder / "junk.nes").string()}, data, "refused"},
+        {"no core for the game",
+         {(folder / "game.xyz").string()},
+         data,
+         "no installed core plays .xyz files"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {KROUI_RETRO};
@@ -1011,15 +1027,6 @@ TEST(RetroSaves, AFolderThatCannotTakeASaveStillPlaysAndSaysWhy) {
             std::vector<std::string>{"XDG_DATA_HOME=" + data.string(), "HOME=" + folder.string(),
                                      "SDL_AUDIODRIVER=dummy", "QT_QPA_PLATFORM=xcb"});
     };
-    const auto game_view = [&](Host& host) -> std::optional<View> {
-        const auto line = host.wait_for("kroui-retro: game view (", 0, 20s);
-        std::this_thread::sleep_for(1s);
-        std::optional<View> view = line ? parse_view(*line) : std::nullopt;
-        for (const auto& later : host.lines_since(0))
-            if (const auto parsed = parse_view(later))
-                view = parsed;
-        return view;
-    };
     const auto quick = [&](int menu) {
         player.key(key_alt);
         std::this_thread::sleep_for(150ms);
@@ -1033,7 +1040,7 @@ TEST(RetroSaves, AFolderThatCannotTakeASaveStillPlaysAndSaysWhy) {
     // A first run in a writable folder leaves slot 0, and a FIFO where slot 5 goes.
     {
         auto host = start(folder / "readonly", "");
-        ASSERT_TRUE(game_view(*host)) << host->log();
+        ASSERT_TRUE(settled_view(*host)) << host->log();
         quick(2);
         ASSERT_TRUE(host->wait_for("saved slot 0")) << host->log();
         host->terminate();
@@ -1069,7 +1076,7 @@ TEST(RetroSaves, AFolderThatCannotTakeASaveStillPlaysAndSaysWhy) {
     };
     for (const Case& c : cases) {
         auto host = start(c.data, c.mount);
-        const auto view = game_view(*host);
+        const auto view = settled_view(*host);
         ASSERT_TRUE(view) << c.what << ": the game did not start\n" << host->log();
         // The status bar's free part, under the game view: empty, then the message's text.
         const auto [bar_x, bar_y] = player.to_root(view->window, view->left + 4, view->bottom + 3);
@@ -1104,6 +1111,66 @@ TEST(RetroSaves, AFolderThatCannotTakeASaveStillPlaysAndSaysWhy) {
         }
         host->terminate();
         EXPECT_EQ(host->wait_exit(10s), 0) << c.what << "\n" << host->log();
+    }
+    fs::remove_all(folder);
+}
+
+// Games from the desktop: a game alone finds its core by its extension, and no game at all asks
+// for one in a file dialog.
+TEST(RetroDesktop, AGameFindsItsCoreAndNoGameAsksForOne) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("kroui-retro-desktop-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path game = folder / "toggle.nes";
+    write_file(game, toggle_program());
+    Player player;
+    ASSERT_TRUE(player.ok());
+    const std::vector<std::string> environment = {"XDG_DATA_HOME=" + (folder / "data").string(),
+                                                  "HOME=" + folder.string(),
+                                                  "SDL_AUDIODRIVER=dummy", "QT_QPA_PLATFORM=xcb"};
+    const auto plays = [&](Host& host, const char* what) {
+        const std::optional<View> view = settled_view(host);
+        ASSERT_TRUE(view) << what << "\n" << host.log();
+        const auto [x, y] = player.to_root(view->window, (view->left + view->right) / 2,
+                                           (view->top + view->bottom) / 2);
+        Colour seen = Colour::other;
+        for (int i = 0; i < 100 && seen != Colour::blue; ++i, std::this_thread::sleep_for(50ms))
+            seen = player.colour_at(x, y);
+        EXPECT_EQ(seen, Colour::blue) << what << "\n" << host.log();
+        host.terminate();
+        EXPECT_EQ(host.wait_exit(10s), 0) << what << "\n" << host.log();
+    };
+    const auto chooser_opens = [&] {
+        unsigned long chooser = 0;
+        for (int i = 0; i < 200 && chooser == 0; ++i, std::this_thread::sleep_for(50ms))
+            chooser = player.find_window("ゲームを選んでください");
+        std::this_thread::sleep_for(500ms);
+        return chooser != 0;
+    };
+    {
+        Host host({KROUI_RETRO, game.string()}, environment);
+        EXPECT_TRUE(host.wait_for("kroui-retro: nestopia plays .nes files", 0, 20s)) << host.log();
+        plays(host, "a game without a core");
+    }
+    {
+        Host host({KROUI_RETRO}, environment);
+        ASSERT_TRUE(chooser_opens()) << host.log();
+        // The file name box has the keyboard: the player types the game's path.
+        const std::string type = "xdotool type --delay 30 '" + game.string() + "'";
+        ASSERT_EQ(std::system(type.c_str()), 0);
+        std::this_thread::sleep_for(300ms);
+        player.key(key_enter);
+        EXPECT_TRUE(host.wait_for("kroui-retro: " + game.string() + " chosen", 0, 10s))
+            << host.log();
+        plays(host, "a game from the file dialog");
+    }
+    {
+        Host host({KROUI_RETRO}, environment);
+        ASSERT_TRUE(chooser_opens()) << host.log();
+        player.key(key_escape);
+        EXPECT_EQ(host.wait_exit(10s), 0) << "cancelled\n" << host.log();
+        EXPECT_TRUE(host.wait_for("no game chosen", 0, 1s)) << host.log();
     }
     fs::remove_all(folder);
 }

@@ -6,6 +6,8 @@
 #include "content.h"
 #include "controllers.h"
 #include "core.h"
+#include "core_info.h"
+#include "game_chooser.h"
 #include "movie.h"
 #include "pacing.h"
 #include "pads.h"
@@ -236,6 +238,56 @@ TEST(CoreText, TrimmedToOneLineBetweenCharacters) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(core_text(c.in, c.limit), c.out) << c.what;
+}
+
+// Which installed cores play a game, from info files and core libraries of a fake system.
+TEST(CoreInfo, TheInstalledCoresThatListTheExtensionByName) {
+    const std::filesystem::path root =
+        ::testing::TempDir() + "kroui-retro-info-" + std::to_string(getpid());
+    const auto info = root / "info", cores = root / "cores";
+    std::filesystem::create_directories(info);
+    std::filesystem::create_directories(cores);
+    const auto write = [](const std::filesystem::path& path, const std::string& text) {
+        std::ofstream(path) << text;
+    };
+    write(info / "beta_libretro.info", "supported_extensions = \"nes|sfc\"\n");
+    write(info / "alpha_libretro.info", "display_name = \"Alpha (NES)\"\n"
+                                        "# supported_extensions = \"zzz\"\n"
+                                        "supported_extensions=\"nes|FDS\"\nnot a line\n");
+    write(info / "gamma_libretro.info", "supported_extensions = \"nes|gb\"\n"); // not installed
+    write(info / "README", "supported_extensions = \"txt\"\n");
+    for (const char* core : {"alpha", "beta", "delta"})
+        write(cores / (std::string(core) + "_libretro.so"), "");
+    struct Case {
+        const char* extension;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"nes", {"alpha", "beta"}},
+        {"NES", {"alpha", "beta"}},
+        {"fds", {"alpha"}},
+        {"sfc", {"beta"}},
+        {"gb", {}},
+        {"zzz", {}},
+        {"", {}},
+        {"txt", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> names;
+        for (const CoreChoice& core : cores_for(c.extension, info.string(), cores.string())) {
+            names.push_back(core.name);
+            EXPECT_EQ(core.path, (cores / (core.name + "_libretro.so")).string());
+        }
+        EXPECT_EQ(names, c.names) << c.extension;
+    }
+    EXPECT_EQ(cores_for("fds", info.string(), cores.string()).at(0).display, "Alpha (NES)");
+    EXPECT_EQ(cores_for("sfc", info.string(), cores.string()).at(0).display, "beta");
+    EXPECT_EQ(playable_extensions(info.string(), cores.string()),
+              (std::vector<std::string>{"fds", "nes", "sfc"}));
+    EXPECT_EQ(game_filter({"fds", "nes"}), "ゲーム (*.fds *.nes)");
+    EXPECT_EQ(game_filter({}), "ゲーム (*)");
+    EXPECT_TRUE(cores_for("nes", (root / "none").string(), cores.string()).empty());
+    std::filesystem::remove_all(root);
 }
 
 TEST(PictureSize, FollowsTheAspectRatioAtAWholeMultiple) {
