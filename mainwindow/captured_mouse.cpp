@@ -67,6 +67,17 @@ void MainForm::StartHostCapture() {
     }
 }
 
+// A dialog, a hidden window or a withdrawn mouse item: the capture ends as by マウス, also
+// when the item can no longer be chosen.
+void MainForm::ReleaseHostCapture() {
+    if (!HostCapture)
+        return;
+    MouseCursor.Capture = false;
+    EndHostCapture();
+    if (events::CommandAttached())
+        events::Command(KROLIB_UI_MENU_MOUSE, 0);
+}
+
 void MainForm::EndHostCapture() {
     if (!HostCapture)
         return;

@@ -19,7 +19,6 @@ public:
     struct Report {
         platform::HostKey key;
         std::uint32_t flags; // KROLIB_UI_KEY bits
-        friend bool operator==(const Report&, const Report&) = default;
     };
 
     // A press: marked as a repeat when the host already holds the key (the toolkit's auto-repeat

@@ -455,6 +455,7 @@ void MainForm::ShowForm() {
 }
 
 void MainForm::HideForm() {
+    ReleaseHostCapture();
     hide();
     ReportGeometry();
 }

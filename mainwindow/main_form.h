@@ -319,6 +319,7 @@ private:
     void StartHostCapture();
     // Every held button released for the host, the pointer free and shown.
     void EndHostCapture();
+    void ReleaseHostCapture();
     void ReportPointer(const platform::PointerReport& report);
     void FollowGameViewPointer(const QEvent& event);
 

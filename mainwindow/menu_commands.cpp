@@ -39,6 +39,7 @@ int SlotOf(const std::array<QAction*, 10>& items, const QAction* sender) {
 // holds the player's attention. The resume never ends a pause the player asked for.
 void MainForm::AutomaticPause() {
     ReleaseHostKeys();
+    ReleaseHostCapture();
     if (Status.Pause || !events::CommandAttached())
         return;
     if (events::Command(KROLIB_UI_MENU_PAUSE, 1) == Answer::Accepted)
@@ -167,6 +168,8 @@ void MainForm::InitMouseMenu() {
 }
 
 void MainForm::EnableMouseMenu(bool enable) {
+    if (!enable)
+        ReleaseHostCapture();
     MouseMenuItem->setVisible(enable);
     MouseMenuItem->setEnabled(enable);
 }

@@ -132,6 +132,8 @@ bool PointerCapture::nativeEventFilter(const QByteArray& type, void* message, qi
     switch (event->response_type & ~0x80) {
     case XCB_MOTION_NOTIFY: {
         const auto* motion = reinterpret_cast<xcb_motion_notify_event_t*>(event);
+        if (motion->event != m_Window)
+            return false;
         if (m_WarpPending && After(motion->sequence, m_WarpSequence)) {
             m_WarpPending = false;
             m_Last = m_Centre;
@@ -149,6 +151,8 @@ bool PointerCapture::nativeEventFilter(const QByteArray& type, void* message, qi
     case XCB_BUTTON_PRESS:
     case XCB_BUTTON_RELEASE: {
         const auto* button = reinterpret_cast<xcb_button_press_event_t*>(event);
+        if (button->event != m_Window)
+            return false;
         const bool press = (event->response_type & ~0x80) == XCB_BUTTON_PRESS;
         // Wheel notches come as press and release of buttons 4 to 7; the press counts.
         const int wheelY = button->detail == 4 ? Notch : button->detail == 5 ? -Notch : 0;

@@ -6,7 +6,9 @@
 #include "unit/support/host_recorder.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWheelEvent>
 #include <functional>
 
@@ -109,6 +111,17 @@ TEST_F(CapturedMouse, EveryWayOutReleasesTheHeldButtonsOnce) {
         {"deactivation", [this] { Form().MainForm_Deactivate(); }, false},
         {"menu", [this] { Form().MainMenu_Active(); }, false},
         {"switched off", [this] { TakeMouse(false); }, true},
+        {"settings dialog",
+         [this] {
+             QTimer::singleShot(30, qApp, [] {
+                 if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                     dialog->reject();
+             });
+             Form().EnvConfigMenuItem_Click();
+         },
+         false},
+        {"mouse item withdrawn", [this] { Form().EnableMouseMenu(false); }, false},
+        {"window hidden", [this] { Form().HideForm(); }, false},
     };
     for (const Case& c : cases) {
         TearDown();
@@ -124,6 +137,7 @@ TEST_F(CapturedMouse, EveryWayOutReleasesTheHeldButtonsOnce) {
         EXPECT_EQ(MouseEvents(), std::vector<Event>{Button(1, 0, 0)}) << c.what;
         EXPECT_NE(Form().GameView->cursor().shape(), Qt::BlankCursor) << c.what;
         ClearEvents();
+        Form().EnableMouseMenu(true);
         Form().MouseMenuItem_Click();
         const std::vector<Event> again = Commands();
         ASSERT_FALSE(again.empty()) << c.what;
