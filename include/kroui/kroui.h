@@ -200,7 +200,7 @@ typedef enum KROLIB_UI_WINDOW_ITEM {
                                            the host does not take the keyboard */
     KROLIB_UI_WINDOW_MOUSE = 11,        /* get: Arg2 int32_t* <- 1 while the host takes the
                                            mouse. set: Arg2 truth: a capture the host accepts
-                                           confines and hides the pointer over the game view and
+                                           grabs and hides the pointer over the game view and
                                            reports it as KROLIB_UI_EVENT_MOUSE (off by default).
                                            See "The captured mouse" */
     KROLIB_UI_WINDOW_MOUSE_STATE = 12,  /* get: Arg2 KROLIB_UI_MOUSE_STATE* <- the motion and
@@ -574,7 +574,8 @@ typedef enum KROLIB_UI_KEY {
  * with `buttons` the KROLIB_UI_MOUSE_BUTTON bits held after the event. The result is ignored.
  * The capture ends, with KROLIB_UI_EVENT_COMMAND (KROLIB_UI_MENU_MOUSE, 0) as before, when the
  * player moves the mouse with right Ctrl held, chooses マウス again, opens a menu (the next マウス
- * captures again), when the window loses activation or leaves full screen; every held button is
+ * captures again) or a dialog of the library, when the window loses activation or leaves full
+ * screen, and when the host hides the window or withdraws the マウス item; every held button is
  * reported released first, and the pointer is free and shown again. Without KROLIB_UI_WINDOW_MOUSE
  * the capture stays a mark between the library and the host, as before.
  * KROLIB_UI_WINDOW_MOUSE_STATE sums the same reports for a host that polls once a frame.
