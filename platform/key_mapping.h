@@ -35,6 +35,7 @@ struct HostKey {
     vk::Code code = vk::None;
     vk::Code sided = vk::None;
     quint32 scan = 0;
+    friend bool operator==(const HostKey&, const HostKey&) = default;
 };
 HostKey HostKeyOf(const QKeyEvent& event);
 
