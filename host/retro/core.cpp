@@ -171,9 +171,9 @@ bool Core::load_game(const std::string& path, std::string& error) {
     return true;
 }
 
-void Core::key_event(bool down, unsigned key, uint32_t character) {
+void Core::key_event(bool down, unsigned key, uint32_t character, uint16_t modifiers) {
     if (game_loaded_ && keyboard_event_ != nullptr)
-        keyboard_event_(down, key, character, 0);
+        keyboard_event_(down, key, character, modifiers);
 }
 
 void Core::run() {
@@ -314,6 +314,8 @@ int16_t Core::on_input_state(unsigned port, unsigned device, unsigned, unsigned 
         return 0;
     if ((device & RETRO_DEVICE_MASK) == RETRO_DEVICE_KEYBOARD)
         return current->hooks_.key && current->hooks_.key(id) ? 1 : 0;
+    if ((device & RETRO_DEVICE_MASK) == RETRO_DEVICE_MOUSE)
+        return current->hooks_.mouse ? current->hooks_.mouse(port, id) : 0;
     if (!current->hooks_.pad || (device & RETRO_DEVICE_MASK) != RETRO_DEVICE_JOYPAD)
         return 0;
     if (id == RETRO_DEVICE_ID_JOYPAD_MASK) {

@@ -26,6 +26,7 @@ struct CoreHooks {
     std::function<void(const int16_t*, size_t)> audio;   // interleaved stereo frames
     std::function<bool(unsigned port, unsigned id)> pad; // RetroPad button state
     std::function<bool(unsigned key)> key;               // keyboard key state (RETROK_*)
+    std::function<int16_t(unsigned port, unsigned id)> mouse; // RETRO_DEVICE_MOUSE state
     std::function<void(const retro_game_geometry&)> geometry;
     std::function<void(const retro_system_av_info&)> av_info;
     std::function<void()> shutdown;
@@ -70,7 +71,7 @@ public:
     const std::optional<DiskControl>& disks() const { return disks_; }
     bool accepts_extension(const std::string& extension) const;
     // Tells a core with a keyboard callback that a key went down or up.
-    void key_event(bool down, unsigned key, uint32_t character);
+    void key_event(bool down, unsigned key, uint32_t character, uint16_t modifiers);
 
 private:
     bool environment(unsigned command, void* data);

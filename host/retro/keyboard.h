@@ -1,37 +1,38 @@
 // SPDX-License-Identifier: MIT
-// keyboard.h - the host reads the keyboard itself: the library forwards no keys.
+// keyboard.h - the keys the library hands on, as the RetroPad assignments, the hotkeys and a
+// computer core's keyboard read them: a tap shorter than a frame still holds for one frame.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-typedef struct _XDisplay Display;
-
 namespace retro {
 
-// The X key code of a Windows virtual-key code on this server's keymap, 0 when it has none.
-// Keys whose legends differ between layouts are taken by position on the Japanese 106 keyboard.
-unsigned x_keycode(Display* display, uint32_t virtual_key);
+// The libretro key (RETROK_*) of a Windows virtual-key code on the Japanese 106/109 keyboard,
+// RETROK_UNKNOWN (0) for keys libretro has no name for (変換, 無変換, カナ, 英数, 半角/全角).
+// `scan` tells the keypad's Enter (0xE01C) from the main one.
+unsigned retro_key(uint32_t virtual_key, uint32_t scan);
+// The character a key types on that keyboard with Shift up or down, 0 for none.
+uint32_t key_character(uint32_t virtual_key, bool shift);
 
 class Keyboard {
 public:
-    Keyboard();
-    ~Keyboard();
-    Keyboard(const Keyboard&) = delete;
-    Keyboard& operator=(const Keyboard&) = delete;
-
-    // Reads every key once per frame, but only while `main_window` (or a child) has the focus;
-    // otherwise every key reads up.
-    void poll(unsigned long main_window);
+    // One key event from the library: `sided` tells left and right modifiers apart, `scan`
+    // the keypad's Enter from the main one.
+    void key_event(uint32_t virtual_key, uint32_t sided, uint32_t scan, bool released, bool repeat);
+    // Held now, or pressed since the frame began: a tap is seen for one frame.
     bool down(uint32_t virtual_key) const;
-    bool available() const { return display_ != nullptr; }
+    // The same for a libretro key.
+    bool retro_down(unsigned key) const;
+    // RETROKMOD_* bits of the modifiers held now.
+    uint16_t modifiers() const;
+    // The frame's input has been read: taps that ended are forgotten.
+    void end_frame();
 
 private:
-    bool has_focus(unsigned long main_window) const;
-
-    Display* display_ = nullptr;
-    std::array<char, 32> keys_{};
-    std::array<uint8_t, 256> codes_{}; // virtual-key code -> X key code
+    // By sided code: the modifiers' generic codes are read from both sides.
+    std::array<bool, 256> held_{}, tapped_{};
+    bool keypad_enter_held_ = false, keypad_enter_tapped_ = false;
 };
 
 } // namespace retro

@@ -165,8 +165,10 @@ bool RetroHost::load_core(std::string& error) {
                     [this](int32_t id, int32_t index) { return controller_down(id, index); }});
         },
         [this](unsigned key) {
-            return key >= RETROK_KP0 && key <= RETROK_KP9 && tenkey_held_[key - RETROK_KP0];
+            return keyboard_.retro_down(key) ||
+                   (key >= RETROK_KP0 && key <= RETROK_KP9 && tenkey_held_[key - RETROK_KP0]);
         },
+        [this](unsigned port, unsigned id) { return mouse_state(port, id); },
         [this](const retro_game_geometry&) { resize_picture(); },
         [this](const retro_system_av_info&) {
             resize_picture();
@@ -218,14 +220,18 @@ bool RetroHost::open_library(std::string& error) {
         error = "cannot use libui.so.1";
         return false;
     }
-    for (KROLIB_UI_EVENT slot : {KROLIB_UI_EVENT_COMMAND, KROLIB_UI_EVENT_DISK,
-                                 KROLIB_UI_EVENT_GEOMETRY, KROLIB_UI_EVENT_CONFIG})
+    for (KROLIB_UI_EVENT slot :
+         {KROLIB_UI_EVENT_COMMAND, KROLIB_UI_EVENT_DISK, KROLIB_UI_EVENT_GEOMETRY,
+          KROLIB_UI_EVENT_CONFIG, KROLIB_UI_EVENT_KEY, KROLIB_UI_EVENT_MOUSE})
         ui_.AttachEventFunc(slot, slot_command);
     if (ui_.Init() != KROLIB_OK) {
         error = "the kroui window cannot be opened (is there a display?)";
         return false;
     }
     ui_initialised_ = true;
+    // The window hands on the keys it takes, and the mouse a capture holds.
+    ui_.SetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_KEYBOARD), arg(1), nullptr);
+    ui_.SetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_MOUSE), arg(1), nullptr);
     return true;
 }
 
@@ -365,14 +371,51 @@ void RetroHost::read_tenkey() {
     }
 }
 
-// A core with a keypad reads the ten-key's digits, or the keypad's own keys, as its keypad.
+// A core with a keypad reads the ten-key's digits as its keypad (the keypad's own keys reach
+// it as themselves).
 void RetroHost::feed_tenkey() {
     for (unsigned digit = 0; digit < 10; ++digit) {
-        const bool held = keyboard_.down(tenkey_[digit]) || keyboard_.down(0x60 + digit);
+        const bool held = keyboard_.down(tenkey_[digit]);
         if (held != tenkey_held_[digit])
-            core_->key_event(held, RETROK_KP0 + digit, '0' + digit);
+            core_->key_event(held, RETROK_KP0 + digit, held ? '0' + digit : 0,
+                             keyboard_.modifiers());
         tenkey_held_[digit] = held;
     }
+}
+
+void RetroHost::on_key(uint32_t virtual_key, uint32_t scan, intptr_t flags, uint32_t sided) {
+    const bool released = flags & KROLIB_UI_KEY_RELEASED, repeat = flags & KROLIB_UI_KEY_REPEAT;
+    keyboard_.key_event(virtual_key, sided, scan, released, repeat);
+    const unsigned key = retro_key(sided != 0 ? sided : virtual_key, scan);
+    if (key == RETROK_UNKNOWN || repeat)
+        return;
+    const uint32_t character = released ? 0 : key_character(virtual_key, keyboard_.down(0x10));
+    core_->key_event(!released, key, character, keyboard_.modifiers());
+}
+
+void RetroHost::on_mouse(intptr_t kind, intptr_t a2, intptr_t a3) {
+    switch (kind) {
+    case KROLIB_UI_MOUSE_EVENT_MOTION:
+        mouse_.motion(int(a2), int(a3));
+        break;
+    case KROLIB_UI_MOUSE_EVENT_BUTTON:
+        mouse_.button(unsigned(a2), a3 != 0);
+        break;
+    case KROLIB_UI_MOUSE_EVENT_WHEEL:
+        mouse_.wheel(int(a3));
+        break;
+    default:
+        break;
+    }
+}
+
+// The first read of a mouse shows the マウス item: the player can capture it from then on.
+int16_t RetroHost::mouse_state(unsigned port, unsigned id) {
+    if (!core_has_mouse_ && ui_initialised_ && !quit_) {
+        core_has_mouse_ = true;
+        ui_.SetConfig(KROLIB_UI_CONFIG_MENU, arg(KROLIB_UI_MENU_MOUSE), arg(1), nullptr);
+    }
+    return port == 0 ? mouse_.state(id) : 0;
 }
 
 std::string RetroHost::disk_label(unsigned index) const {
@@ -470,10 +513,10 @@ void RetroHost::frame() {
         follow_game_view();
     }
     video_.pump();
-    keyboard_.poll(main_window_);
     controllers_.update();
     check_hotkeys();
     feed_tenkey();
+    mouse_.begin_frame();
     if (!paused_) {
         core_->run();
         ++frames_run_;
@@ -484,6 +527,7 @@ void RetroHost::frame() {
             frames_since_draw_ = 0;
         }
     }
+    keyboard_.end_frame(); // taps of this frame have been read
     if (options_.frame_log && monotonic_ns() >= log_due_) {
         log_due_ = monotonic_ns() + 250'000'000;
         std::printf("kroui-retro: frames %llu at %.3f\n", (unsigned long long)frames_run_,
@@ -700,8 +744,12 @@ KROLIB_RESULT RetroHost::answer_command(intptr_t sub, intptr_t value) {
     case KROLIB_UI_MENU_QUIT:
         quit_ = player_quit_ = true;
         return KROLIB_OK;
-    case KROLIB_UI_MENU_MOUSE:
-        return KROLIB_FAILED; // no core mouse here: the menu item is hidden
+    case KROLIB_UI_MENU_MOUSE: // capture (1) for a core that reads a mouse, or its end (0)
+        if (value == 0) {
+            mouse_.release();
+            return KROLIB_OK;
+        }
+        return core_has_mouse_ ? KROLIB_OK : KROLIB_FAILED;
     default: // full screen and window sizes: the picture follows the geometry events, and
              // looks again at the next frame for a mark that moved it after its command
         view_moved_ = true;
@@ -772,10 +820,17 @@ void RetroHost::on_setting(intptr_t category, intptr_t item, intptr_t value) {
     }
 }
 
-KROLIB_RESULT RetroHost::on_event(KROLIB_UI_EVENT code, intptr_t a1, intptr_t a2, intptr_t a3) {
+KROLIB_RESULT RetroHost::on_event(KROLIB_UI_EVENT code, intptr_t a1, intptr_t a2, intptr_t a3,
+                                  intptr_t a4) {
     if (!core_) // the window is up for the game chooser only
         return KROLIB_OK;
     switch (code) {
+    case KROLIB_UI_EVENT_KEY:
+        on_key(uint32_t(a1), uint32_t(a2), a3, uint32_t(a4));
+        return KROLIB_OK;
+    case KROLIB_UI_EVENT_MOUSE:
+        on_mouse(a1, a2, a3);
+        return KROLIB_OK;
     case KROLIB_UI_EVENT_COMMAND:
         return answer_command(a1, a2);
     case KROLIB_UI_EVENT_DISK:
@@ -795,10 +850,11 @@ KROLIB_RESULT RetroHost::on_event(KROLIB_UI_EVENT code, intptr_t a1, intptr_t a2
 }
 
 KROLIB_RESULT KROUI_CALL RetroHost::slot_command(KROLIB_UI_EVENT code, void* a1, void* a2, void* a3,
-                                                 void*) {
+                                                 void* a4) {
     if (host == nullptr)
         return KROLIB_OK;
-    const KROLIB_RESULT answer = host->on_event(code, intptr_t(a1), intptr_t(a2), intptr_t(a3));
+    const KROLIB_RESULT answer =
+        host->on_event(code, intptr_t(a1), intptr_t(a2), intptr_t(a3), intptr_t(a4));
     std::fflush(stdout);
     return answer;
 }
@@ -850,8 +906,6 @@ int RetroHost::run() {
     }
     if (!controllers_.available())
         std::printf("kroui-retro: no SDL joysticks; controller assignments read as released\n");
-    if (!keyboard_.available())
-        std::printf("kroui-retro: no X keyboard; the game gets no key input\n");
     const auto& av = core_->av();
     std::printf("kroui-retro: %s, %ux%u at %.3f fps, sound %.0f Hz\n", core_->name().c_str(),
                 av.geometry.base_width, av.geometry.base_height, av.timing.fps,

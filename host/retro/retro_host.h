@@ -6,6 +6,7 @@
 #include "controllers.h"
 #include "core.h"
 #include "keyboard.h"
+#include "mouse.h"
 #include "movie.h"
 #include "pacing.h"
 #include "pads.h"
@@ -72,7 +73,11 @@ private:
     // A short text for the player in the window's status bar (and in the log).
     void tell(const std::string& text);
 
-    KROLIB_RESULT on_event(KROLIB_UI_EVENT code, intptr_t a1, intptr_t a2, intptr_t a3);
+    KROLIB_RESULT on_event(KROLIB_UI_EVENT code, intptr_t a1, intptr_t a2, intptr_t a3,
+                           intptr_t a4);
+    void on_key(uint32_t virtual_key, uint32_t scan, intptr_t flags, uint32_t sided);
+    void on_mouse(intptr_t kind, intptr_t a2, intptr_t a3);
+    int16_t mouse_state(unsigned port, unsigned id);
     KROLIB_RESULT answer_command(intptr_t sub, intptr_t value);
     bool quick_save(int slot);
     bool quick_load(int slot);
@@ -93,6 +98,8 @@ private:
     Audio audio_;
     Movie movie_;
     Keyboard keyboard_;
+    Mouse mouse_;
+    bool core_has_mouse_ = false; // the core read its mouse: the マウス item is shown
     Controllers controllers_;
     std::unique_ptr<FrameClock> clock_;
     PadAssignments pads_{};

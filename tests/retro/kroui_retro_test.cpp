@@ -183,6 +183,12 @@ enum Key : unsigned {
     key_down = 116,
     key_tab = 23,
     key_1 = 10,
+    key_backspace = 22,
+    key_shift = 50,
+    key_k = 45,
+    key_o = 32,
+    key_u = 30,
+    key_i = 31,
 };
 
 enum class Colour { white, blue, red, other };
@@ -237,6 +243,19 @@ public:
             key(key_right);
         key(key_down);
         std::this_thread::sleep_for(250ms);
+    }
+
+    // The pointer moved by (dx, dy), as a mouse moves it.
+    void nudge(int dx, int dy) {
+        XTestFakeRelativeMotionEvent(display_, dx, dy, CurrentTime);
+        XSync(display_, False);
+        std::this_thread::sleep_for(40ms);
+    }
+
+    void button(bool down) {
+        XTestFakeButtonEvent(display_, 1, down ? True : False, CurrentTime);
+        XSync(display_, False);
+        std::this_thread::sleep_for(60ms);
     }
 
     void click(int x, int y) {
@@ -954,6 +973,51 @@ TEST(RetroTestCore, EveryPixelFormatShowsItsColourAndTheDiskListChangesTheDisk) 
         host.terminate();
         EXPECT_EQ(host.wait_exit(10s), 0) << host.log();
     }
+    fs::remove_all(folder);
+}
+
+// A computer core's keyboard and mouse, through the real window: a word typed, Shift and all,
+// arrives through the keyboard callback; the captured mouse moves the core's cursor.
+TEST(RetroTestCore, AWordTypedAndTheMouseReachTheCore) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("kroui-retro-keys-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    write_file(folder / "disk1.img", {'o', 'n', 'e'});
+    Player player;
+    ASSERT_TRUE(player.ok());
+    Host host({KROUI_RETRO, TEST_CORE, (folder / "disk1.img").string()},
+              {"XDG_DATA_HOME=" + (folder / "data").string(), "HOME=" + folder.string(),
+               "SDL_AUDIODRIVER=dummy", "QT_QPA_PLATFORM=xcb"});
+    ASSERT_TRUE(host.wait_for("kroui-retro: game view (", 0, 20s)) << host.log();
+    std::this_thread::sleep_for(1s);
+
+    // Taps as short as XTest makes them: each still reaches the core.
+    player.press({key_shift, key_k});
+    for (unsigned key : {unsigned(key_r), unsigned(key_o), unsigned(key_u), unsigned(key_i)}) {
+        player.hold(key, true);
+        player.hold(key, false);
+    }
+    player.key(key_enter);
+    EXPECT_TRUE(host.wait_for("test core: typed Kroui", 0, 5s)) << host.log();
+
+    // Alt+Backspace captures the mouse (the core reads one, so the host accepts), then it
+    // moves right 120 and down 40 device pixels and clicks.
+    player.press({key_alt, key_backspace});
+    std::this_thread::sleep_for(300ms);
+    const size_t from = host.mark();
+    for (int step = 0; step < 4; ++step)
+        player.nudge(30, 10);
+    std::this_thread::sleep_for(200ms);
+    player.button(true);
+    player.button(false);
+    const auto click = host.wait_for("test core: click at ", from, 5s);
+    ASSERT_TRUE(click) << host.log();
+    int x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(click->c_str(), "test core: click at %d,%d", &x, &y), 2) << *click;
+    EXPECT_EQ(x, 120) << *click;
+    EXPECT_EQ(y, 40) << *click;
+    host.terminate();
+    EXPECT_EQ(host.wait_exit(10s), 0) << host.log();
     fs::remove_all(folder);
 }
 

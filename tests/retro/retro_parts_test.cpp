@@ -8,6 +8,8 @@
 #include "core.h"
 #include "core_info.h"
 #include "game_chooser.h"
+#include "keyboard.h"
+#include "mouse.h"
 #include "movie.h"
 #include "pacing.h"
 #include "pads.h"
@@ -479,6 +481,106 @@ TEST(StillImages, EachFormatIsWrittenWithItsOptions) {
     EXPECT_FALSE(write_image(folder + "/missing/x.png", image, ImageType::png, 6, 90, error));
     EXPECT_EQ(capture_name("game", 0, ImageType::jpeg).substr(0, 5), "game_");
     std::filesystem::remove_all(folder);
+}
+
+// The keys of the Japanese keyboard as a computer core names them, and what they type.
+TEST(Keys, EveryKeyOfTheJapaneseKeyboardHasItsLibretroNameAndCharacter) {
+    struct Case {
+        uint32_t virtual_key, scan;
+        unsigned retro;
+        uint32_t plain, shifted;
+    };
+    const Case cases[] = {
+        {'A', 0x1E, RETROK_a, 'a', 'A'},
+        {'Z', 0x2C, RETROK_z, 'z', 'Z'},
+        {'1', 0x02, RETROK_1, '1', '!'},
+        {'2', 0x03, RETROK_2, '2', '"'},
+        {'0', 0x0B, RETROK_0, '0', 0},
+        {0xBD, 0x0C, RETROK_MINUS, '-', '='},
+        {0xDE, 0x0D, RETROK_CARET, '^', '~'},
+        {0xDC, 0x7D, RETROK_BACKSLASH, '\\', '|'},
+        {0xC0, 0x1A, RETROK_AT, '@', '`'},
+        {0xDB, 0x1B, RETROK_LEFTBRACKET, '[', '{'},
+        {0xBB, 0x27, RETROK_SEMICOLON, ';', '+'},
+        {0xBA, 0x28, RETROK_COLON, ':', '*'},
+        {0xDD, 0x2B, RETROK_RIGHTBRACKET, ']', '}'},
+        {0xE2, 0x73, RETROK_OEM_102, '\\', '_'},
+        {0x20, 0x39, RETROK_SPACE, ' ', ' '},
+        {0x0D, 0x1C, RETROK_RETURN, '\r', '\r'},
+        {0x0D, 0xE01C, RETROK_KP_ENTER, '\r', '\r'},
+        {0x60, 0x52, RETROK_KP0, '0', '0'},
+        {0x69, 0x49, RETROK_KP9, '9', '9'},
+        {0x6A, 0x37, RETROK_KP_MULTIPLY, '*', '*'},
+        {0x70, 0x3B, RETROK_F1, 0, 0},
+        {0x7E, 0, RETROK_F15, 0, 0},
+        {0x25, 0xE04B, RETROK_LEFT, 0, 0},
+        {0xA1, 0x36, RETROK_RSHIFT, 0, 0},
+        {0xA3, 0xE01D, RETROK_RCTRL, 0, 0},
+        {0xA4, 0x38, RETROK_LALT, 0, 0},
+        // Keys libretro has no name for: 変換, 無変換, カナ, 英数, 半角/全角, F16.
+        {0x1C, 0x79, RETROK_UNKNOWN, 0, 0},
+        {0x1D, 0x7B, RETROK_UNKNOWN, 0, 0},
+        {0xF2, 0x70, RETROK_UNKNOWN, 0, 0},
+        {0xF0, 0x3A, RETROK_UNKNOWN, 0, 0},
+        {0xF3, 0x29, RETROK_UNKNOWN, 0, 0},
+        {0x7F, 0, RETROK_UNKNOWN, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(retro_key(c.virtual_key, c.scan), c.retro) << std::hex << c.virtual_key;
+        EXPECT_EQ(key_character(c.virtual_key, false), c.plain) << std::hex << c.virtual_key;
+        EXPECT_EQ(key_character(c.virtual_key, true), c.shifted) << std::hex << c.virtual_key;
+    }
+}
+
+TEST(Keys, ATapWithinAFrameIsHeldForThatFrame) {
+    Keyboard keys;
+    keys.key_event('A', 'A', 0x1E, false, false);
+    keys.key_event('A', 'A', 0x1E, true, false);
+    EXPECT_TRUE(keys.down('A'));
+    EXPECT_TRUE(keys.retro_down(RETROK_a));
+    keys.end_frame();
+    EXPECT_FALSE(keys.down('A'));
+    // A held key stays down over frames; auto-repeat changes nothing.
+    keys.key_event(0x10, 0xA1, 0x36, false, false);
+    keys.key_event(0x10, 0xA1, 0x36, false, true);
+    keys.end_frame();
+    EXPECT_TRUE(keys.down(0x10)) << "the generic Shift reads either side";
+    EXPECT_TRUE(keys.down(0xA1));
+    EXPECT_FALSE(keys.down(0xA0));
+    EXPECT_TRUE(keys.retro_down(RETROK_RSHIFT));
+    EXPECT_EQ(keys.modifiers(), RETROKMOD_SHIFT);
+    keys.key_event(0x10, 0xA1, 0x36, true, false);
+    EXPECT_FALSE(keys.down(0x10));
+    // The keypad's Enter is its own libretro key; the main Enter is not it.
+    keys.key_event(0x0D, 0x0D, 0xE01C, false, false);
+    EXPECT_TRUE(keys.retro_down(RETROK_KP_ENTER));
+    keys.key_event(0x0D, 0x0D, 0xE01C, true, false);
+    keys.end_frame();
+    keys.key_event(0x0D, 0x0D, 0x1C, false, false);
+    EXPECT_FALSE(keys.retro_down(RETROK_KP_ENTER));
+    EXPECT_TRUE(keys.retro_down(RETROK_RETURN));
+}
+
+TEST(Keys, TheMouseSumsItsMotionAFrameAtATimeAndHoldsAShortClick) {
+    Mouse mouse;
+    mouse.motion(3, -2);
+    mouse.motion(4, 1);
+    mouse.button(0, true);
+    mouse.button(0, false);
+    mouse.wheel(120);
+    mouse.begin_frame();
+    EXPECT_EQ(mouse.state(RETRO_DEVICE_ID_MOUSE_X), 7);
+    EXPECT_EQ(mouse.state(RETRO_DEVICE_ID_MOUSE_Y), -1);
+    EXPECT_EQ(mouse.state(RETRO_DEVICE_ID_MOUSE_LEFT), 1) << "a click within the frame";
+    EXPECT_EQ(mouse.state(RETRO_DEVICE_ID_MOUSE_WHEELUP), 1);
+    mouse.button(1, true);
+    mouse.begin_frame();
+    EXPECT_EQ(mouse.state(RETRO_DEVICE_ID_MOUSE_X), 0);
+    EXPECT_EQ(mouse.state(RETRO_DEVICE_ID_MOUSE_LEFT), 0);
+    EXPECT_EQ(mouse.state(RETRO_DEVICE_ID_MOUSE_RIGHT), 1);
+    mouse.release();
+    mouse.begin_frame();
+    EXPECT_EQ(mouse.state(RETRO_DEVICE_ID_MOUSE_RIGHT), 0) << "the capture ended";
 }
 
 TEST(Movies, TheSizeFollowsTheOptionsAndTheEncodersRules) {

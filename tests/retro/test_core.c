@@ -4,6 +4,9 @@
  * in its tray, in the pixel format KROUI_TEST_CORE_FORMAT asks for (0 0RGB1555, 1 XRGB8888,
  * 2 RGB565). Disk 1 green, disk 2 magenta, disk 3 yellow, the tray open black; white while its
  * keypad's 1 is held. Content whose first bytes are "bad" is refused.
+ * A computer's keyboard and mouse: the characters typed reach it through the keyboard callback
+ * and Enter prints them ("test core: typed WORD"); a mouse cursor follows the mouse's motion
+ * and a left click prints where it is ("test core: click at X,Y").
  */
 #include <libretro-common/libretro.h>
 
@@ -26,6 +29,23 @@ static unsigned image_count, image_index;
 static bool ejected;
 static uint32_t pixels[WIDTH * HEIGHT];
 static int16_t silence[2 * 882];
+static char typed[64];
+static size_t typed_length;
+static int cursor_x, cursor_y, left_was_down;
+
+static void RETRO_CALLCONV on_key(bool down, unsigned keycode, uint32_t character,
+                                  uint16_t modifiers) {
+    (void)modifiers;
+    if (!down)
+        return;
+    if (keycode == RETROK_RETURN) {
+        printf("test core: typed %.*s\n", (int)typed_length, typed);
+        fflush(stdout);
+        typed_length = 0;
+    } else if (character >= 0x20 && character < 0x7F && typed_length < sizeof typed) {
+        typed[typed_length++] = (char)character;
+    }
+}
 
 static bool set_eject_state(bool eject) {
     ejected = eject;
@@ -143,6 +163,8 @@ RETRO_API bool retro_load_game(const struct retro_game_info* game) {
     image_count = 1;
     image_index = 0;
     environ_cb(RETRO_ENVIRONMENT_SET_DISK_CONTROL_EXT_INTERFACE, (void*)&disk_control);
+    struct retro_keyboard_callback keyboard = {on_key};
+    environ_cb(RETRO_ENVIRONMENT_SET_KEYBOARD_CALLBACK, &keyboard);
     return true;
 }
 
@@ -173,6 +195,14 @@ RETRO_API void retro_run(void) {
     poll_cb();
     const unsigned* c = colours[image_index % 3];
     const int keypad_1 = input_cb(0, RETRO_DEVICE_KEYBOARD, 0, RETROK_KP1) != 0;
+    cursor_x += input_cb(0, RETRO_DEVICE_MOUSE, 0, RETRO_DEVICE_ID_MOUSE_X);
+    cursor_y += input_cb(0, RETRO_DEVICE_MOUSE, 0, RETRO_DEVICE_ID_MOUSE_Y);
+    const int left = input_cb(0, RETRO_DEVICE_MOUSE, 0, RETRO_DEVICE_ID_MOUSE_LEFT) != 0;
+    if (left && !left_was_down) {
+        printf("test core: click at %d,%d\n", cursor_x, cursor_y);
+        fflush(stdout);
+    }
+    left_was_down = left;
     const uint32_t value = keypad_1  ? pack(255, 255, 255)
                            : ejected ? pack(0, 0, 0)
                                      : pack(c[0], c[1], c[2]);
