@@ -9,39 +9,39 @@ include(CMakePackageConfigHelpers)
 set(KROUI_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/kroui)
 set(KROUI_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/kroui)
 
-# ui_core is linked privately as objects that are already inside libui, so the exported target
-# carries only the header directory and the shared library.
-install(TARGETS ui EXPORT krouiTargets
-    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} ${KROUI_INSTALL_INCLUDEDIR})
+install(TARGETS ui LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 # kroui_sdl.h is the header-only lookup of the controller ids, built with the host's own SDL.
 install(FILES ${PROJECT_SOURCE_DIR}/include/kroui/kroui.h ${PROJECT_SOURCE_DIR}/include/kroui/kroui_sdl.h
     DESTINATION ${KROUI_INSTALL_INCLUDEDIR})
+# The hosts with their manual pages.
 if(TARGET kroui-demo)
     install(TARGETS kroui-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${PROJECT_SOURCE_DIR}/host/kroui-demo.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 if(TARGET kroui-retro)
     install(TARGETS kroui-retro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${PROJECT_SOURCE_DIR}/host/retro/kroui-retro.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
-install(EXPORT krouiTargets NAMESPACE kroui:: FILE krouiTargets.cmake
-    DESTINATION ${KROUI_INSTALL_CMAKEDIR})
-configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/krouiConfig.cmake.in
-    ${PROJECT_BINARY_DIR}/krouiConfig.cmake INSTALL_DESTINATION ${KROUI_INSTALL_CMAKEDIR})
+# The pkg-config file and the CMake package spell out the paths of the prefix installed to.
+foreach(dir LIBDIR INCLUDEDIR)
+    if(IS_ABSOLUTE ${CMAKE_INSTALL_${dir}})
+        message(FATAL_ERROR "kroui's package files need CMAKE_INSTALL_${dir} below the prefix")
+    endif()
+endforeach()
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/krouiConfigVersion.cmake
     VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
-install(FILES ${PROJECT_BINARY_DIR}/krouiConfig.cmake ${PROJECT_BINARY_DIR}/krouiConfigVersion.cmake
-    DESTINATION ${KROUI_INSTALL_CMAKEDIR})
-
-# The pkg-config file finds the prefix from its own place, so `cmake --install --prefix` anywhere
-# gives a working file.
-if(IS_ABSOLUTE ${CMAKE_INSTALL_LIBDIR})
-    message(FATAL_ERROR "kroui.pc needs CMAKE_INSTALL_LIBDIR relative to the prefix")
-endif()
-file(RELATIVE_PATH KROUI_PC_TO_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
-string(REGEX REPLACE "/$" "" KROUI_PC_TO_PREFIX ${KROUI_PC_TO_PREFIX})
-configure_file(${CMAKE_CURRENT_LIST_DIR}/kroui.pc.in ${PROJECT_BINARY_DIR}/kroui.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/kroui.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+install(CODE "
+    set(KROUI_SOURCE_DIR [[${PROJECT_SOURCE_DIR}]])
+    set(KROUI_BINARY_DIR [[${PROJECT_BINARY_DIR}]])
+    set(KROUI_VERSION [[${PROJECT_VERSION}]])
+    set(KROUI_DESCRIPTION [[${PROJECT_DESCRIPTION}]])
+    set(KROUI_LIBDIR_REL [[${CMAKE_INSTALL_LIBDIR}]])
+    set(KROUI_INCLUDEDIR_REL [[${CMAKE_INSTALL_INCLUDEDIR}]])
+    set(KROUI_CMAKEDIR_REL [[${KROUI_INSTALL_CMAKEDIR}]])
+    include([[${CMAKE_CURRENT_LIST_DIR}/install_package_files.cmake]])
+")
 
 # The host guide with the pictures it shows, laid out as its relative links expect; the pictures
 # are read from the guide itself, so a picture added to it is installed with it.

@@ -12,7 +12,7 @@ packages=(
     xvfb xdotool openbox x11-xkb-utils x11-utils x11-xserver-utils imagemagick
     fonts-noto-cjk qt6-translations-l10n locales
     clang libclang-rt-14-dev binutils
-    devscripts debhelper dpkg-dev fakeroot lintian git
+    devscripts licensecheck debhelper dpkg-dev fakeroot lintian git
     at-spi2-core python3-pyatspi dbus-daemon
     retroarch-dev libretro-nestopia libpng-dev libjpeg-dev libsamplerate0-dev libxext-dev
     libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg retroarch

@@ -16,6 +16,9 @@ mkdir -p "$work/src"
 git -C "$source" ls-files -z --cached --others --exclude-standard |
     tar -C "$source" --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -C "$work/src" -xf -
 
+# The licence, read from the copy before the package build fills it.
+"$here/check_licences.sh" "$work/src" || fail "the licence is not stated everywhere"
+
 # The checks of the package build are this build's own tests, already run by ctest.
 (cd "$work/src" && DEB_BUILD_OPTIONS="nocheck parallel=$jobs" \
     dpkg-buildpackage -us -uc -b) >"$work/build.log" 2>&1 || {
@@ -27,32 +30,67 @@ arch=$(dpkg-architecture -qDEB_HOST_ARCH)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 version=$(dpkg-parsechangelog -l "$work/src/debian/changelog" -S Version)
 changes=$work/kroui_${version}_$arch.changes
-for package in libkroui1 libkroui-dev kroui-demo; do
+packages="libkroui1 libkroui-dev kroui-demo kroui-retro"
+for package in $packages; do
     [ -f "$work/${package}_${version}_$arch.deb" ] || fail "$package was not built"
 done
 deb() { echo "$work/${1}_${version}_$arch.deb"; }
 
-lintian --fail-on error,warning "$changes" >"$work/lintian.log" 2>&1 || {
+# Clean at every level lintian has; the only override is the one for the library's name.
+lintian --pedantic --fail-on error,warning,info,pedantic "$changes" >"$work/lintian.log" 2>&1 || {
     cat "$work/lintian.log" >&2
-    fail "lintian reports errors or warnings"
+    fail "lintian reports tags"
 }
+overrides=$(cd "$work/src/debian" && grep -H -v '^#' ./*lintian-overrides 2>/dev/null | grep -v ':$' || true)
+[ "$overrides" = "./libkroui1.lintian-overrides:package-name-doesnt-match-sonames libui1" ] ||
+    fail "lintian overrides beyond the library name: $overrides"
 
-# What each package holds and needs.
-contents() { dpkg-deb -c "$(deb "$1")" | awk '{print $6}' | sed 's|^\./|/|'; }
+for package in $packages; do
+    dpkg-deb --fsys-tarfile "$(deb "$package")" | tar -xO "./usr/share/doc/$package/copyright" |
+        cmp -s - "$work/src/debian/copyright" || fail "$package does not carry debian/copyright"
+done
+
+# What each package holds.
+contents() { dpkg-deb -c "$(deb "$1")" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./|/|'; }
 lib=/usr/lib/$multiarch
-contents libkroui1 | grep -qx "$lib/libui.so.1" || fail "libkroui1 lacks libui.so.1"
+while read -r package file; do
+    contents "$package" | grep -qx "$file" || fail "$package lacks $file"
+done <<EOF
+libkroui1 $lib/libui.so.1
+libkroui-dev /usr/include/kroui/kroui.h
+libkroui-dev /usr/include/kroui/kroui_sdl.h
+libkroui-dev $lib/libui.so
+libkroui-dev $lib/pkgconfig/kroui.pc
+libkroui-dev $lib/cmake/kroui/krouiConfig.cmake
+libkroui-dev $lib/cmake/kroui/krouiConfigVersion.cmake
+libkroui-dev /usr/share/doc/libkroui-dev/host-guide.md.gz
+kroui-demo /usr/bin/kroui-demo
+kroui-demo /usr/share/man/man1/kroui-demo.1.gz
+kroui-retro /usr/bin/kroui-retro
+kroui-retro /usr/share/man/man1/kroui-retro.1.gz
+EOF
 if contents libkroui1 | grep -q -e '/include/' -e "$lib/libui.so\$"; then
     fail "libkroui1 holds development files"
 fi
-for file in /usr/include/kroui/kroui.h /usr/include/kroui/kroui_sdl.h "$lib/libui.so" "$lib/pkgconfig/kroui.pc" \
-    "$lib/cmake/kroui/krouiConfig.cmake" "$lib/cmake/kroui/krouiTargets.cmake"; do
-    contents libkroui-dev | grep -qx "$file" || fail "libkroui-dev lacks $file"
-done
-for program in kroui-demo kroui-retro; do
-    contents kroui-demo | grep -qx /usr/bin/$program || fail "kroui-demo lacks /usr/bin/$program"
-done
-contents libkroui-dev | grep -qx /usr/share/doc/libkroui-dev/host-guide.md.gz ||
-    fail "libkroui-dev lacks the host guide"
+# The demo package is the demo host alone.
+others=$(contents kroui-demo | grep -v -x -e /usr/bin/kroui-demo -e /usr/share/man/man1/kroui-demo.1.gz \
+    -e '/usr/share/doc/kroui-demo/.*' || true)
+[ -z "$others" ] || fail "kroui-demo holds more than the demo host: $others"
+
+# What each package needs.
+while read -r package field needed; do
+    value=$(dpkg-deb -f "$(deb "$package")" "$field")
+    printf '%s\n' "$value" | tr ',' '\n' | sed 's/^ *//' | grep -qxF "$needed" ||
+        fail "$package $field lacks $needed: $value"
+done <<EOF
+libkroui-dev Depends libkroui1 (= $version)
+libkroui-dev Recommends libsdl2-dev
+libkroui-dev Suggests libglib2.0-dev
+kroui-demo Depends libkroui1 (= $version)
+kroui-retro Depends libkroui1 (= $version)
+kroui-retro Recommends libretro-nestopia
+kroui-retro Recommends libretro-core-info
+EOF
 depends=$(dpkg-deb -f "$(deb libkroui1)" Depends)
 for needed in libqt6widgets6 libsdl2 libc6; do
     echo "$depends" | grep -q "$needed" || fail "libkroui1 does not depend on $needed: $depends"
@@ -63,14 +101,25 @@ dpkg-deb --ctrl-tarfile "$(deb libkroui1)" | tar -xO ./symbols >"$work/symbols"
 [ "$(grep -c '^ ' "$work/symbols")" -eq 7 ] || fail "symbols file lists more than the seven exports"
 
 root=$work/root
-for package in libkroui1 libkroui-dev kroui-demo; do
+for package in $packages; do
     dpkg -x "$(deb "$package")" "$root"
 done
 
 "$here/check_guide_links.sh" "$root/usr/share/doc/libkroui-dev/host-guide.md.gz" ||
     fail "the guide in libkroui-dev has dead links"
 
-export PKG_CONFIG_PATH=$root$lib/pkgconfig
+# The installed pkg-config file names /usr as it is, with no ".." in it. Hosts are built against
+# the unpacked root through a copy of it whose prefix is that root (the other packages' files,
+# GLib's and SDL's, stay the machine's).
+pc=$root$lib/pkgconfig/kroui.pc
+for line in prefix=/usr "libdir=\${prefix}/lib/$multiarch" "includedir=\${prefix}/include"; do
+    grep -qxF "$line" "$pc" || fail "kroui.pc lacks the line $line"
+done
+printed=$(PKG_CONFIG_PATH=$root$lib/pkgconfig pkg-config --cflags --libs kroui | sed 's/ *$//')
+[ "$printed" = "-I/usr/include/kroui -lui" ] || fail "pkg-config --cflags --libs kroui prints $printed"
+mkdir -p "$work/pkgconfig"
+sed "s|^prefix=/usr\$|prefix=$root/usr|" "$pc" >"$work/pkgconfig/kroui.pc"
+export PKG_CONFIG_PATH=$work/pkgconfig
 cc -std=c99 -Wall -Wextra -Werror -o "$work/minimal_host" "$here/minimal_host.c" \
     $(pkg-config --cflags --libs kroui glib-2.0)
 cmake -S "$here/consumer" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$root/usr" >"$work/consumer.log"

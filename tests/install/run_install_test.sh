@@ -24,13 +24,29 @@ mkdir -p "$work"
 readelf -d "$lib/libui.so.$version" | grep -q 'SONAME.*\[libui\.so\.1\]' || fail "SONAME is not libui.so.1"
 [ -f "$lib/cmake/kroui/krouiConfigVersion.cmake" ] || fail "CMake version file missing"
 "$here/check_guide_links.sh" "$prefix/$docdir/host-guide.md" || fail "the installed guide has dead links"
-# The package must not point back into the build or source tree.
-if grep -rq -e "$build" -e "$here" "$lib/cmake/kroui" "$lib/pkgconfig/kroui.pc"; then
+# The package must not point back into the build or source tree (the scratch prefix lies inside
+# the build tree, so its own name is taken out first).
+if cat "$lib/cmake/kroui/"* "$lib/pkgconfig/kroui.pc" | sed "s|$prefix||g" |
+    grep -q -e "$build" -e "$here"; then
     fail "installed package files refer to the build or source tree"
 fi
 
+# The package files spell out the prefix given to `cmake --install --prefix`, with no ".." in them.
+check_package_files() { # ROOT PREFIX: the files installed below ROOT for PREFIX
+    pc=$1$2/$libdir/pkgconfig/kroui.pc
+    for line in "prefix=$2" "libdir=\${prefix}/$libdir" "includedir=\${prefix}/include"; do
+        grep -qxF "$line" "$pc" || fail "$pc lacks the line $line"
+    done
+    if grep -rqF '..' "$pc" "$1$2/$libdir/cmake/kroui"; then
+        fail "the package files below $1$2 climb with .."
+    fi
+}
+check_package_files "" "$prefix"
+
 export PKG_CONFIG_PATH=$lib/pkgconfig
 [ "$(pkg-config --modversion kroui)" = "$version" ] || fail "pkg-config reports another version"
+printed=$(pkg-config --cflags --libs kroui | sed 's/ *$//')
+[ "$printed" = "-I$prefix/include -I$prefix/include/kroui -L$lib -lui" ] || fail "pkg-config prints $printed"
 pkg-config --libs kroui | grep -q -- '-lui' || fail "pkg-config Libs lack -lui"
 # shellcheck disable=SC2046
 "$cc" -std=c99 -Wall -Wextra -Werror $flags -o "$work/install_check" "$here/install_check.c" \
@@ -67,5 +83,27 @@ for host in "$work/minimal_host" "$work/consumer/minimal_host"; do
     status=0
     timeout 4 "$host" >"$host.log" 2>&1 || status=$?
     [ "$status" -eq 124 ] || { cat "$host.log" >&2; fail "$host left its loop with status $status"; }
+done
+
+# As a distribution installs: the files written for /usr, placed below DESTDIR, and hosts built
+# against that staged root (pkg-config's sysroot, CMake's search below the root).
+stage=$work/stage
+DESTDIR=$stage "$cmake" --install "$build" --prefix /usr >"$work/stage.log"
+[ -f "$stage/usr/include/kroui/kroui.h" ] && [ -f "$stage/usr/$libdir/libui.so.$version" ] ||
+    fail "DESTDIR install did not place the files below $stage/usr"
+check_package_files "$stage" /usr
+if grep -rqF "$stage" "$stage/usr/$libdir/pkgconfig" "$stage/usr/$libdir/cmake/kroui"; then
+    fail "the staged package files name the staging folder"
+fi
+# shellcheck disable=SC2046
+PKG_CONFIG_PATH=$stage/usr/$libdir/pkgconfig PKG_CONFIG_SYSROOT_DIR=$stage \
+    "$cc" -std=c99 -Wall -Wextra -Werror $flags -o "$work/staged_check" "$here/install_check.c" \
+    $(PKG_CONFIG_PATH=$stage/usr/$libdir/pkgconfig PKG_CONFIG_SYSROOT_DIR=$stage pkg-config --cflags --libs kroui) $link
+"$cmake" -S "$here/consumer" -B "$work/staged_consumer" -DCMAKE_PREFIX_PATH="$stage/usr" \
+    -DCMAKE_C_COMPILER="$cc" -DCMAKE_C_FLAGS="$flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="$link" >"$work/staged_consumer.log"
+"$cmake" --build "$work/staged_consumer" >>"$work/staged_consumer.log"
+for host in "$work/staged_check" "$work/staged_consumer/install_check"; do
+    LD_LIBRARY_PATH=$stage/usr/$libdir "$host" || fail "$host failed against the staged root"
 done
 echo "install test: ok ($prefix)"
