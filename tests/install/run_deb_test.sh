@@ -120,9 +120,11 @@ printed=$(PKG_CONFIG_PATH=$root$lib/pkgconfig pkg-config --cflags --libs kroui |
 mkdir -p "$work/pkgconfig"
 sed "s|^prefix=/usr\$|prefix=$root/usr|" "$pc" >"$work/pkgconfig/kroui.pc"
 export PKG_CONFIG_PATH=$work/pkgconfig
-cc -std=c99 -Wall -Wextra -Werror -o "$work/minimal_host" "$here/minimal_host.c" \
+examples=$root/usr/share/doc/libkroui-dev/examples
+cc -std=c99 -Wall -Wextra -Werror -o "$work/minimal_host" "$examples/minimal/minimal_host.c" \
     $(pkg-config --cflags --libs kroui glib-2.0)
-cmake -S "$here/consumer" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$root/usr" >"$work/consumer.log"
+cmake -S "$here/consumer" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$root/usr" \
+    -DMINIMAL_HOST="$examples/minimal/minimal_host.c" >"$work/consumer.log"
 cmake --build "$work/consumer" >>"$work/consumer.log"
 grep -q "$root" "$work/consumer/CMakeCache.txt" || fail "CMake did not find kroui in the unpacked root"
 
@@ -137,4 +139,9 @@ done
 "$root/usr/bin/kroui-demo" --seconds 1 >"$work/demo.log" 2>&1 || { cat "$work/demo.log" >&2; fail "kroui-demo failed"; }
 grep -q "terminated cleanly" "$work/demo.log" || fail "kroui-demo did not end cleanly"
 "$root/usr/bin/kroui-retro" --help | grep -q "usage: kroui-retro" || fail "kroui-retro does not start"
+
+# The examples as a host author starts from them: copied out of the package, built with their
+# own Makefiles against the unpacked files and run on a private X server.
+"$source/scripts/with-xvfb.sh" "$here/run_examples.sh" "$examples" "$work/examples" ||
+    fail "an installed example failed"
 echo "deb test: ok ($work)"

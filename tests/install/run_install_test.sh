@@ -23,6 +23,8 @@ mkdir -p "$work"
 [ "$(readlink "$lib/libui.so")" = "libui.so.1" ] || fail "libui.so is not a link to libui.so.1"
 readelf -d "$lib/libui.so.$version" | grep -q 'SONAME.*\[libui\.so\.1\]' || fail "SONAME is not libui.so.1"
 [ -f "$lib/cmake/kroui/krouiConfigVersion.cmake" ] || fail "CMake version file missing"
+minimal_host=$prefix/$docdir/examples/minimal/minimal_host.c
+[ -f "$minimal_host" ] || fail "the minimal host is not installed among the examples"
 "$here/check_guide_links.sh" "$prefix/$docdir/host-guide.md" || fail "the installed guide has dead links"
 # The package must not point back into the build or source tree (the scratch prefix lies inside
 # the build tree, so its own name is taken out first).
@@ -52,7 +54,7 @@ pkg-config --libs kroui | grep -q -- '-lui' || fail "pkg-config Libs lack -lui"
 "$cc" -std=c99 -Wall -Wextra -Werror $flags -o "$work/install_check" "$here/install_check.c" \
     $(pkg-config --cflags --libs kroui) $link
 # shellcheck disable=SC2046
-"$cc" -std=c99 -Wall -Wextra -Werror $flags -o "$work/minimal_host" "$here/minimal_host.c" \
+"$cc" -std=c99 -Wall -Wextra -Werror $flags -o "$work/minimal_host" "$minimal_host" \
     $(pkg-config --cflags --libs kroui glib-2.0) $link
 # shellcheck disable=SC2046
 "$cc" -std=c99 -Wall -Wextra -Werror $flags -o "$work/keys_and_mouse_host" \
@@ -62,7 +64,7 @@ pkg-config --libs kroui | grep -q -- '-lui' || fail "pkg-config Libs lack -lui"
 "$cc" -std=c99 -Wall -Wextra -Werror $flags -o "$work/sdl_id_check" "$here/sdl_id_check.c" \
     $(pkg-config --cflags kroui sdl2) $(pkg-config --libs sdl2) $link
 
-"$cmake" -S "$here/consumer" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$prefix" \
+"$cmake" -S "$here/consumer" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$prefix" -DMINIMAL_HOST="$minimal_host" \
     -DCMAKE_C_COMPILER="$cc" -DCMAKE_C_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="$link" >"$work/consumer.log"
 "$cmake" --build "$work/consumer" >>"$work/consumer.log"
@@ -100,6 +102,7 @@ PKG_CONFIG_PATH=$stage/usr/$libdir/pkgconfig PKG_CONFIG_SYSROOT_DIR=$stage \
     "$cc" -std=c99 -Wall -Wextra -Werror $flags -o "$work/staged_check" "$here/install_check.c" \
     $(PKG_CONFIG_PATH=$stage/usr/$libdir/pkgconfig PKG_CONFIG_SYSROOT_DIR=$stage pkg-config --cflags --libs kroui) $link
 "$cmake" -S "$here/consumer" -B "$work/staged_consumer" -DCMAKE_PREFIX_PATH="$stage/usr" \
+    -DMINIMAL_HOST="$minimal_host" \
     -DCMAKE_C_COMPILER="$cc" -DCMAKE_C_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="$link" >"$work/staged_consumer.log"
 "$cmake" --build "$work/staged_consumer" >>"$work/staged_consumer.log"
