@@ -3,7 +3,8 @@
 # Builds every installed example host with its own Makefile and runs it on the X server in
 # DISPLAY (with-xvfb.sh) against the kroui that PKG_CONFIG_PATH and LD_LIBRARY_PATH find: its
 # window must appear and it must say what it does; the SDL picture must fill the game view and
-# stay below the menu bar; the hosts that take SIGTERM end cleanly on it.
+# stay below the menu bar; a key typed into the keyboard host's window must reach it; the hosts
+# that take SIGTERM end cleanly on it.
 # usage: run_examples.sh EXAMPLES_DIR WORK_DIR
 set -eu
 examples=$1 work=$2
@@ -15,10 +16,13 @@ rm -rf "$work"
 mkdir -p "$work"
 cp -r "$examples/." "$work/"
 
-# Waits up to 20 s for a line matching $2 in the file $1.
+# Waits up to 20 s for a line matching $2 in the file $1, typing the key $3 (unless "-") into
+# the window $4 every half second meanwhile: the first press may come before the focus.
 wait_for_line() {
-    for _ in $(seq 200); do
+    [ "$3" = - ] || xdotool windowactivate --sync "$4" >/dev/null 2>&1 || true
+    for step in $(seq 200); do
         grep -q -- "$2" "$1" && return 0
+        [ "$3" = - ] || [ $((step % 5)) -ne 1 ] || xdotool key "$3"
         sleep 0.1
     done
     return 1
@@ -48,8 +52,8 @@ check_picture() { # WINDOW LOG
     [ "$bar" != "#2060C0" ] || fail "the SDL picture covers the menu bar"
 }
 
-# directory program argument title what-it-prints on-TERM
-while read -r directory program argument title printed on_term; do
+# directory program argument title key-to-type what-it-prints on-TERM
+while read -r directory program argument title key printed on_term; do
     title=$(echo "$title" | tr _ ' ')
     make -C "$work/$directory" CC="cc -Werror" >"$work/$directory.build.log" 2>&1 ||
         { cat "$work/$directory.build.log" >&2; fail "$directory does not build with its Makefile"; }
@@ -63,7 +67,7 @@ while read -r directory program argument title printed on_term; do
     pid=$!
     window=$(timeout 20 xdotool search --sync --name "^$title\$" | head -1) ||
         { kill "$pid"; cat "$log" >&2; fail "$program shows no window \"$title\""; }
-    wait_for_line "$log" "$printed" || { kill "$pid"; cat "$log" >&2; fail "$program never printed \"$printed\""; }
+    wait_for_line "$log" "$printed" "$key" "$window" || { kill "$pid"; cat "$log" >&2; fail "$program never printed \"$printed\""; }
     [ "$directory" = sdl_picture ] && check_picture "$window" "$log"
     kill -TERM "$pid"
     status=0
@@ -77,7 +81,8 @@ while read -r directory program argument title printed on_term; do
     esac
     echo "examples: $directory ok"
 done <<TABLE
-minimal minimal_host - kroui_host game.view killed
-sdl_picture sdl_picture_host - SDL_picture_host game.view clean
-pads pad_host --virtual-pad pad_host pad.1.holds.button1 clean
+minimal minimal_host - kroui_host - game.view killed
+sdl_picture sdl_picture_host - SDL_picture_host - game.view clean
+pads pad_host --virtual-pad pad_host - pad.1.holds.button1 clean
+keyboard key_host - key_host a key.0x41.scan.0x001E.released clean
 TABLE
