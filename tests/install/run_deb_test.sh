@@ -68,6 +68,9 @@ kroui-demo /usr/bin/kroui-demo
 kroui-demo /usr/share/man/man1/kroui-demo.1.gz
 kroui-retro /usr/bin/kroui-retro
 kroui-retro /usr/share/man/man1/kroui-retro.1.gz
+kroui-retro /usr/share/applications/kroui-retro.desktop
+kroui-retro /usr/share/icons/hicolor/scalable/apps/kroui-retro.svg
+kroui-retro /usr/share/metainfo/io.github.kroui.kroui_retro.metainfo.xml
 EOF
 if contents libkroui1 | grep -q -e '/include/' -e "$lib/libui.so\$"; then
     fail "libkroui1 holds development files"
