@@ -311,10 +311,10 @@ KROLIB_UI_RECT MainForm::WorkOutGameView() {
 }
 
 void MainForm::WatchGameView() {
-    auto* watch = new GameViewWatch(*this);
+    GameViewWatcher = new GameViewWatch(*this);
     for (QObject* piece :
          std::initializer_list<QObject*>{this, MainMenu, DriveTool, MainStatus, GameView})
-        piece->installEventFilter(watch);
+        piece->installEventFilter(GameViewWatcher);
 }
 
 // On Wayland the host places its subsurface in the coordinates of the window's surface, which

@@ -108,6 +108,9 @@ MainForm::~MainForm() {
     // events into the host from a half-destroyed window.
     if (MenuWatch != nullptr)
         MenuWatch->blockSignals(true);
+    // The pieces' hide and resize events of the destruction reach the watcher after MainForm
+    // is no longer one.
+    delete GameViewWatcher;
     if (MouseCursor.Hiding)
         platform::ShowCursor();
     if (KeysToHost)

@@ -354,6 +354,7 @@ private:
     QRect AwaitedGeometry;
     QTimer* AwaitTimer = nullptr;
     std::optional<KROLIB_UI_RECT> KnownGameView;
+    QObject* GameViewWatcher = nullptr; // goes first in the destructor: it calls into MainForm
     struct Reported {
         QPoint Position;
         QSize Client;       // logical: the layout, so the bars' share of the game view
