@@ -42,6 +42,7 @@ enum class Arg : std::uint8_t {
     List,      // -> null-terminated array of narrow strings
     Time,      // -> int64_t seconds since 1970 UTC, or null for an empty slot
     OutKeys,   // -> KROLIB_UI_KEY_STATE_SIZE bytes
+    OutCounts, // -> KROLIB_UI_KEY_STATE_SIZE bytes, or null: not read
     OutMouse,  // -> KROLIB_UI_MOUSE_STATE
 };
 
@@ -155,7 +156,7 @@ struct WindowFlag {
 // while the host does not take the keyboard.
 struct KeyState {
     bool (MainForm::*get)(std::uint8_t* state, std::uint8_t* counts);
-    constexpr Shape GetShape() const { return {Arg::OutKeys, Arg::OutKeys}; }
+    constexpr Shape GetShape() const { return {Arg::OutKeys, Arg::OutCounts}; }
     constexpr Shape SetShape() const { return {}; }
 };
 

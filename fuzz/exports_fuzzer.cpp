@@ -10,8 +10,8 @@
 //
 // Input: a sequence of operations, read front to back; an exhausted input reads zeros.
 #include "api/config_catalogue.h"
-#include <kroui/kroui.h>
 #include "fuzz/host_calls.h"
+#include <kroui/kroui.h>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -243,6 +243,7 @@ public:
             Out(KROLIB_UI_MIDI_DEVICE_BUFFER);
             return;
         case Arg::OutKeys:
+        case Arg::OutCounts:
             Out(KROLIB_UI_KEY_STATE_SIZE);
             return;
         case Arg::OutMouse:
@@ -402,7 +403,8 @@ void ConfigCall(Input& in, bool get) {
         Expect(result != KROLIB_OK, "a configuration call worked before KROUI_Init");
     if (category < 0 || category > KROLIB_UI_CONFIG_DIPSWITCH)
         Expect(result != KROLIB_OK, "a category without an entry was accepted");
-    const bool nullOut = get && (arg2.IsNull() || arg3.IsNull());
+    // The key state's press counts may be left unread.
+    const bool nullOut = get && (arg2.IsNull() || (arg3.IsNull() && shape.arg3 != Arg::OutCounts));
     if (nullOut)
         Expect(result != KROLIB_OK, "a read through a null output pointer was reported done");
     if (!get && category == KROLIB_UI_CONFIG_WINDOW && item == KROLIB_UI_WINDOW_TITLE &&
@@ -447,6 +449,23 @@ KROLIB_RESULT KROUI_CALL OnEvent(KROLIB_UI_EVENT code, void* a1, void* a2, void*
                    "folder event without a string");
         break;
     }
+    case 5: {
+        // Keys, for a host that took the keyboard.
+        Expect(c == KROLIB_UI_EVENT_KEY, "slot 5 received a foreign event");
+        const auto vk = reinterpret_cast<std::intptr_t>(a1);
+        const auto flags = reinterpret_cast<std::intptr_t>(a3);
+        Expect(vk > 0 && vk < KROLIB_UI_KEY_STATE_SIZE, "key event without a virtual-key code");
+        Expect(flags == KROLIB_UI_KEY_PRESSED || flags == KROLIB_UI_KEY_RELEASED ||
+                   flags == KROLIB_UI_KEY_REPEAT,
+               "key event of no kind");
+        break;
+    }
+    case 6:
+        // The captured mouse, for a host that took it.
+        Expect(c == KROLIB_UI_EVENT_MOUSE, "slot 6 received a foreign event");
+        Expect(reinterpret_cast<std::uintptr_t>(a1) <= KROLIB_UI_MOUSE_EVENT_WHEEL,
+               "mouse event of no kind");
+        break;
     default:
         Fault("a slot that no event goes through was called");
     }
@@ -951,7 +970,10 @@ void RunOperations(Input& in, int budget) {
                 Expect(KROUI_Init() != KROLIB_OK, "a second KROUI_Init was accepted");
             } else {
                 // A callback raised while the window is built may end the library at once.
+                // The window's first geometry events come once it is complete and held, so the
+                // library answers configuration calls inside them.
                 model.terminated = false;
+                model.initialized = true;
                 const KROLIB_RESULT result = KROUI_Init();
                 if (model.terminated)
                     Expect(result != KROLIB_OK, "KROUI_Init ignored a KROUI_Term from inside");

@@ -215,6 +215,15 @@ SEEDS = {
     # release and the automatic pause (while the game runs) before the item is picked; the
     # resume after a quick load queues a pause again, served by the next PUMP; a confirmation
     # box is served with one harmless call (SERVE_ONE), then "はい"
+    # a host that takes the keyboard and the captured mouse: keys typed, both states read, the
+    # menu bar's items tried for the capture, the pointer moved, the switches off again
+    'host_input': bytes([INIT]) + call(SET, 0, 9, 0, value(1), value(0)) +
+    call(SET, 1, 8, 0, value(1), value(0)) + call(SET, 0, 11, 0, value(1), value(0)) +
+    call(SET, 0, 2, 0, value(0), value(0)) + attach(0) + attach(5) + attach(6) + bytes([PUMP]) +
+    key(0) + ANSWER * 2 + key(1, 1) + ANSWER * 2 + call(GET, 0, 10, 0, out(), out()) +
+    menu(4) + ANSWER * 2 + move(0, 40, 120) + ANSWER * 2 + move(0, 60, 130) + ANSWER * 2 +
+    call(GET, 0, 12, 0, out()) + menu(5) + ANSWER * 2 + call(SET, 0, 11, 0, value(0), value(0)) +
+    call(SET, 0, 9, 0, value(0), value(0)) + call(GET, 0, 10, 0, out(), out()),
     'menus': bytes([INIT]) + call(SET, 7, 0, 0, value(1), value(0)) +
     call(SET, 1, 8, 0, value(1), value(0)) + call(SET, 8, 2, 0, value(1), value(0)) +
     call(SET, 1, 6, 0, value(3), stamp(1700000000)) + call(SET, 0, 2, 0, value(0), value(0)) +
