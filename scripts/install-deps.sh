@@ -17,6 +17,7 @@ packages=(
     retroarch-dev libretro-nestopia libpng-dev libjpeg-dev libsamplerate0-dev libxext-dev
     libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg retroarch
     libretro-core-info desktop-file-utils appstream shared-mime-info libxml2-utils
+    openmsx cbios
 )
 
 # Root runs apt and localedef directly; anyone else through sudo.

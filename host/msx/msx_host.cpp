@@ -1,0 +1,777 @@
+// SPDX-License-Identifier: MIT
+#include "msx_host.h"
+
+#include "capture.h"
+#include "keyboard.h"
+#include "msx_rules.h"
+#include "still_image.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <glib-unix.h>
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace msx {
+
+namespace {
+MsxHost* host = nullptr; // kroui callbacks carry no context
+
+void* arg(intptr_t value) {
+    return reinterpret_cast<void*>(value);
+}
+
+constexpr int picture_scale = 2; // the standard window shows 640 x 480
+constexpr int hotkey_poll_ms = 10;
+
+// The machine's own keys the status bar presses: CAPS and カナ, both in row 6.
+constexpr int caps_row = 6, caps_mask = 0x08, kana_row = 6, kana_mask = 0x10;
+
+std::string file_stem(const std::string& path) {
+    return std::filesystem::path(path).stem().string();
+}
+
+std::string trimmed(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+} // namespace
+
+MsxHost::MsxHost(Options options) : options_(std::move(options)) {
+    host = this;
+}
+
+MsxHost::~MsxHost() {
+    stop_openmsx();
+    if (ui_initialised_)
+        ui_.Term();
+    host = nullptr;
+}
+
+void MsxHost::request_quit(const std::string& why, bool failed) {
+    if (quit_)
+        return;
+    quit_ = true;
+    failed_ = failed_ || failed;
+    quit_reason_ = why;
+    // Dispatched from a nested loop of the library (the settings dialog, a question), which
+    // would go on running: KROUI_Term there closes it once its handlers have returned. The
+    // picture lives in the main window, so it goes first.
+    if (g_main_depth() > 1 && ui_initialised_) {
+        stop_openmsx();
+        ui_.Term();
+        ui_initialised_ = false;
+    }
+}
+
+void MsxHost::note_ignored(const std::string& what) {
+    if (ignored_.insert(what).second)
+        std::printf("kroui-msx: %s has no counterpart in openMSX; stored, not used\n",
+                    what.c_str());
+}
+
+bool MsxHost::command(const std::string& tcl) {
+    const Result result = openmsx_.call(tcl);
+    if (!result.ok)
+        std::printf("kroui-msx: openMSX refused \"%s\": %s\n", tcl.c_str(),
+                    trimmed(result.text).c_str());
+    return result.ok;
+}
+
+/* ---- start ------------------------------------------------------------------------------- */
+
+bool MsxHost::check_media(std::string& error) {
+    for (const auto& path : options_.media) {
+        std::error_code code;
+        if (!std::filesystem::is_regular_file(path, code)) {
+            error = "no such file: " + path;
+            return false;
+        }
+        const std::string absolute = std::filesystem::absolute(path, code).string();
+        switch (media_kind(path)) {
+        case MediaKind::cartridge:
+            if (!cartridge_.empty()) {
+                error = "one cartridge at a time: " + path;
+                return false;
+            }
+            cartridge_ = absolute;
+            break;
+        case MediaKind::disk:
+            disks_.push_back(absolute);
+            break;
+        case MediaKind::unknown:
+            error = "neither a cartridge (.rom) nor a disk image (.dsk): " + path;
+            return false;
+        }
+        if (tcl_word(absolute).empty()) {
+            error = "openMSX cannot be given this file name (not UTF-8, or control characters): " +
+                    path;
+            return false;
+        }
+    }
+    game_name_ = !cartridge_.empty() ? file_stem(cartridge_)
+                 : !disks_.empty()   ? file_stem(disks_[0])
+                                     : options_.machine;
+    return true;
+}
+
+bool MsxHost::open_library(std::string& error) {
+    if (!kroui_load(&ui_)) {
+        error = "cannot use libui.so.1";
+        return false;
+    }
+    for (KROLIB_UI_EVENT slot : {KROLIB_UI_EVENT_COMMAND, KROLIB_UI_EVENT_DISK,
+                                 KROLIB_UI_EVENT_GEOMETRY, KROLIB_UI_EVENT_CONFIG})
+        ui_.AttachEventFunc(slot, slot_event);
+    if (ui_.Init() != KROLIB_OK) {
+        error = "the kroui window cannot be opened (is there a display?)";
+        return false;
+    }
+    ui_initialised_ = true;
+    uintptr_t handle = 0;
+    if (ui_.GetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_HANDLE), &handle, nullptr) !=
+        KROLIB_OK) {
+        error = "kroui-msx needs X or XWayland: openMSX's picture is an X window (the kroui "
+                "window runs on Wayland here)";
+        return false;
+    }
+    return true;
+}
+
+void MsxHost::push_settings() {
+    struct Setting {
+        KROLIB_UI_CONFIG category;
+        intptr_t a1, a2, a3;
+    };
+    static const Setting settings[] = {
+        {KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_QUALITY, KROLIB_UI_SOUND_QUALITY_MIDDLE, 0},
+        {KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_BEEP, 1},
+        {KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_FM, 1},
+        {KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_MIDI, 0},
+        {KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_FDDSEEK, 0, 0},
+        {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_QUICKSAVE, 1, 0},
+        {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_KEY, KROLIB_UI_HOTKEY_CTRL | 0x7B, 0},
+        {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_TYPE, KROLIB_UI_GRP_PNG, 0},
+        {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_PNG, 6, 0},
+        {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_JPEG, 90, 0},
+        {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_MOVIECAPTURE_KEY, KROLIB_UI_HOTKEY_CTRL | 0x7A, 0},
+        {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_MOVIECAPTURE_WIDTH, 640, 0},
+        {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_MOVIECAPTURE_HEIGHT, 480, 0},
+        {KROLIB_UI_CONFIG_SYSTEM, KROLIB_UI_SYSTEM_BACKGROUND_RUN, 0, 0},
+        {KROLIB_UI_CONFIG_SYSTEM, KROLIB_UI_SYSTEM_RESET_FD_SELECT, 0, 0},
+        {KROLIB_UI_CONFIG_DIPSWITCH, KROLIB_UI_DIP_ENABLE, 0, 0},
+        {KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_WINDOW, KROLIB_UI_WINDOW_X1, 0},
+        {KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_AUTO, 0},
+        {KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X1, 0},
+        {KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_MOUSE, 0, 0},
+    };
+    for (const auto& s : settings)
+        ui_.SetConfig(s.category, arg(s.a1), arg(s.a2), arg(s.a3));
+    capture_key_ = KROLIB_UI_HOTKEY_CTRL | 0x7B;
+    movie_key_ = KROLIB_UI_HOTKEY_CTRL | 0x7A;
+    const char* pictures = g_get_user_special_dir(G_USER_DIRECTORY_PICTURES);
+    char* stills = g_build_filename(pictures ? pictures : g_get_home_dir(), "kroui-msx", nullptr);
+    ui_.SetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_SCREENCAPTURE_PATH), stills, nullptr);
+    ui_.SetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_MOVIECAPTURE_PATH), stills, nullptr);
+    g_free(stills);
+
+    const std::string title = game_name_ + " — " + options_.machine + " (kroui-msx)";
+    ui_.SetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_TITLE), (void*)title.c_str(),
+                  nullptr);
+    ui_.SetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_GAMEVIEW_SIZE),
+                  arg(picture_width * picture_scale), arg(picture_height * picture_scale));
+}
+
+bool MsxHost::start_openmsx(std::string& error) {
+    gchar* program = g_find_program_in_path("openmsx");
+    if (program == nullptr) {
+        error = "openMSX is not installed (Debian: apt install openmsx cbios)";
+        return false;
+    }
+    const std::string path = program;
+    g_free(program);
+    if (!dock_.open(error))
+        return false;
+    OpenMsxHooks hooks;
+    hooks.update = [this](const Message& update) { on_update(update); };
+    hooks.log = [](const std::string& level, const std::string& text) {
+        std::printf("kroui-msx: openMSX %s: %s\n", level.c_str(), trimmed(text).c_str());
+    };
+    hooks.ended = [this](const std::string& why) { request_quit(explained(why), true); };
+    if (!openmsx_.start(path, {"-machine", options_.machine}, std::move(hooks), error))
+        return false;
+    dock_.follow(openmsx_.pid());
+    dock_.docked = [](unsigned long window) {
+        std::printf("kroui-msx: openMSX window 0x%lx in the game view\n", window);
+    };
+    std::printf("kroui-msx: openMSX %s started (pid %d), machine %s\n", path.c_str(),
+                int(openmsx_.pid()), options_.machine.c_str());
+    return true;
+}
+
+std::string MsxHost::explained(const std::string& why) const {
+    // openMSX says why it gave up on its error output (an unknown machine, a missing ROM).
+    const std::string said = trimmed(openmsx_.last_errors());
+    const size_t fatal = said.rfind("Fatal error:");
+    return fatal == std::string::npos ? why : why + " (" + trimmed(said.substr(fatal)) + ")";
+}
+
+bool MsxHost::set_up_machine(std::string& error) {
+    // The first reply tells whether the machine exists: openMSX ends at once when it does not.
+    const Result alive = openmsx_.call("set save_settings_on_exit false", 20000);
+    if (!alive.ok) {
+        const std::string ended = quit_ ? quit_reason_ : openmsx_.wait_ended(2000);
+        error = ended.empty() ? "openMSX does not answer: " + alive.text : explained(ended);
+        return false;
+    }
+    // The window owns the keys, the full screen and the menus; none of openMSX's own.
+    for (const char* setting : {"set osd_leds_set none", "set osd_menu_button false"})
+        command(setting);
+    const Result bindings = openmsx_.call("bind");
+    for (const auto& event : bound_events(bindings.text))
+        command("unbind_default " + tcl_word(event));
+    // An empty blocking layer: openMSX's window passes no key or click to the machine. Its
+    // window sees none anyway, but a window made anew reads the keys held at that moment (Alt
+    // of Alt+Enter, say) and would never see them go up. The machine's keys come from us.
+    command("activate_input_layer -blocking kroui");
+    for (const char* kind : {"led", "setting", "status", "media", "plug"})
+        command(std::string("openmsx_update enable ") + kind);
+
+    if (!cartridge_.empty()) {
+        const Result inserted = openmsx_.call("carta " + tcl_word(cartridge_));
+        if (!inserted.ok) {
+            error = "openMSX refused the cartridge " + cartridge_ + ": " + trimmed(inserted.text);
+            return false;
+        }
+    }
+    has_drives_ = !trimmed(openmsx_.call("info commands diska").text).empty();
+    if (!has_drives_ && !disks_.empty())
+        std::printf("kroui-msx: the machine %s has no disk drive; the disk images are not used\n",
+                    options_.machine.c_str());
+
+    follow_game_view();
+    command("set scale_factor " + std::to_string(scale_));
+    if (!command("set renderer SDLGL-PP") || !command("set power on")) {
+        error = "openMSX cannot show the machine";
+        return false;
+    }
+    return true;
+}
+
+void MsxHost::push_drives() {
+    ui_.SetConfig(KROLIB_UI_CONFIG_SYSTEM, arg(KROLIB_UI_SYSTEM_FD_ENABLE), arg(has_drives_),
+                  nullptr);
+    if (!has_drives_) {
+        ui_.SetConfig(KROLIB_UI_CONFIG_DRIVE, arg(KROLIB_UI_DRIVE_LABEL), arg(0),
+                      (void*)"ドライブなし");
+        ui_.SetConfig(KROLIB_UI_CONFIG_DRIVE, arg(KROLIB_UI_DRIVE_LABEL), arg(1),
+                      (void*)"ドライブなし");
+        return;
+    }
+    const bool second = !trimmed(openmsx_.call("info commands diskb").text).empty();
+    ui_.SetConfig(KROLIB_UI_CONFIG_DRIVE, arg(KROLIB_UI_DRIVE_LABEL), arg(0), (void*)"ドライブA");
+    ui_.SetConfig(KROLIB_UI_CONFIG_DRIVE, arg(KROLIB_UI_DRIVE_LABEL), arg(1),
+                  (void*)(second ? "ドライブB" : "ドライブなし"));
+    for (intptr_t drive = 0; drive < (second ? 2 : 1); ++drive)
+        for (const auto& disk : disks_) {
+            const std::string label = file_stem(disk);
+            ui_.SetConfig(KROLIB_UI_CONFIG_DRIVE, arg(KROLIB_UI_DRIVE_ADD), arg(drive),
+                          (void*)label.c_str());
+        }
+    // The first image starts in drive A, the second in drive B.
+    for (int drive = 0; drive < (second ? 2 : 1) && size_t(drive) < disks_.size(); ++drive) {
+        choose_disk(drive, drive);
+        ui_.SetConfig(KROLIB_UI_CONFIG_DRIVE, arg(KROLIB_UI_DRIVE_SELECT), arg(drive), arg(drive));
+    }
+}
+
+void MsxHost::read_stamps() {
+    // Only this game's states, one "name seconds" line each.
+    const Result listing =
+        openmsx_.call("join [lmap state [savestate::list_savestates_raw] {join $state { }}] \\n");
+    const auto states = parse_save_list(listing.text);
+    for (int slot = 0; slot < quick_slots; ++slot) {
+        const std::string name = save_name(game_name_, slot);
+        const int64_t* stamp = nullptr;
+        for (const auto& state : states)
+            if (state.name == name)
+                stamp = &state.saved_at;
+        if (stamp != nullptr)
+            std::printf("kroui-msx: quick save %d from %lld\n", slot, (long long)*stamp);
+        for (KROLIB_UI_MENU menu : {KROLIB_UI_MENU_QUICKSAVE, KROLIB_UI_MENU_QUICKLOAD})
+            ui_.SetConfig(KROLIB_UI_CONFIG_MENU, arg(menu), arg(slot), (void*)stamp);
+    }
+}
+
+/* ---- the picture ------------------------------------------------------------------------- */
+
+void MsxHost::follow_game_view() {
+    if (!ui_initialised_ || quit_)
+        return;
+    uintptr_t handle = 0;
+    KROLIB_UI_RECT rect{};
+    if (ui_.GetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_HANDLE), &handle, nullptr) !=
+            KROLIB_OK ||
+        ui_.GetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_GAMEVIEW_RECT), &rect,
+                      nullptr) != KROLIB_OK)
+        return;
+    const Placement placement = fit_picture(rect.right - rect.left, rect.bottom - rect.top);
+    const bool moved = handle != main_window_ || rect.left != view_.left || rect.top != view_.top ||
+                       rect.right != view_.right || rect.bottom != view_.bottom ||
+                       placement.scale != scale_;
+    main_window_ = handle;
+    view_ = rect;
+    if (placement.scale != scale_) {
+        scale_ = placement.scale;
+        if (openmsx_.running())
+            openmsx_.send("set scale_factor " + std::to_string(scale_)); // a new window comes
+    }
+    if (moved)
+        std::printf("kroui-msx: game view (%d, %d)-(%d, %d) in window 0x%lx, picture %dx%d at "
+                    "(%d, %d)\n",
+                    rect.left, rect.top, rect.right, rect.bottom, (unsigned long)handle,
+                    placement.width, placement.height, rect.left + placement.x,
+                    rect.top + placement.y);
+    dock_.place(handle, rect.left + placement.x, rect.top + placement.y);
+}
+
+/* ---- what openMSX tells -------------------------------------------------------------------- */
+
+void MsxHost::on_led(const std::string& name, bool on) {
+    const intptr_t status = on ? KROLIB_UI_STATUS_ACTIVE : KROLIB_UI_STATUS_INACTIVE;
+    if (name == "caps") {
+        ui_.SetConfig(KROLIB_UI_CONFIG_STATUS, arg(KROLIB_UI_STATUS_CAPS), arg(status), nullptr);
+    } else if (name == "kana") {
+        ui_.SetConfig(KROLIB_UI_CONFIG_STATUS, arg(KROLIB_UI_STATUS_KANA), arg(status), nullptr);
+    } else if (name == "FDD") {
+        // openMSX has one lamp for all its drives: it lights the drive chosen last.
+        ui_.SetConfig(KROLIB_UI_CONFIG_DRIVE, arg(KROLIB_UI_DRIVE_LAMP), arg(last_drive_),
+                      arg(on ? KROLIB_UI_DRIVE_READ : KROLIB_UI_DRIVE_INACTIVE));
+    } else {
+        return;
+    }
+    std::printf("kroui-msx: lamp %s %s\n", name.c_str(), on ? "on" : "off");
+}
+
+void MsxHost::on_update(const Message& update) {
+    if (!ui_initialised_ || quit_)
+        return;
+    if (update.type == "led") {
+        on_led(update.name, switched_on(update.text));
+    } else if (update.type == "status" && update.name == "paused") {
+        const bool paused = switched_on(update.text);
+        ui_.SetConfig(KROLIB_UI_CONFIG_STATUS, arg(KROLIB_UI_STATUS_PAUSE),
+                      arg(paused ? KROLIB_UI_STATUS_ACTIVE : KROLIB_UI_STATUS_INACTIVE), nullptr);
+        std::printf("kroui-msx: %s\n", paused ? "paused" : "running");
+    } else if (update.type == "media") {
+        std::printf("kroui-msx: %s holds %s\n", update.name.c_str(),
+                    update.text.empty() ? "nothing" : update.text.c_str());
+    }
+}
+
+/* ---- commands ---------------------------------------------------------------------------- */
+
+void MsxHost::press_machine_key(int row, int mask) {
+    // Held for a tenth of a second of the machine's time, long enough for its keyboard scan.
+    const std::string key = std::to_string(row) + " " + std::to_string(mask);
+    command("keymatrixdown " + key);
+    command("after time 0.1 {keymatrixup " + key + "}");
+}
+
+bool MsxHost::quick_save(int slot) {
+    const std::string name = save_name(game_name_, slot);
+    if (!command("savestate " + tcl_word(name)))
+        return false;
+    const int64_t now = int64_t(std::time(nullptr));
+    for (KROLIB_UI_MENU menu : {KROLIB_UI_MENU_QUICKSAVE, KROLIB_UI_MENU_QUICKLOAD})
+        ui_.SetConfig(KROLIB_UI_CONFIG_MENU, arg(menu), arg(slot), (void*)&now);
+    std::printf("kroui-msx: saved slot %d as %s\n", slot, name.c_str());
+    return true;
+}
+
+bool MsxHost::quick_load(int slot) {
+    const std::string name = save_name(game_name_, slot);
+    if (!command("loadstate " + tcl_word(name)))
+        return false;
+    std::printf("kroui-msx: loaded slot %d\n", slot);
+    return true;
+}
+
+void MsxHost::erase_saves() {
+    for (int slot = 0; slot < quick_slots; ++slot)
+        openmsx_.call("delete_savestate " + tcl_word(save_name(game_name_, slot)));
+    read_stamps();
+    std::printf("kroui-msx: all quick saves of this game erased\n");
+}
+
+void MsxHost::choose_disk(intptr_t drive, intptr_t position) {
+    if (!has_drives_ || drive < 0 || drive > 1)
+        return;
+    const std::string name = drive == 0 ? "diska" : "diskb";
+    if (position >= 0 && size_t(position) < disks_.size()) {
+        if (command(name + " " + tcl_word(disks_[size_t(position)])))
+            chosen_disk_[size_t(drive)] = int(position);
+    } else if (command(name + " eject")) {
+        chosen_disk_[size_t(drive)] = -1;
+    }
+    last_drive_ = int(drive);
+}
+
+void MsxHost::eject_all() {
+    for (intptr_t drive = 0; drive < 2; ++drive)
+        if (chosen_disk_[size_t(drive)] >= 0) {
+            choose_disk(drive, -1);
+            ui_.SetConfig(KROLIB_UI_CONFIG_DRIVE, arg(KROLIB_UI_DRIVE_SELECT), arg(drive), arg(-1));
+        }
+}
+
+void MsxHost::apply_sound(int quality) {
+    const SoundSetup sound = sound_setup(quality);
+    command(std::string("set mute ") + (sound.mute ? "on" : "off"));
+    if (!sound.mute) {
+        command("set frequency " + std::to_string(sound.frequency));
+        command(std::string("set resampler ") + sound.resampler);
+    }
+}
+
+void MsxHost::apply_source(intptr_t source, bool on) {
+    // The beep is the PSG with the key click, FM the machine's MSX-MUSIC.
+    std::vector<std::string> names;
+    const Result listed = openmsx_.call("join [machine_info sounddevice] \\n");
+    std::istringstream lines(listed.text);
+    for (std::string device; std::getline(lines, device);) {
+        const bool fm =
+            device.find("MSX-MUSIC") != std::string::npos || device.find("FM") != std::string::npos;
+        const bool beep = device == "PSG" || device == "keyclick";
+        if ((source == KROLIB_UI_SOUND_SOURCE_FM && fm) ||
+            (source == KROLIB_UI_SOUND_SOURCE_BEEP && beep))
+            names.push_back(device);
+    }
+    if (names.empty()) {
+        std::printf("kroui-msx: this machine has no such sound source\n");
+        return;
+    }
+    for (const auto& device : names) {
+        const std::string setting = tcl_word(device + "_volume");
+        auto& kept = source_volume_[source == KROLIB_UI_SOUND_SOURCE_FM ? 1 : 0];
+        if (!on) {
+            const Result volume = openmsx_.call("set " + setting);
+            if (volume.ok && volume.text != "0")
+                kept = volume.text;
+            command("set " + setting + " 0");
+        } else if (!kept.empty()) {
+            command("set " + setting + " " + kept);
+        }
+    }
+}
+
+KROLIB_RESULT MsxHost::answer_command(intptr_t sub, intptr_t value) {
+    switch (sub) {
+    case KROLIB_UI_MENU_FRAME: {
+        if (value < KROLIB_UI_FRAME_AUTO || value > KROLIB_UI_FRAME_HIGH)
+            return KROLIB_FAILED;
+        const FrameSkip skip = frame_skip(int(value));
+        return command("set minframeskip " + std::to_string(skip.min)) &&
+                       command("set maxframeskip " + std::to_string(skip.max))
+                   ? KROLIB_OK
+                   : KROLIB_FAILED;
+    }
+    case KROLIB_UI_MENU_GAMESPEED: {
+        const int percent = speed_percent(int(value));
+        return percent > 0 && command("set speed " + std::to_string(percent)) ? KROLIB_OK
+                                                                              : KROLIB_FAILED;
+    }
+    case KROLIB_UI_MENU_QUICKSAVE:
+        if (value >= 0 && value < quick_slots)
+            quick_save(int(value));
+        return KROLIB_OK;
+    case KROLIB_UI_MENU_QUICKLOAD:
+        return value >= 0 && value < quick_slots && quick_load(int(value)) ? KROLIB_OK
+                                                                           : KROLIB_FAILED;
+    case KROLIB_UI_MENU_PAUSE:
+        return command(std::string("set pause ") + (value != 0 ? "on" : "off")) ? KROLIB_OK
+                                                                                : KROLIB_FAILED;
+    case KROLIB_UI_MENU_RESET: {
+        if (!command("reset"))
+            return KROLIB_FAILED;
+        int32_t reset_disks = 0;
+        ui_.GetConfig(KROLIB_UI_CONFIG_SYSTEM, arg(KROLIB_UI_SYSTEM_RESET_FD_SELECT), &reset_disks,
+                      nullptr);
+        if (reset_disks)
+            eject_all();
+        std::printf("kroui-msx: reset\n");
+        return KROLIB_OK;
+    }
+    case KROLIB_UI_MENU_QUIT:
+        player_quit_ = true;
+        request_quit("the player quit", false);
+        return KROLIB_OK;
+    case KROLIB_UI_MENU_MOUSE:
+        return KROLIB_FAILED; // the menu item is hidden
+    case KROLIB_UI_MENU_SAVEFILEMANAGER:
+        std::printf("kroui-msx: openMSX keeps its states in its own folder; no manager here\n");
+        return KROLIB_OK;
+    default: // full screen and window sizes: the picture follows the geometry events
+        return KROLIB_OK;
+    }
+}
+
+void MsxHost::on_setting(intptr_t category, intptr_t item, intptr_t value, intptr_t value2) {
+    switch (category) {
+    case KROLIB_UI_CONFIG_SOUND:
+        if (item == KROLIB_UI_SOUND_QUALITY)
+            apply_sound(int(value));
+        else if (item == KROLIB_UI_SOUND_FDDSEEK)
+            note_ignored("Floppy seek noise");
+        else if (item == KROLIB_UI_SOUND_SOURCE && value == KROLIB_UI_SOUND_SOURCE_MIDI)
+            note_ignored("The MIDI sound source");
+        else if (item == KROLIB_UI_SOUND_SOURCE && value == KROLIB_UI_SOUND_SOURCE_MIDI_DEVICE)
+            note_ignored("The MIDI device");
+        else if (item == KROLIB_UI_SOUND_SOURCE)
+            apply_source(value, value2 != 0);
+        break;
+    case KROLIB_UI_CONFIG_MISC:
+        if (item == KROLIB_UI_MISC_QUICKSAVE_ERASE)
+            erase_saves();
+        else if (item == KROLIB_UI_MISC_SCREENCAPTURE_KEY)
+            capture_key_ = uint32_t(value); // 0 while the dialog is open
+        else if (item == KROLIB_UI_MISC_MOVIECAPTURE_KEY)
+            movie_key_ = uint32_t(value);
+        break;
+    case KROLIB_UI_CONFIG_DIPSWITCH:
+        note_ignored("DIP switches");
+        break;
+    case KROLIB_UI_CONFIG_GRAPHICS:
+        note_ignored("The full-screen mode");
+        break;
+    default:
+        break;
+    }
+}
+
+KROLIB_RESULT MsxHost::on_event(KROLIB_UI_EVENT code, intptr_t a1, intptr_t a2, intptr_t a3) {
+    switch (code) {
+    case KROLIB_UI_EVENT_COMMAND:
+        return answer_command(a1, a2);
+    case KROLIB_UI_EVENT_STATUS_CLICK:
+        if (a1 == KROLIB_UI_STATUS_CAPS)
+            press_machine_key(caps_row, caps_mask);
+        else if (a1 == KROLIB_UI_STATUS_KANA)
+            press_machine_key(kana_row, kana_mask);
+        return KROLIB_OK;
+    case KROLIB_UI_EVENT_DISK:
+        choose_disk(a2, a3);
+        return KROLIB_OK;
+    case KROLIB_UI_EVENT_GEOMETRY:
+        follow_game_view();
+        return KROLIB_OK;
+    default:
+        return KROLIB_OK;
+    }
+}
+
+KROLIB_RESULT KROUI_CALL MsxHost::slot_event(KROLIB_UI_EVENT code, void* a1, void* a2, void* a3,
+                                             void* a4) {
+    if (host == nullptr || host->quit_ || !host->openmsx_.running())
+        return KROLIB_OK;
+    KROLIB_RESULT answer;
+    if (code == KROLIB_UI_EVENT_CONFIG) {
+        host->on_setting(intptr_t(a1), intptr_t(a2), intptr_t(a3), intptr_t(a4));
+        answer = KROLIB_OK;
+    } else {
+        answer = host->on_event(code, intptr_t(a1), intptr_t(a2), intptr_t(a3));
+    }
+    std::fflush(stdout);
+    return answer;
+}
+
+/* ---- captures ---------------------------------------------------------------------------- */
+
+void MsxHost::poll_hotkeys() {
+    if (!keyboard_ || quit_)
+        return;
+    keyboard_->poll(main_window_);
+    const auto held = [this](uint32_t hotkey) {
+        const uint32_t key = hotkey & 0xFF;
+        return key != 0 && keyboard_->down(key) &&
+               keyboard_->down(0x10) == bool(hotkey & KROLIB_UI_HOTKEY_SHIFT) &&
+               keyboard_->down(0x11) == bool(hotkey & KROLIB_UI_HOTKEY_CTRL) &&
+               keyboard_->down(0x12) == bool(hotkey & KROLIB_UI_HOTKEY_ALT);
+    };
+    const bool capture = held(capture_key_), movie = held(movie_key_);
+    if (capture && !capture_key_was_down_)
+        capture_still();
+    if (movie && !movie_key_was_down_)
+        toggle_movie();
+    capture_key_was_down_ = capture, movie_key_was_down_ = movie;
+}
+
+std::string MsxHost::capture_folder(intptr_t item, const char* what) {
+    char folder[4096] = "";
+    ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(item), folder, arg(sizeof folder));
+    if (folder[0] == '\0') {
+        std::printf("kroui-msx: no %s folder is set\n", what);
+        return {};
+    }
+    std::error_code code;
+    std::filesystem::create_directories(folder, code);
+    return folder;
+}
+
+void MsxHost::capture_still() {
+    const std::string folder = capture_folder(KROLIB_UI_MISC_SCREENCAPTURE_PATH, "still-image");
+    if (folder.empty())
+        return;
+    int32_t type = KROLIB_UI_GRP_PNG, level = 6, quality = 90;
+    ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_SCREENCAPTURE_TYPE), &type, nullptr);
+    ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_SCREENCAPTURE_PNG), &level, nullptr);
+    ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_SCREENCAPTURE_JPEG), &quality, nullptr);
+    // openMSX writes the machine's own picture as PNG; we bring it to the player's format.
+    char* shot = g_build_filename(g_get_tmp_dir(), "kroui-msx-XXXXXX.png", nullptr);
+    const int fd = g_mkstemp(shot);
+    if (fd >= 0)
+        close(fd);
+    std::string error;
+    retro::Image image;
+    if (fd < 0)
+        error = "no room for the picture";
+    else if (!command("screenshot -raw " + tcl_word(shot)))
+        error = "openMSX took no picture";
+    else if (!read_png(shot, image, error))
+        ;
+    else {
+        const auto format = type == KROLIB_UI_GRP_BMP    ? retro::ImageType::bmp
+                            : type == KROLIB_UI_GRP_JPEG ? retro::ImageType::jpeg
+                                                         : retro::ImageType::png;
+        const std::string path =
+            folder + "/" + retro::capture_name(plain_name(game_name_), std::time(nullptr), format);
+        if (retro::write_image(path, image, format, level, quality, error))
+            std::printf("kroui-msx: still image saved to %s\n", path.c_str());
+    }
+    if (fd >= 0)
+        g_unlink(shot);
+    g_free(shot);
+    if (!error.empty())
+        std::printf("kroui-msx: %s\n", error.c_str());
+}
+
+void MsxHost::toggle_movie() {
+    if (recording_) {
+        if (command("record stop"))
+            std::printf("kroui-msx: movie stopped\n");
+        recording_ = false;
+        return;
+    }
+    const std::string folder = capture_folder(KROLIB_UI_MISC_MOVIECAPTURE_PATH, "movie");
+    if (folder.empty())
+        return;
+    int32_t width = 640, height = 480;
+    ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_MOVIECAPTURE_WIDTH), &width, nullptr);
+    ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_MOVIECAPTURE_HEIGHT), &height, nullptr);
+    std::string path =
+        folder + "/" +
+        retro::capture_name(plain_name(game_name_), std::time(nullptr), retro::ImageType::png);
+    path.replace(path.size() - 4, 4, ".avi");
+    const std::string size = movie_size_option(width, height);
+    if (command("record start " + (size.empty() ? "" : size + " ") + tcl_word(path))) {
+        recording_ = true;
+        std::printf("kroui-msx: movie to %s\n", path.c_str());
+    }
+}
+
+/* ---- the run ----------------------------------------------------------------------------- */
+
+int MsxHost::on_timer(void* self) {
+    static_cast<MsxHost*>(self)->poll_hotkeys();
+    return G_SOURCE_CONTINUE;
+}
+
+int MsxHost::on_time_log(void* self) {
+    static_cast<MsxHost*>(self)->log_time();
+    return G_SOURCE_CONTINUE;
+}
+
+void MsxHost::log_time() {
+    if (quit_ || !openmsx_.running())
+        return;
+    openmsx_.send("machine_info time", [](const Result& result) {
+        if (result.ok)
+            std::printf("kroui-msx: machine time %s at %.3f\n", result.text.c_str(),
+                        double(g_get_monotonic_time()) / 1e6);
+        std::fflush(stdout);
+    });
+}
+
+void MsxHost::stop_openmsx() {
+    if (timer_ != 0)
+        g_source_remove(timer_);
+    if (time_log_timer_ != 0)
+        g_source_remove(time_log_timer_);
+    timer_ = time_log_timer_ = 0;
+    if (recording_)
+        command("record stop");
+    recording_ = false;
+    dock_.release(); // before the main window, its parent, goes
+    openmsx_.stop();
+}
+
+namespace {
+gboolean stop(gpointer why) {
+    if (host != nullptr)
+        host->request_quit(static_cast<const char*>(why), false);
+    return G_SOURCE_REMOVE;
+}
+} // namespace
+
+int MsxHost::run() {
+    std::string error;
+    const bool ready =
+        check_media(error) && open_library(error) &&
+        (push_settings(), ui_.SetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_SHOW),
+                                        nullptr, nullptr) == KROLIB_OK) &&
+        start_openmsx(error) && set_up_machine(error);
+    if (!ready) {
+        std::fprintf(stderr, "kroui-msx: %s\n", error.c_str());
+        stop_openmsx();
+        if (ui_initialised_)
+            ui_.Term();
+        ui_initialised_ = false;
+        return 1;
+    }
+    push_drives();
+    read_stamps();
+    keyboard_ = std::make_unique<retro::Keyboard>();
+    timer_ = g_timeout_add(hotkey_poll_ms, GSourceFunc(on_timer), this);
+    if (options_.time_log)
+        time_log_timer_ = g_timeout_add(250, GSourceFunc(on_time_log), this);
+    g_unix_signal_add(SIGINT, stop, (gpointer) "interrupted");
+    g_unix_signal_add(SIGTERM, stop, (gpointer) "terminated");
+    if (options_.seconds > 0)
+        g_timeout_add_seconds(guint(options_.seconds), stop, (gpointer) "time is up");
+    std::printf("kroui-msx: running %s\n", game_name_.c_str());
+    std::fflush(stdout);
+
+    while (!quit_)
+        g_main_context_iteration(nullptr, TRUE);
+
+    std::printf("kroui-msx: %s\n", quit_reason_.c_str());
+    stop_openmsx();
+    if (ui_initialised_) {
+        if (!player_quit_)
+            ui_.SetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_HIDE), nullptr, nullptr);
+        ui_.Term();
+        ui_initialised_ = false;
+    }
+    if (failed_) {
+        std::fprintf(stderr, "kroui-msx: %s\n", quit_reason_.c_str());
+        return 1;
+    }
+    std::printf("kroui-msx: ended cleanly\n");
+    return 0;
+}
+
+} // namespace msx

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: MIT
+// msx_host.h - kroui-msx: openMSX (with the free C-BIOS) played inside the kroui main window.
+#pragma once
+
+#include "openmsx.h"
+#include "picture_dock.h"
+
+extern "C" {
+#include "kroui_loader.h"
+}
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace retro {
+class Keyboard;
+}
+
+namespace msx {
+
+struct Options {
+    std::string machine = "C-BIOS_MSX2+_JP";
+    std::vector<std::string> media; // a cartridge and disk images
+    int seconds = 0;                // quit after this long (0: when the player quits)
+    bool time_log = false;          // print the emulated time four times a second
+};
+
+class MsxHost {
+public:
+    explicit MsxHost(Options options);
+    ~MsxHost();
+    // The whole run; the exit status for main.
+    int run();
+    void request_quit(const std::string& why, bool failed);
+
+private:
+    bool check_media(std::string& error);
+    bool open_library(std::string& error);
+    bool start_openmsx(std::string& error);
+    bool set_up_machine(std::string& error);
+    std::string explained(const std::string& why) const;
+    void push_settings();
+    void push_drives();
+    void read_stamps();
+    void follow_game_view();
+    void on_update(const Message& update);
+    void on_led(const std::string& name, bool on);
+    void poll_hotkeys();
+    std::string capture_folder(intptr_t item, const char* what);
+    void capture_still();
+    void toggle_movie();
+    void log_time();
+    void press_machine_key(int row, int mask);
+    void apply_sound(int quality);
+    void apply_source(intptr_t source, bool on);
+    void note_ignored(const std::string& what);
+    void stop_openmsx();
+    bool quick_save(int slot);
+    bool quick_load(int slot);
+    void erase_saves();
+    void choose_disk(intptr_t drive, intptr_t position);
+    void eject_all();
+    bool command(const std::string& tcl);
+
+    KROLIB_RESULT on_event(KROLIB_UI_EVENT code, intptr_t a1, intptr_t a2, intptr_t a3);
+    KROLIB_RESULT answer_command(intptr_t sub, intptr_t value);
+    void on_setting(intptr_t category, intptr_t item, intptr_t value, intptr_t value2);
+    static KROLIB_RESULT KROUI_CALL slot_event(KROLIB_UI_EVENT, void*, void*, void*, void*);
+    static int on_timer(void* self);
+    static int on_time_log(void* self);
+
+    Options options_;
+    KrouiApi ui_{};
+    bool ui_initialised_ = false;
+    OpenMsx openmsx_;
+    PictureDock dock_;
+    std::unique_ptr<retro::Keyboard> keyboard_;
+    std::string cartridge_;
+    std::vector<std::string> disks_;
+    std::string game_name_;
+    bool has_drives_ = false;
+    std::array<int, 2> chosen_disk_{-1, -1}; // list position in each drive, -1 empty
+    int last_drive_ = 0;                     // the drive the one FDD lamp stands for
+    int scale_ = 2;
+    unsigned long main_window_ = 0;
+    KROLIB_UI_RECT view_{};
+    bool quit_ = false, failed_ = false, player_quit_ = false, recording_ = false;
+    std::string quit_reason_;
+    std::array<std::string, 2> source_volume_; // PSG with key click, MSX-MUSIC: volumes to restore
+    uint32_t capture_key_ = 0, movie_key_ = 0;
+    bool capture_key_was_down_ = false, movie_key_was_down_ = false;
+    std::set<std::string> ignored_;
+    unsigned timer_ = 0, time_log_timer_ = 0;
+};
+
+} // namespace msx

@@ -1,0 +1,654 @@
+// SPDX-License-Identifier: MIT
+// kroui-msx end to end: openMSX with C-BIOS runs a cartridge this test assembles, inside the
+// kroui window on a real X server. The test plays it with XTest clicks and keys and reads the
+// screen, X's window tree and the host's log.
+//
+// The session's tests run in their order against one host process, as a player's evening does.
+#include "test_cartridge.h"
+
+#include <gtest/gtest.h>
+// After gtest: Xlib's macros (None, Bool) would break its headers.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <png.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+void write_file(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// ---- kroui-msx as a child, its output in a file ------------------------------------------------
+
+class Program {
+public:
+    Program(const fs::path& log, std::vector<std::string> args, std::vector<std::string> env)
+        : log_(log) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        // Our settings replace the inherited ones of the same name.
+        for (char** old = environ; *old != nullptr; ++old) {
+            const std::string entry = *old;
+            const std::string name = entry.substr(0, entry.find('=') + 1);
+            if (std::none_of(env.begin(), env.end(),
+                             [&](const std::string& e) { return e.starts_with(name); }))
+                env.push_back(entry);
+        }
+        std::vector<char*> argv, envp;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (auto& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Program() {
+        if (pid_ > 0 && status_ < 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    std::vector<std::string> lines() const {
+        std::ifstream in(log_);
+        std::vector<std::string> all;
+        for (std::string line; std::getline(in, line);)
+            all.push_back(line);
+        return all;
+    }
+    size_t mark() const { return lines().size(); }
+    std::string log() const {
+        std::string text;
+        for (const auto& line : lines())
+            text += "  " + line + "\n";
+        return text;
+    }
+
+    // The first line from line `from` on that holds `text`.
+    std::optional<std::string> wait_for(const std::string& text, size_t from = 0,
+                                        std::chrono::milliseconds timeout = 15s) const {
+        for (const auto deadline = Clock::now() + timeout;;) {
+            const auto all = lines();
+            for (size_t i = from; i < all.size(); ++i)
+                if (all[i].find(text) != std::string::npos)
+                    return all[i];
+            if (Clock::now() > deadline || exited())
+                return std::nullopt;
+            std::this_thread::sleep_for(30ms);
+        }
+    }
+
+    bool exited() const {
+        if (status_ >= 0)
+            return true;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) != pid_)
+            return false;
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return true;
+    }
+    // The exit status, or -1 while it still runs after `timeout`.
+    int wait_exit(std::chrono::milliseconds timeout) const {
+        for (const auto deadline = Clock::now() + timeout; Clock::now() < deadline;) {
+            if (exited())
+                return status_;
+            std::this_thread::sleep_for(20ms);
+        }
+        return -1;
+    }
+    void signal(int number) const {
+        if (!exited())
+            kill(pid_, number);
+    }
+
+private:
+    fs::path log_;
+    pid_t pid_ = -1;
+    mutable int status_ = -1;
+};
+
+// ---- the player at the X server
+// ------------------------------------------------------------------
+
+// X key codes of the jp106 keymap the suite sets.
+enum Key : unsigned {
+    key_escape = 9,
+    key_enter = 36,
+    key_ctrl = 37,
+    key_alt = 64,
+    key_e = 26,
+    key_p = 33,
+    key_f12 = 96,
+    key_right = 114,
+    key_down = 116,
+};
+
+using Rgb = std::array<int, 3>;
+
+class Screen {
+public:
+    Screen() : x_(XOpenDisplay(nullptr)) {}
+    ~Screen() {
+        if (x_ != nullptr)
+            XCloseDisplay(x_);
+    }
+    bool ok() const { return x_ != nullptr; }
+
+    void press(std::initializer_list<unsigned> keys) {
+        for (unsigned key : keys)
+            fake_key(key, true);
+        for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
+            fake_key(*key, false);
+        std::this_thread::sleep_for(80ms);
+    }
+    // Alt, `rights` menus to the right, open it; then `path` of (downs, open submenu) steps.
+    void menu(int rights, std::initializer_list<int> downs) {
+        press({key_alt});
+        std::this_thread::sleep_for(150ms);
+        for (int i = 0; i < rights; ++i)
+            press({key_right});
+        press({key_down});
+        std::this_thread::sleep_for(200ms);
+        bool first = true;
+        for (int count : downs) {
+            if (!first) {
+                press({key_right});
+                std::this_thread::sleep_for(150ms);
+            }
+            for (int i = 0; i < count; ++i)
+                press({key_down});
+            first = false;
+        }
+        press({key_enter});
+        std::this_thread::sleep_for(200ms);
+    }
+    void move_pointer(unsigned long window, int x, int y) {
+        const auto [rx, ry] = to_root(window, x, y);
+        XTestFakeMotionEvent(x_, DefaultScreen(x_), rx, ry, CurrentTime);
+        XSync(x_, False);
+        std::this_thread::sleep_for(80ms);
+    }
+    void click(unsigned long window, int x, int y) {
+        move_pointer(window, x, y);
+        for (const Bool down : {True, False}) {
+            XTestFakeButtonEvent(x_, 1, down, CurrentTime);
+            XSync(x_, False);
+            std::this_thread::sleep_for(60ms);
+        }
+        std::this_thread::sleep_for(150ms);
+    }
+
+    std::pair<int, int> to_root(unsigned long window, int x, int y) {
+        int rx = 0, ry = 0;
+        Window child = 0;
+        XTranslateCoordinates(x_, window, DefaultRootWindow(x_), x, y, &rx, &ry, &child);
+        return {rx, ry};
+    }
+
+    // The brightest of a 4x4 block at a point of `window`: openMSX may darken every other line.
+    Rgb colour(unsigned long window, int x, int y) {
+        const auto [rx, ry] = to_root(window, x, y);
+        XImage* image =
+            XGetImage(x_, DefaultRootWindow(x_), rx - 2, ry - 2, 4, 4, AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return {-1, -1, -1};
+        Rgb best{0, 0, 0};
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column) {
+                const unsigned long p = XGetPixel(image, column, row);
+                best = std::max(best, Rgb{int(p >> 16) & 0xFF, int(p >> 8) & 0xFF, int(p) & 0xFF},
+                                [](const Rgb& a, const Rgb& b) {
+                                    return a[0] + a[1] + a[2] < b[0] + b[1] + b[2];
+                                });
+            }
+        XDestroyImage(image);
+        return best;
+    }
+
+    struct Geometry {
+        unsigned long parent = 0;
+        int x = 0, y = 0, width = 0, height = 0;
+        bool mapped = false;
+    };
+    std::optional<Geometry> geometry(unsigned long window) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        XWindowAttributes attributes{};
+        if (!XQueryTree(x_, window, &root, &parent, &children, &count) ||
+            !XGetWindowAttributes(x_, window, &attributes))
+            return std::nullopt;
+        if (children != nullptr)
+            XFree(children);
+        return Geometry{parent,           attributes.x,      attributes.y,
+                        attributes.width, attributes.height, attributes.map_state == IsViewable};
+    }
+
+    int width() { return DisplayWidth(x_, DefaultScreen(x_)); }
+
+    unsigned long focus() {
+        Window window = 0;
+        int revert = 0;
+        XGetInputFocus(x_, &window, &revert);
+        return window;
+    }
+
+private:
+    void fake_key(unsigned key, bool down) {
+        XTestFakeKeyEvent(x_, key, down ? True : False, CurrentTime);
+        XSync(x_, False);
+        std::this_thread::sleep_for(50ms);
+    }
+
+    Display* x_;
+};
+
+// The palette entry nearest to a colour on the screen.
+int palette_index(const Rgb& rgb) {
+    int best = -1, distance = 1 << 30;
+    for (int i = 1; i < 16; ++i) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c) {
+            const int wanted = msx_test::palette[size_t(i)][size_t(c)] * 255 / 7;
+            d += (rgb[size_t(c)] - wanted) * (rgb[size_t(c)] - wanted);
+        }
+        if (d < distance)
+            best = i, distance = d;
+    }
+    return best;
+}
+
+// ---- what the host says
+// ----------------------------------------------------------------------------
+
+struct View {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    unsigned long window = 0;
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+};
+
+std::optional<View> parse_view(const std::string& line) {
+    View view;
+    const size_t at = line.find("game view (");
+    if (at == std::string::npos ||
+        std::sscanf(line.c_str() + at, "game view (%d, %d)-(%d, %d) in window 0x%lx", &view.left,
+                    &view.top, &view.right, &view.bottom, &view.window) != 5)
+        return std::nullopt;
+    return view;
+}
+
+std::optional<double> parse_number_after(const std::string& line, const std::string& word) {
+    const size_t at = line.find(word);
+    if (at == std::string::npos)
+        return std::nullopt;
+    return std::strtod(line.c_str() + at + word.size(), nullptr);
+}
+
+// The picture's scale as a player would work it out: the largest whole one that fits.
+int expected_scale(const View& view) {
+    return std::clamp(std::min(view.width() / 320, view.height() / 240), 1, 4);
+}
+
+// ---- the session
+// --------------------------------------------------------------------------------------
+
+class MsxSession : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder = fs::temp_directory_path() / ("kroui-msx-test-" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "home");
+        cartridge = folder / "matrix.rom";
+        write_file(cartridge, msx_test::matrix_cartridge());
+        screen = new Screen;
+        start();
+    }
+    static void TearDownTestSuite() {
+        delete host;
+        host = nullptr;
+        delete screen;
+        screen = nullptr;
+        fs::remove_all(folder);
+    }
+
+    static std::vector<std::string> environment() {
+        return {"HOME=" + (folder / "home").string(), "SDL_AUDIODRIVER=dummy",
+                "QT_QPA_PLATFORM=xcb", "XDG_CONFIG_HOME=" + (folder / "home" / ".config").string()};
+    }
+
+    static void start() {
+        delete host;
+        host = new Program(folder / "host.log", {KROUI_MSX, "--time-log", cartridge.string()},
+                           environment());
+        const auto started = host->wait_for("kroui-msx: openMSX window 0x", 0, 40s);
+        openmsx_window =
+            started ? std::stoul(started->substr(started->find("0x")), nullptr, 16) : 0;
+        const auto pid_line = host->wait_for("started (pid ", 0, 1s);
+        openmsx_pid = pid_line ? std::atoi(pid_line->c_str() + pid_line->find("(pid ") + 5) : -1;
+        ASSERT_TRUE(host->wait_for("kroui-msx: running", 0, 20s)) << host->log();
+        // C-BIOS shows its logo before it starts the cartridge.
+        settle_view();
+    }
+
+    // The last game view the host reported, once the window manager has let it be.
+    static std::optional<View> settle_view() {
+        std::this_thread::sleep_for(700ms);
+        std::optional<View> last;
+        for (const auto& line : host->lines())
+            if (const auto parsed = parse_view(line))
+                last = parsed;
+        view = last;
+        return last;
+    }
+
+    // openMSX's window: made anew on a change of scale, found again through the host's log.
+    static unsigned long picture_window() {
+        for (const auto& line : host->lines())
+            if (line.find("kroui-msx: openMSX window 0x") != std::string::npos)
+                openmsx_window = std::stoul(line.substr(line.find("0x")), nullptr, 16);
+        return openmsx_window;
+    }
+
+    static std::string rgb_at_centre() {
+        const Rgb rgb = screen->colour(view->window, (view->left + view->right) / 2,
+                                       (view->top + view->bottom) / 2);
+        return "rgb " + std::to_string(rgb[0]) + " " + std::to_string(rgb[1]) + " " +
+               std::to_string(rgb[2]) + "\n";
+    }
+    static int colour_at_centre() {
+        if (!view)
+            return -1;
+        return palette_index(screen->colour(view->window, (view->left + view->right) / 2,
+                                            (view->top + view->bottom) / 2));
+    }
+    static bool wait_colour(int wanted, std::chrono::milliseconds timeout = 8s) {
+        for (const auto deadline = Clock::now() + timeout; Clock::now() < deadline;
+             std::this_thread::sleep_for(50ms))
+            if (colour_at_centre() == wanted)
+                return true;
+        return false;
+    }
+
+    // The status-bar lamps sit at the bottom right of the window: PAUSE, CAPS, カナ.
+    static void click_lamp(int from_right) {
+        const auto main = screen->geometry(view->window);
+        ASSERT_TRUE(main);
+        screen->click(view->window, main->width - 8 - from_right * 52, main->height - 10);
+    }
+
+    static double machine_rate(std::chrono::milliseconds span) {
+        const size_t from = host->mark();
+        std::this_thread::sleep_for(span);
+        std::optional<std::pair<double, double>> first, last;
+        const auto lines = host->lines();
+        for (size_t i = from; i < lines.size(); ++i) {
+            const auto time = parse_number_after(lines[i], "machine time ");
+            const auto at = parse_number_after(lines[i], " at ");
+            if (!time || !at)
+                continue;
+            if (!first)
+                first = {*time, *at};
+            last = {*time, *at};
+        }
+        if (!first || !last || last->second <= first->second)
+            return -1;
+        return (last->first - first->first) / (last->second - first->second);
+    }
+
+    static inline fs::path folder, cartridge;
+    static inline Program* host = nullptr;
+    static inline Screen* screen = nullptr;
+    static inline std::optional<View> view;
+    static inline unsigned long openmsx_window = 0;
+    static inline int openmsx_pid = -1;
+};
+
+// The picture window sits in the game view at the largest scale that fits, centred.
+void expect_docked(Screen& screen, unsigned long window, const View& view) {
+    const auto geometry = screen.geometry(window);
+    ASSERT_TRUE(geometry) << "openMSX's window is gone";
+    EXPECT_EQ(geometry->parent, view.window) << "not a child of the kroui window";
+    EXPECT_TRUE(geometry->mapped);
+    const int scale = expected_scale(view);
+    EXPECT_EQ(geometry->width, 320 * scale);
+    EXPECT_EQ(geometry->height, 240 * scale);
+    EXPECT_EQ(geometry->x - view.left, view.right - geometry->x - geometry->width)
+        << "not centred across";
+    EXPECT_NEAR(geometry->y - view.top, view.bottom - geometry->y - geometry->height, 1)
+        << "not centred down";
+}
+
+TEST_F(MsxSession, ThePictureIsInsideTheGameViewAndTheCapsLampFollowsTheMachine) {
+    ASSERT_TRUE(screen->ok());
+    ASSERT_TRUE(view) << host->log();
+    ASSERT_NE(openmsx_window, 0u) << host->log();
+    expect_docked(*screen, openmsx_window, *view);
+    EXPECT_TRUE(wait_colour(msx_test::idle_colour, 15s)) << rgb_at_centre() << host->log();
+    EXPECT_NE(screen->focus(), openmsx_window) << "openMSX took the keyboard focus";
+
+    // The status bar's Caps presses the machine's CAPS key; the program lights its lamp.
+    const size_t from = host->mark();
+    click_lamp(1);
+    EXPECT_TRUE(host->wait_for("kroui-msx: lamp caps on", from)) << host->log();
+    EXPECT_TRUE(wait_colour(msx_test::caps_idle_colour)) << rgb_at_centre();
+    EXPECT_NE(screen->focus(), openmsx_window);
+}
+
+TEST_F(MsxSession, EveryWindowSizeAndFullScreenShowThePictureInTheGameView) {
+    struct Mode {
+        const char* name;
+        std::initializer_list<int> downs; // in 画面モード; none: Alt+Enter
+        int view_width;                   // 0: the whole screen
+    };
+    const Mode modes[] = {
+        {"x1.25", {1, 1}, 800},       {"x1.6", {1, 2}, 1024},
+        {"full screen", {}, 0},       {"standard after full screen", {}, 640},
+        {"x1.6 again", {1, 2}, 1024}, {"standard", {1, 0}, 640},
+    };
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        // Keys reach the kroui window also while the pointer rests on the picture.
+        screen->move_pointer(view->window, (view->left + view->right) / 2,
+                             (view->top + view->bottom) / 2);
+        if (mode.downs.size() == 0)
+            screen->press({key_alt, key_enter});
+        else
+            screen->menu(0, mode.downs);
+        std::this_thread::sleep_for(1500ms);
+        ASSERT_TRUE(settle_view()) << host->log();
+        EXPECT_EQ(view->width(), mode.view_width ? mode.view_width : screen->width())
+            << host->log();
+        // The window may come anew (a new scale): wait until it sits where it belongs.
+        bool docked = false;
+        for (int i = 0; i < 100 && !docked; ++i, std::this_thread::sleep_for(100ms)) {
+            const auto geometry = screen->geometry(picture_window());
+            docked = geometry && geometry->parent == view->window && geometry->mapped &&
+                     geometry->width == 320 * expected_scale(*view);
+        }
+        expect_docked(*screen, picture_window(), *view);
+        EXPECT_TRUE(wait_colour(msx_test::caps_idle_colour)) << rgb_at_centre() << host->log();
+        EXPECT_NE(screen->focus(), picture_window()) << "openMSX took the keyboard focus";
+    }
+}
+
+TEST_F(MsxSession, TheKanaLampFollowsTheMachine) {
+    for (const char* state : {"on", "off"}) {
+        const size_t from = host->mark();
+        click_lamp(0);
+        EXPECT_TRUE(host->wait_for(std::string("kroui-msx: lamp kana ") + state, from))
+            << host->log();
+    }
+}
+
+TEST_F(MsxSession, PauseStopsTheMachinesTime) {
+    size_t from = host->mark();
+    screen->press({key_alt, key_p});
+    ASSERT_TRUE(host->wait_for("kroui-msx: paused", from)) << host->log();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(machine_rate(1200ms), 0.0);
+    from = host->mark();
+    screen->press({key_alt, key_p});
+    ASSERT_TRUE(host->wait_for("kroui-msx: running", from)) << host->log();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_GT(machine_rate(1200ms), 0.5);
+}
+
+TEST_F(MsxSession, DoubleSpeedDoublesTheMachinesTime) {
+    const double normal = machine_rate(2s);
+    screen->menu(1, {1, 2}); // 設定 > ゲームスピード > x2
+    std::this_thread::sleep_for(500ms);
+    const double doubled = machine_rate(2s);
+    screen->menu(1, {1, 1}); // back to x1
+    EXPECT_GT(normal, 0.8);
+    EXPECT_GT(doubled / normal, 1.6) << normal << " then " << doubled;
+}
+
+TEST_F(MsxSession, QuickLoadBringsBackTheSavedMachine) {
+    ASSERT_TRUE(wait_colour(msx_test::caps_idle_colour));
+    size_t from = host->mark();
+    screen->menu(2, {0}); // クイックセーブ > slot 1
+    ASSERT_TRUE(host->wait_for("kroui-msx: saved slot 0", from)) << host->log();
+
+    from = host->mark();
+    click_lamp(1);
+    ASSERT_TRUE(host->wait_for("kroui-msx: lamp caps off", from)) << host->log();
+    ASSERT_TRUE(wait_colour(msx_test::idle_colour));
+
+    from = host->mark();
+    screen->menu(3, {0}); // クイックロード > slot 1
+    ASSERT_TRUE(host->wait_for("kroui-msx: loaded slot 0", from)) << host->log();
+    EXPECT_TRUE(wait_colour(msx_test::caps_idle_colour)) << rgb_at_centre();
+    EXPECT_TRUE(host->wait_for("kroui-msx: lamp caps on", from)) << host->log();
+}
+
+Rgb png_centre(const fs::path& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return {-1, -1, -1};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+        return {-1, -1, -1};
+    const size_t at = (size_t(image.height / 2) * image.width + image.width / 2) * 3;
+    return {pixels[at], pixels[at + 1], pixels[at + 2]};
+}
+
+TEST_F(MsxSession, TheCaptureHotkeyWritesTheMachinesPicture) {
+    ASSERT_TRUE(wait_colour(msx_test::caps_idle_colour));
+    const size_t from = host->mark();
+    screen->press({key_ctrl, key_f12});
+    const auto line = host->wait_for("still image saved to ", from);
+    ASSERT_TRUE(line) << host->log();
+    const fs::path image = line->substr(line->find(" to ") + 4);
+    EXPECT_EQ(palette_index(png_centre(image)), msx_test::caps_idle_colour);
+}
+
+TEST_F(MsxSession, QuitEndsOpenMsxAndTheStampShowsInTheNextRun) {
+    const size_t from = host->mark();
+    screen->press({key_alt, key_e});
+    std::this_thread::sleep_for(500ms);
+    screen->press({key_enter}); // はい
+    EXPECT_EQ(host->wait_exit(15s), 0) << host->log();
+    EXPECT_TRUE(host->wait_for("kroui-msx: ended cleanly", from, 1s)) << host->log();
+    ASSERT_GT(openmsx_pid, 0);
+    EXPECT_NE(kill(openmsx_pid, 0), 0) << "openMSX is still running";
+
+    start();
+    EXPECT_TRUE(host->wait_for("kroui-msx: quick save 0 from ")) << host->log();
+    const int previous = openmsx_pid;
+    host->signal(SIGTERM);
+    EXPECT_EQ(host->wait_exit(15s), 0) << host->log();
+    EXPECT_NE(kill(previous, 0), 0) << "openMSX is still running";
+}
+
+// ---- what a player can get wrong
+// ------------------------------------------------------------------------
+
+TEST(MsxErrors, EachEndsWithAClearMessageAndStatusOne) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("kroui-msx-errors-" + std::to_string(getpid()));
+    fs::create_directories(folder / "home");
+    fs::create_directories(folder / "empty-path");
+    write_file(folder / "matrix.rom", msx_test::matrix_cartridge());
+    write_file(folder / "empty.rom", {});
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string path;
+        const char* message;
+        const char* also = ""; // on the same line
+    };
+    const std::string rom = (folder / "matrix.rom").string();
+    const char* path = std::getenv("PATH");
+    const Case cases[] = {
+        {"openMSX not installed",
+         {rom},
+         (folder / "empty-path").string(),
+         "openMSX is not installed"},
+        {"unknown machine",
+         {"--machine", "No_Such_Machine", rom},
+         path,
+         "openMSX ended with status 1 (Fatal error:",
+         "No_Such_Machine"},
+        {"a ROM openMSX refuses",
+         {(folder / "empty.rom").string()},
+         path,
+         "openMSX refused the cartridge"},
+        {"no such file", {(folder / "missing.rom").string()}, path, "no such file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args{KROUI_MSX};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Program program(folder / "host.log", args,
+                        {"HOME=" + (folder / "home").string(), "SDL_AUDIODRIVER=dummy",
+                         "QT_QPA_PLATFORM=xcb", "PATH=" + c.path});
+        EXPECT_EQ(program.wait_exit(40s), 1) << program.log();
+        const auto line = program.wait_for(c.message, 0, 1s);
+        ASSERT_TRUE(line) << program.log();
+        EXPECT_NE(line->find(c.also), std::string::npos) << *line;
+    }
+
+    // openMSX dying under a running game closes the window with status 1.
+    Program program(
+        folder / "host.log", {KROUI_MSX, rom},
+        {"HOME=" + (folder / "home").string(), "SDL_AUDIODRIVER=dummy", "QT_QPA_PLATFORM=xcb"});
+    const auto started = program.wait_for("started (pid ", 0, 40s);
+    ASSERT_TRUE(started) << program.log();
+    ASSERT_TRUE(program.wait_for("kroui-msx: running", 0, 40s)) << program.log();
+    kill(std::atoi(started->c_str() + started->find("(pid ") + 5), SIGKILL);
+    EXPECT_EQ(program.wait_exit(15s), 1) << program.log();
+    EXPECT_TRUE(program.wait_for("openMSX was ended by signal", 0, 1s)) << program.log();
+    fs::remove_all(folder);
+}
+
+} // namespace
