@@ -116,12 +116,10 @@ void PictureDock::put_in_place() {
     if (parent == parent_) {
         XMoveWindow(display_, window_, x_, y_);
     } else if (parent == root_) {
-        XWindowAttributes attributes{};
-        XGetWindowAttributes(display_, window_, &attributes);
-        const bool shown = attributes.map_state != IsUnmapped;
+        // Mapped by us in any case: its own request to map it may have gone to the window
+        // manager, which lets go of a window that is no longer the root's.
         XReparentWindow(display_, window_, parent_, x_, y_);
-        if (shown || withdrawing_)
-            XMapWindow(display_, window_);
+        XMapWindow(display_, window_);
         withdrawing_ = false;
         XSync(display_, False);
         if (docked)
