@@ -2,7 +2,6 @@
 #include "msx_host.h"
 
 #include "capture.h"
-#include "keyboard.h"
 #include "msx_rules.h"
 #include "still_image.h"
 
@@ -25,7 +24,9 @@ void* arg(intptr_t value) {
 }
 
 constexpr int picture_scale = 2; // the standard window shows 640 x 480
-constexpr int hotkey_poll_ms = 10;
+constexpr intptr_t pad_address(unsigned pad, unsigned button) {
+    return intptr_t((uintptr_t(pad) << 16) | button);
+}
 
 // The machine's own keys the status bar presses: CAPS and カナ, both in row 6.
 constexpr int caps_row = 6, caps_mask = 0x08, kana_row = 6, kana_mask = 0x10;
@@ -124,8 +125,9 @@ bool MsxHost::open_library(std::string& error) {
         error = "cannot use libui.so.1";
         return false;
     }
-    for (KROLIB_UI_EVENT slot : {KROLIB_UI_EVENT_COMMAND, KROLIB_UI_EVENT_DISK,
-                                 KROLIB_UI_EVENT_GEOMETRY, KROLIB_UI_EVENT_CONFIG})
+    for (KROLIB_UI_EVENT slot :
+         {KROLIB_UI_EVENT_COMMAND, KROLIB_UI_EVENT_DISK, KROLIB_UI_EVENT_GEOMETRY,
+          KROLIB_UI_EVENT_CONFIG, KROLIB_UI_EVENT_KEY})
         ui_.AttachEventFunc(slot, slot_event);
     if (ui_.Init() != KROLIB_OK) {
         error = "the kroui window cannot be opened (is there a display?)";
@@ -542,6 +544,10 @@ void MsxHost::on_setting(intptr_t category, intptr_t item, intptr_t value, intpt
         else if (item == KROLIB_UI_MISC_MOVIECAPTURE_KEY)
             movie_key_ = uint32_t(value);
         break;
+    case KROLIB_UI_CONFIG_TENKEY:
+    case KROLIB_UI_CONFIG_JOYPAD:
+        read_assignments();
+        break;
     case KROLIB_UI_CONFIG_DIPSWITCH:
         note_ignored("DIP switches");
         break;
@@ -569,6 +575,9 @@ KROLIB_RESULT MsxHost::on_event(KROLIB_UI_EVENT code, intptr_t a1, intptr_t a2, 
     case KROLIB_UI_EVENT_GEOMETRY:
         follow_game_view();
         return KROLIB_OK;
+    case KROLIB_UI_EVENT_KEY:
+        on_key(uint32_t(a1), a3);
+        return KROLIB_OK;
     default:
         return KROLIB_OK;
     }
@@ -591,23 +600,84 @@ KROLIB_RESULT KROUI_CALL MsxHost::slot_event(KROLIB_UI_EVENT code, void* a1, voi
 
 /* ---- captures ---------------------------------------------------------------------------- */
 
-void MsxHost::poll_hotkeys() {
-    if (!keyboard_ || quit_)
-        return;
-    keyboard_->poll(main_window_);
-    const auto held = [this](uint32_t hotkey) {
-        const uint32_t key = hotkey & 0xFF;
-        return key != 0 && keyboard_->down(key) &&
-               keyboard_->down(0x10) == bool(hotkey & KROLIB_UI_HOTKEY_SHIFT) &&
-               keyboard_->down(0x11) == bool(hotkey & KROLIB_UI_HOTKEY_CTRL) &&
-               keyboard_->down(0x12) == bool(hotkey & KROLIB_UI_HOTKEY_ALT);
+void MsxHost::read_assignments() {
+    for (intptr_t digit = 0; digit < 10; ++digit) {
+        int32_t key = 0;
+        ui_.GetConfig(KROLIB_UI_CONFIG_TENKEY, arg(digit), &key, nullptr);
+        tenkey_[size_t(digit)] = uint32_t(key);
+    }
+    int32_t enabled = 1;
+    ui_.GetConfig(KROLIB_UI_CONFIG_JOYPAD, arg(KROLIB_UI_JOYPAD_ENABLE), &enabled, nullptr);
+    pads_enabled_ = enabled != 0;
+    for (unsigned button = 0; button < pad_keys_.size(); ++button) {
+        int32_t type = KROLIB_UI_ASSIGN_JOYSTICK, key = 0;
+        const intptr_t address = pad_address(0, button);
+        ui_.GetConfig(KROLIB_UI_CONFIG_JOYPAD, arg(KROLIB_UI_JOYPAD_ASSIGN_TYPE), arg(address),
+                      &type);
+        ui_.GetConfig(KROLIB_UI_CONFIG_JOYPAD, arg(KROLIB_UI_JOYPAD_ASSIGN_OPTION1), arg(address),
+                      &key);
+        pad_keys_[button] = type == KROLIB_UI_ASSIGN_KEYBOARD ? uint32_t(key) : 0;
+    }
+}
+
+// The ten-key's digits first, then the first pad's keyboard buttons, then the key's own place.
+std::optional<MatrixKey> MsxHost::key_for(uint32_t virtual_key) const {
+    for (int digit = 0; digit < 10; ++digit)
+        if (tenkey_[size_t(digit)] == virtual_key)
+            return keypad_key(digit);
+    if (pads_enabled_)
+        for (int button = 0; button < int(pad_keys_.size()); ++button)
+            if (pad_keys_[size_t(button)] == virtual_key)
+                if (const auto key = pad_key(button))
+                    return key;
+    return matrix_key(virtual_key);
+}
+
+void MsxHost::send_key(MatrixKey key, bool down) {
+    const std::string tcl = std::string(down ? "keymatrixdown " : "keymatrixup ") +
+                            std::to_string(key.row) + " " + std::to_string(key.mask());
+    openmsx_.send(tcl, [this, tcl](const Result& result) {
+        if (!result.ok)
+            note_ignored("The key " + tcl.substr(tcl.find(' ') + 1) + " (" + trimmed(result.text) +
+                         ")");
+    });
+}
+
+bool MsxHost::hotkey(uint32_t virtual_key) {
+    const auto matches = [&](uint32_t hotkey) {
+        return (hotkey & 0xFF) != 0 && (hotkey & 0xFF) == virtual_key &&
+               modifiers_[0] == bool(hotkey & KROLIB_UI_HOTKEY_SHIFT) &&
+               modifiers_[1] == bool(hotkey & KROLIB_UI_HOTKEY_CTRL) &&
+               modifiers_[2] == bool(hotkey & KROLIB_UI_HOTKEY_ALT);
     };
-    const bool capture = held(capture_key_), movie = held(movie_key_);
-    if (capture && !capture_key_was_down_)
+    if (matches(capture_key_))
         capture_still();
-    if (movie && !movie_key_was_down_)
+    else if (matches(movie_key_))
         toggle_movie();
-    capture_key_was_down_ = capture, movie_key_was_down_ = movie;
+    else
+        return false;
+    return true;
+}
+
+void MsxHost::on_key(uint32_t virtual_key, intptr_t flags) {
+    const bool released = (flags & KROLIB_UI_KEY_RELEASED) != 0;
+    if (virtual_key >= 0x10 && virtual_key <= 0x12)
+        modifiers_[virtual_key - 0x10] = !released;
+    if (released) {
+        if (hotkeys_held_.erase(virtual_key) == 0)
+            if (const auto key = held_.release(virtual_key))
+                send_key(*key, false);
+        return;
+    }
+    if ((flags & KROLIB_UI_KEY_REPEAT) != 0 || hotkeys_held_.count(virtual_key) != 0)
+        return;
+    if (hotkey(virtual_key)) {
+        hotkeys_held_.insert(virtual_key);
+        return;
+    }
+    if (const auto key = key_for(virtual_key))
+        if (const auto pressed = held_.press(virtual_key, *key))
+            send_key(*pressed, true);
 }
 
 std::string MsxHost::capture_folder(intptr_t item, const char* what) {
@@ -685,11 +755,6 @@ void MsxHost::toggle_movie() {
 
 /* ---- the run ----------------------------------------------------------------------------- */
 
-int MsxHost::on_timer(void* self) {
-    static_cast<MsxHost*>(self)->poll_hotkeys();
-    return G_SOURCE_CONTINUE;
-}
-
 int MsxHost::on_time_log(void* self) {
     static_cast<MsxHost*>(self)->log_time();
     return G_SOURCE_CONTINUE;
@@ -707,11 +772,9 @@ void MsxHost::log_time() {
 }
 
 void MsxHost::stop_openmsx() {
-    if (timer_ != 0)
-        g_source_remove(timer_);
     if (time_log_timer_ != 0)
         g_source_remove(time_log_timer_);
-    timer_ = time_log_timer_ = 0;
+    time_log_timer_ = 0;
     if (recording_)
         command("record stop");
     recording_ = false;
@@ -744,8 +807,9 @@ int MsxHost::run() {
     }
     push_drives();
     read_stamps();
-    keyboard_ = std::make_unique<retro::Keyboard>();
-    timer_ = g_timeout_add(hotkey_poll_ms, GSourceFunc(on_timer), this);
+    read_assignments();
+    // The machine's keyboard: every key the window takes comes to us.
+    ui_.SetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_KEYBOARD), arg(1), nullptr);
     if (options_.time_log)
         time_log_timer_ = g_timeout_add(250, GSourceFunc(on_time_log), this);
     g_unix_signal_add(SIGINT, stop, (gpointer) "interrupted");

@@ -2,6 +2,7 @@
 // msx_host.h - kroui-msx: openMSX (with the free C-BIOS) played inside the kroui main window.
 #pragma once
 
+#include "key_matrix.h"
 #include "openmsx.h"
 #include "picture_dock.h"
 
@@ -12,13 +13,10 @@ extern "C" {
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
-
-namespace retro {
-class Keyboard;
-}
 
 namespace msx {
 
@@ -49,7 +47,11 @@ private:
     void follow_game_view();
     void on_update(const Message& update);
     void on_led(const std::string& name, bool on);
-    void poll_hotkeys();
+    void read_assignments();
+    void on_key(uint32_t virtual_key, intptr_t flags);
+    bool hotkey(uint32_t virtual_key);
+    std::optional<MatrixKey> key_for(uint32_t virtual_key) const;
+    void send_key(MatrixKey key, bool down);
     std::string capture_folder(intptr_t item, const char* what);
     void capture_still();
     void toggle_movie();
@@ -70,7 +72,6 @@ private:
     KROLIB_RESULT answer_command(intptr_t sub, intptr_t value);
     void on_setting(intptr_t category, intptr_t item, intptr_t value, intptr_t value2);
     static KROLIB_RESULT KROUI_CALL slot_event(KROLIB_UI_EVENT, void*, void*, void*, void*);
-    static int on_timer(void* self);
     static int on_time_log(void* self);
 
     Options options_;
@@ -78,7 +79,6 @@ private:
     bool ui_initialised_ = false;
     OpenMsx openmsx_;
     PictureDock dock_;
-    std::unique_ptr<retro::Keyboard> keyboard_;
     std::string cartridge_;
     std::vector<std::string> disks_;
     std::string game_name_;
@@ -92,9 +92,14 @@ private:
     std::string quit_reason_;
     std::array<std::string, 2> source_volume_; // PSG with key click, MSX-MUSIC: volumes to restore
     uint32_t capture_key_ = 0, movie_key_ = 0;
-    bool capture_key_was_down_ = false, movie_key_was_down_ = false;
+    std::array<bool, 3> modifiers_{};     // Shift, Ctrl, Alt held
+    std::set<uint32_t> hotkeys_held_;     // keys that ran a capture: their release is ours too
+    std::array<uint32_t, 10> tenkey_{};   // virtual key acting as keypad digit n
+    std::array<uint32_t, 10> pad_keys_{}; // virtual key assigned to the first pad's button n
+    bool pads_enabled_ = true;
+    HeldKeys held_;
     std::set<std::string> ignored_;
-    unsigned timer_ = 0, time_log_timer_ = 0;
+    unsigned time_log_timer_ = 0;
 };
 
 } // namespace msx

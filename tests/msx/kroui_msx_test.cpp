@@ -149,6 +149,8 @@ enum Key : unsigned {
     key_f12 = 96,
     key_right = 114,
     key_down = 116,
+    key_katakana = 101,
+    key_num_lock = 77,
 };
 
 using Rgb = std::array<int, 3>;
@@ -162,6 +164,7 @@ public:
     }
     bool ok() const { return x_ != nullptr; }
 
+    void hold(unsigned key, bool down) { fake_key(key, down); }
     void press(std::initializer_list<unsigned> keys) {
         for (unsigned key : keys)
             fake_key(key, true);
@@ -462,6 +465,73 @@ TEST_F(MsxSession, ThePictureIsInsideTheGameViewAndTheCapsLampFollowsTheMachine)
     EXPECT_NE(screen->focus(), openmsx_window);
 }
 
+// Each PC key, held, presses its MSX key: the program shows the row in the border and the bit
+// in the middle.
+TEST_F(MsxSession, TypedKeysPressTheirPlaceInTheMsxKeyboardMatrix) {
+    struct Case {
+        const char* name;
+        unsigned keycode; // jp106
+        int row, bit;
+    };
+    const Case cases[] = {
+        {"1", 10, 0, 1},
+        {"0", 19, 0, 0},
+        {"-", 20, 1, 2},
+        {"¥", 132, 1, 4},
+        {"@", 34, 1, 5},
+        {":", 48, 2, 0},
+        {"/", 61, 2, 4},
+        {"ろ", 97, 2, 5},
+        {"A", 38, 2, 6},
+        {"Z", 52, 5, 7},
+        {"Shift", 50, 6, 0},
+        {"Ctrl", 37, 6, 1},
+        {"無変換 (GRAPH)", 102, 6, 2},
+        {"F1", 67, 6, 5},
+        {"F5", 71, 7, 1},
+        {"Esc", 9, 7, 2},
+        {"End (STOP)", 115, 7, 4},
+        {"BackSpace", 22, 7, 5},
+        {"F6 (SELECT)", 72, 7, 6},
+        {"Return", 36, 7, 7},
+        {"Space", 65, 8, 0},
+        {"Home", 110, 8, 1},
+        {"Insert", 118, 8, 2},
+        {"Delete", 119, 8, 3},
+        {"Left", 113, 8, 4},
+        {"Up", 111, 8, 5},
+        {"Down", 116, 8, 6},
+        {"Right", 114, 8, 7},
+        {"keypad *", 63, 9, 0},
+        {"keypad 1", 87, 9, 4},
+        {"keypad 5", 84, 10, 0},
+        {"keypad -", 82, 10, 5},
+    };
+    ASSERT_TRUE(wait_colour(msx_test::caps_idle_colour));
+    screen->press({key_num_lock}); // the keypad's digits, not its cursor keys
+    const int border_x = view->left + 16, middle_y = (view->top + view->bottom) / 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen->hold(c.keycode, true);
+        bool seen = false;
+        for (int i = 0; i < 60 && !seen; ++i, std::this_thread::sleep_for(30ms))
+            seen = palette_index(screen->colour(view->window, border_x, middle_y)) == c.row + 2 &&
+                   colour_at_centre() == c.bit + 2;
+        screen->hold(c.keycode, false);
+        EXPECT_TRUE(seen) << "border "
+                          << palette_index(screen->colour(view->window, border_x, middle_y))
+                          << ", middle " << colour_at_centre();
+        EXPECT_TRUE(wait_colour(msx_test::caps_idle_colour)) << "the key stayed down";
+    }
+    screen->press({key_num_lock});
+    // カタカナ/ひらがな is the machine's カナ: the program lights its lamp.
+    const size_t from = host->mark();
+    screen->press({key_katakana});
+    EXPECT_TRUE(host->wait_for("kroui-msx: lamp kana on", from)) << host->log();
+    screen->press({key_katakana});
+    EXPECT_TRUE(host->wait_for("kroui-msx: lamp kana off", from)) << host->log();
+}
+
 TEST_F(MsxSession, EveryWindowSizeAndFullScreenShowThePictureInTheGameView) {
     struct Mode {
         const char* name;
@@ -563,13 +633,19 @@ Rgb png_centre(const fs::path& path) {
 }
 
 TEST_F(MsxSession, TheCaptureHotkeyWritesTheMachinesPicture) {
+    // Ctrl of Ctrl+F12 is the machine's CTRL too: the picture shows it held (bit 1).
     ASSERT_TRUE(wait_colour(msx_test::caps_idle_colour));
     const size_t from = host->mark();
-    screen->press({key_ctrl, key_f12});
+    screen->hold(key_ctrl, true);
+    const bool ctrl_shown = wait_colour(1 + 2);
+    screen->press({key_f12});
+    screen->hold(key_ctrl, false);
+    ASSERT_TRUE(ctrl_shown) << rgb_at_centre();
     const auto line = host->wait_for("still image saved to ", from);
     ASSERT_TRUE(line) << host->log();
     const fs::path image = line->substr(line->find(" to ") + 4);
-    EXPECT_EQ(palette_index(png_centre(image)), msx_test::caps_idle_colour);
+    EXPECT_EQ(palette_index(png_centre(image)), 1 + 2);
+    EXPECT_TRUE(wait_colour(msx_test::caps_idle_colour)) << "CTRL stayed down";
 }
 
 TEST_F(MsxSession, QuitEndsOpenMsxAndTheStampShowsInTheNextRun) {

@@ -2,6 +2,7 @@
 // kroui-msx's rules without openMSX: how the window's choices become openMSX settings, how
 // file names travel on the control pipe and how openMSX's output reads.
 #include "control_stream.h"
+#include "key_matrix.h"
 #include "msx_rules.h"
 #include "picture_dock.h"
 
@@ -145,6 +146,46 @@ TEST(MsxPipe, OpenMsxOutputReadsInAnyPieces) {
     EXPECT_FALSE(stream.feed(broken.data(), broken.size(), error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(stream.feed("<log>", 5, error));
+}
+
+TEST(MsxKeys, PcKeysFindTheirMsxKeys) {
+    struct Case {
+        uint32_t virtual_key;
+        int row, bit;
+    };
+    // Every row, both ends of the letters and digits, the keys named by place, the keypad.
+    for (const Case& c :
+         {Case{'0', 0, 0},  Case{'7', 0, 7},   Case{'9', 1, 1},   Case{0xDC, 1, 4},
+          Case{0xBB, 1, 7}, Case{0xBA, 2, 0},  Case{0xE2, 2, 5},  Case{'A', 2, 6},
+          Case{'J', 3, 7},  Case{'R', 4, 7},   Case{'Z', 5, 7},   Case{0x10, 6, 0},
+          Case{0x12, 6, 2}, Case{0x1D, 6, 2},  Case{0xF0, 6, 3},  Case{0xF2, 6, 4},
+          Case{0x72, 6, 7}, Case{0x73, 7, 0},  Case{0x13, 7, 4},  Case{0x0D, 7, 7},
+          Case{0x20, 8, 0}, Case{0x27, 8, 7},  Case{0x6A, 9, 0},  Case{0x60, 9, 3},
+          Case{0x64, 9, 7}, Case{0x65, 10, 0}, Case{0x69, 10, 4}, Case{0x6E, 10, 7}}) {
+        const auto key = matrix_key(c.virtual_key);
+        ASSERT_TRUE(key) << std::hex << c.virtual_key;
+        EXPECT_EQ(*key, (MatrixKey{c.row, c.bit})) << std::hex << c.virtual_key;
+    }
+    for (uint32_t unknown : {0x00u, 0x5Bu, 0x90u, 0x7Bu, 0xFFu})
+        EXPECT_FALSE(matrix_key(unknown)) << std::hex << unknown;
+    EXPECT_EQ(pad_key(0), (MatrixKey{8, 5})); // up
+    EXPECT_EQ(pad_key(4), (MatrixKey{8, 0})); // the first trigger, SPACE
+    EXPECT_FALSE(pad_key(6));
+    EXPECT_EQ((MatrixKey{6, 3}).mask(), 8);
+}
+
+TEST(MsxKeys, AnMsxKeyStaysDownWhileAnyOfItsPcKeysIsHeld) {
+    HeldKeys held;
+    const MatrixKey graph{6, 2}, up{8, 5};
+    EXPECT_EQ(held.press(0x12, graph), graph); // Alt
+    EXPECT_FALSE(held.press(0x12, graph));     // its auto-repeat
+    EXPECT_FALSE(held.press(0x1D, graph));     // 無変換, the same key
+    EXPECT_FALSE(held.release(0x12));          // still held by 無変換
+    EXPECT_EQ(held.release(0x1D), graph);
+    EXPECT_FALSE(held.release(0x1D));   // no second release
+    EXPECT_EQ(held.press('W', up), up); // a pad assignment...
+    EXPECT_EQ(held.release('W'), up);   // ...lets go of what it pressed
+    EXPECT_FALSE(held.release('Q'));    // never pressed
 }
 
 } // namespace
