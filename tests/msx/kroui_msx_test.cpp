@@ -146,6 +146,8 @@ enum Key : unsigned {
     key_alt = 64,
     key_e = 26,
     key_p = 33,
+    key_r = 27,
+    key_f11 = 95,
     key_f12 = 96,
     key_right = 114,
     key_down = 116,
@@ -646,6 +648,36 @@ TEST_F(MsxSession, TheCaptureHotkeyWritesTheMachinesPicture) {
     const fs::path image = line->substr(line->find(" to ") + 4);
     EXPECT_EQ(palette_index(png_centre(image)), 1 + 2);
     EXPECT_TRUE(wait_colour(msx_test::caps_idle_colour)) << "CTRL stayed down";
+}
+
+TEST_F(MsxSession, TheMovieHotkeyRecordsAnAviUntilItIsPressedAgain) {
+    size_t from = host->mark();
+    screen->press({key_ctrl, key_f11}); // the host's default, Ctrl+F11, 640x480
+    const auto line = host->wait_for("kroui-msx: movie to ", from);
+    ASSERT_TRUE(line) << host->log();
+    const fs::path movie = line->substr(line->find(" to ") + 4);
+    std::this_thread::sleep_for(1s);
+    from = host->mark();
+    screen->press({key_ctrl, key_f11});
+    ASSERT_TRUE(host->wait_for("kroui-msx: movie stopped", from)) << host->log();
+    std::ifstream file(movie, std::ios::binary);
+    char header[12] = {};
+    file.read(header, sizeof header);
+    EXPECT_EQ(std::string(header, 4), "RIFF");
+    EXPECT_EQ(std::string(header + 8, 4), "AVI ");
+    EXPECT_GT(fs::file_size(movie), 10000u);
+}
+
+TEST_F(MsxSession, ResetStartsTheMachineAgain) {
+    ASSERT_TRUE(wait_colour(msx_test::caps_idle_colour));
+    const size_t from = host->mark();
+    screen->press({key_alt, key_r});
+    std::this_thread::sleep_for(500ms);
+    screen->press({key_enter}); // はい
+    ASSERT_TRUE(host->wait_for("kroui-msx: reset", from)) << host->log();
+    // C-BIOS starts the cartridge again, whose lamps start off.
+    EXPECT_TRUE(wait_colour(msx_test::idle_colour, 15s)) << rgb_at_centre();
+    EXPECT_TRUE(host->wait_for("kroui-msx: lamp caps off", from)) << host->log();
 }
 
 TEST_F(MsxSession, QuitEndsOpenMsxAndTheStampShowsInTheNextRun) {
