@@ -79,6 +79,21 @@ std::optional<MatrixKey> pad_key(int button) {
     return keys[button];
 }
 
+std::optional<MatrixKey> key_for(uint32_t virtual_key, const std::array<uint32_t, 10>& tenkey,
+                                 const std::array<uint32_t, 10>& pad_keys, bool pads_enabled) {
+    if (virtual_key == 0)
+        return std::nullopt;
+    for (int digit = 0; digit < 10; ++digit)
+        if (tenkey[size_t(digit)] == virtual_key)
+            return keypad_key(digit);
+    if (pads_enabled)
+        for (int button = 0; button < int(pad_keys.size()); ++button)
+            if (pad_keys[size_t(button)] == virtual_key)
+                if (const auto key = pad_key(button))
+                    return key;
+    return matrix_key(virtual_key);
+}
+
 std::optional<MatrixKey> HeldKeys::press(uint32_t virtual_key, MatrixKey key) {
     if (by_pc_key_.count(virtual_key) != 0)
         return std::nullopt; // held already (an auto-repeat)

@@ -26,6 +26,12 @@ MatrixKey keypad_key(int digit);
 // which MSX software reads as the keyboard's joystick; the other fire buttons press nothing.
 std::optional<MatrixKey> pad_key(int button);
 
+// What a PC key presses: the ten-key's digit it is assigned to (tenkey[n] the key of digit n),
+// else the first pad's button it is assigned to while pads are in use (pad_keys[n] the key of
+// button n, 0 unassigned), else the MSX key at its own place.
+std::optional<MatrixKey> key_for(uint32_t virtual_key, const std::array<uint32_t, 10>& tenkey,
+                                 const std::array<uint32_t, 10>& pad_keys, bool pads_enabled);
+
 // What the player holds, by the PC key that pressed it, so that a release always lets go of
 // what its press pressed (an assignment may change in between) and an MSX key held by two PC
 // keys stays down until both are up.

@@ -620,19 +620,6 @@ void MsxHost::read_assignments() {
     }
 }
 
-// The ten-key's digits first, then the first pad's keyboard buttons, then the key's own place.
-std::optional<MatrixKey> MsxHost::key_for(uint32_t virtual_key) const {
-    for (int digit = 0; digit < 10; ++digit)
-        if (tenkey_[size_t(digit)] == virtual_key)
-            return keypad_key(digit);
-    if (pads_enabled_)
-        for (int button = 0; button < int(pad_keys_.size()); ++button)
-            if (pad_keys_[size_t(button)] == virtual_key)
-                if (const auto key = pad_key(button))
-                    return key;
-    return matrix_key(virtual_key);
-}
-
 void MsxHost::send_key(MatrixKey key, bool down) {
     const std::string tcl = std::string(down ? "keymatrixdown " : "keymatrixup ") +
                             std::to_string(key.row) + " " + std::to_string(key.mask());
@@ -675,7 +662,7 @@ void MsxHost::on_key(uint32_t virtual_key, intptr_t flags) {
         hotkeys_held_.insert(virtual_key);
         return;
     }
-    if (const auto key = key_for(virtual_key))
+    if (const auto key = key_for(virtual_key, tenkey_, pad_keys_, pads_enabled_))
         if (const auto pressed = held_.press(virtual_key, *key))
             send_key(*pressed, true);
 }

@@ -50,7 +50,6 @@ private:
     void read_assignments();
     void on_key(uint32_t virtual_key, intptr_t flags);
     bool hotkey(uint32_t virtual_key);
-    std::optional<MatrixKey> key_for(uint32_t virtual_key) const;
     void send_key(MatrixKey key, bool down);
     std::string capture_folder(intptr_t item, const char* what);
     void capture_still();

@@ -74,6 +74,9 @@ std::vector<std::string> bound_events(const std::string& listing) {
         if (colon == std::string::npos || colon == 0)
             continue;
         std::string event = line.substr(0, colon);
+        // Files dropped on its window: that window takes no input, and unbinding refuses it.
+        if (event.starts_with("filename"))
+            continue;
         // A binding that repeats is named without its mark when it is taken away.
         const size_t mark = event.find(" [repeat]");
         if (mark != std::string::npos)

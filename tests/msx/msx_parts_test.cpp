@@ -71,7 +71,8 @@ TEST(MsxRules, EveryBindingOfTheListingIsNamed) {
     const auto events = bound_events("keyb PRINT:  screenshot -guess-name\n"
                                      "keyb F4+ALT:  exit\n"
                                      "keyb PAGEUP [repeat]:  go_back_one_step\n"
-                                     "mouse button2 down:  type [get_clipboard_text]\n");
+                                     "mouse button2 down:  type [get_clipboard_text]\n"
+                                     "filename [event]:  osd_menu::drop_handler\n");
     const std::vector<std::string> wanted = {"keyb PRINT", "keyb F4+ALT", "keyb PAGEUP",
                                              "mouse button2 down"};
     EXPECT_EQ(events, wanted);
@@ -172,6 +173,28 @@ TEST(MsxKeys, PcKeysFindTheirMsxKeys) {
     EXPECT_EQ(pad_key(4), (MatrixKey{8, 0})); // the first trigger, SPACE
     EXPECT_FALSE(pad_key(6));
     EXPECT_EQ((MatrixKey{6, 3}).mask(), 8);
+}
+
+TEST(MsxKeys, TheTenKeyThenThePadThenTheKeysOwnPlace) {
+    std::array<uint32_t, 10> tenkey{}, pad{};
+    tenkey[5] = 'Q'; // digit 5 on Q
+    pad[0] = 'W';    // pad up on W
+    pad[4] = 'Q';    // and the first button also on Q: the ten-key comes first
+    pad[7] = 'E';    // button 4 presses nothing: E stays E
+    struct Case {
+        uint32_t key;
+        bool pads;
+        MatrixKey wanted;
+    };
+    for (const Case& c :
+         {Case{'Q', true, keypad_key(5)}, Case{'W', true, {8, 5}}, Case{'W', false, {5, 4}},
+          Case{'E', true, {3, 2}}, Case{'A', true, {2, 6}}, Case{0x65, true, keypad_key(5)}}) {
+        const auto key = key_for(c.key, tenkey, pad, c.pads);
+        ASSERT_TRUE(key) << std::hex << c.key;
+        EXPECT_EQ(*key, c.wanted) << std::hex << c.key << (c.pads ? " pads" : " no pads");
+    }
+    EXPECT_FALSE(key_for(0, tenkey, pad, true)) << "an unassigned digit is no key";
+    EXPECT_FALSE(key_for(0x5B, tenkey, pad, true));
 }
 
 TEST(MsxKeys, AnMsxKeyStaysDownWhileAnyOfItsPcKeysIsHeld) {
