@@ -30,7 +30,7 @@ arch=$(dpkg-architecture -qDEB_HOST_ARCH)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 version=$(dpkg-parsechangelog -l "$work/src/debian/changelog" -S Version)
 changes=$work/kroui_${version}_$arch.changes
-packages="libkroui1 libkroui-dev kroui-demo kroui-retro"
+packages="libkroui1 libkroui-dev kroui-demo kroui-retro kroui-msx"
 for package in $packages; do
     [ -f "$work/${package}_${version}_$arch.deb" ] || fail "$package was not built"
 done
@@ -71,6 +71,8 @@ kroui-retro /usr/share/man/man1/kroui-retro.1.gz
 kroui-retro /usr/share/applications/kroui-retro.desktop
 kroui-retro /usr/share/icons/hicolor/scalable/apps/kroui-retro.svg
 kroui-retro /usr/share/metainfo/io.github.kroui.kroui_retro.metainfo.xml
+kroui-msx /usr/bin/kroui-msx
+kroui-msx /usr/share/man/man1/kroui-msx.1.gz
 EOF
 if contents libkroui1 | grep -q -e '/include/' -e "$lib/libui.so\$"; then
     fail "libkroui1 holds development files"
@@ -93,6 +95,8 @@ kroui-demo Depends libkroui1 (= $version)
 kroui-retro Depends libkroui1 (= $version)
 kroui-retro Recommends libretro-nestopia
 kroui-retro Recommends libretro-core-info
+kroui-msx Depends libkroui1 (= $version)
+kroui-msx Depends openmsx
 EOF
 depends=$(dpkg-deb -f "$(deb libkroui1)" Depends)
 for needed in libqt6widgets6 libsdl2 libc6; do
@@ -142,6 +146,7 @@ done
 "$root/usr/bin/kroui-demo" --seconds 1 >"$work/demo.log" 2>&1 || { cat "$work/demo.log" >&2; fail "kroui-demo failed"; }
 grep -q "terminated cleanly" "$work/demo.log" || fail "kroui-demo did not end cleanly"
 "$root/usr/bin/kroui-retro" --help | grep -q "usage: kroui-retro" || fail "kroui-retro does not start"
+"$root/usr/bin/kroui-msx" --help | grep -q "usage: kroui-msx" || fail "kroui-msx does not start"
 
 # The examples as a host author starts from them: copied out of the package, built with their
 # own Makefiles against the unpacked files and run on a private X server.
