@@ -38,7 +38,7 @@ std::optional<SaveFile> decode_save(const std::vector<uint8_t>& bytes, const Sav
 
 uint64_t content_hash(const std::vector<uint8_t>& bytes);
 // The folder an XDG variable names, or `under_home` in the home folder when it is unset or
-// relative (as the specification of those variables asks).
+// relative (the XDG base-directory rule: a relative path is ignored).
 std::string xdg_folder(const char* variable, const char* under_home);
 // "$XDG_DATA_HOME/kroui-retro", or "~/.local/share/kroui-retro" when it is unset or relative.
 std::string save_folder();
