@@ -8,13 +8,12 @@
 #include "kroui_loader.h"
 #include "pads.h"
 #include "test_picture.h"
+#include "utf8_strings.h"
 #include "wayland_picture.h"
 
 #include <glib-unix.h>
 #include <glib.h>
 #include <glib/gstdio.h>
-#include <langinfo.h>
-#include <locale.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -571,18 +570,6 @@ static int parse_options(int argc, char** argv, Options* options) {
     return 1;
 }
 
-/* Our strings are UTF-8, and the library encodes for the calling thread's locale, so the GUI
- * thread gets a UTF-8 locale of its own; the library's setlocale cannot undo that. */
-static void use_utf8_strings(void) {
-    setlocale(LC_ALL, "");
-    if (strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
-        return;
-    locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", duplocale(LC_GLOBAL_LOCALE));
-    if (utf8 != (locale_t)0)
-        uselocale(utf8);
-    else
-        fprintf(stderr, "kroui-demo: no UTF-8 locale; Japanese text will show as \"?\"\n");
-}
 
 int main(int argc, char** argv) {
     Options options;
@@ -592,7 +579,8 @@ int main(int argc, char** argv) {
     }
     /* Timer-driven lines must show up at once when the log goes to a pipe or a file. */
     setvbuf(stdout, NULL, _IOLBF, 0);
-    use_utf8_strings();
+    if (!kroui_use_utf8_strings())
+        fprintf(stderr, "kroui-demo: no UTF-8 locale; Japanese text will show as \"?\"\n");
     if (!kroui_load(&demo.ui))
         return 1;
     printf("host: libui interface version %u\n", demo.ui.GetVersion());

@@ -2,12 +2,11 @@
 // main.cpp - kroui-msx [--machine NAME] [--seconds N] [CARTRIDGE.rom | DISK.dsk ...]: an MSX
 // in the kroui window.
 #include "msx_host.h"
+#include "utf8_strings.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <langinfo.h>
-#include <locale.h>
 
 namespace {
 
@@ -53,15 +52,6 @@ bool parse(int argc, char** argv, msx::Options& options) {
     return true;
 }
 
-// Our texts are UTF-8 and the library encodes for the calling thread's locale.
-void use_utf8_strings() {
-    setlocale(LC_ALL, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
-        return;
-    locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", duplocale(LC_GLOBAL_LOCALE));
-    if (utf8 != locale_t(0))
-        uselocale(utf8);
-}
 
 } // namespace
 
@@ -78,7 +68,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kroui-msx: kroui-msx needs X or XWayland (DISPLAY is not set)\n");
         return 1;
     }
-    use_utf8_strings();
+    kroui_use_utf8_strings();
     msx::MsxHost host(std::move(options));
     return host.run();
 }

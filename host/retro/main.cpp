@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 // main.cpp - kroui-retro CORE CONTENT...: plays a libretro core in the kroui window.
 #include "retro_host.h"
+#include "utf8_strings.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <langinfo.h>
-#include <locale.h>
 #include <string>
 
 namespace {
@@ -69,15 +68,6 @@ bool parse(int argc, char** argv, retro::Options& options) {
     return true;
 }
 
-// Our texts are UTF-8 and the library encodes for the calling thread's locale.
-void use_utf8_strings() {
-    setlocale(LC_ALL, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
-        return;
-    locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", duplocale(LC_GLOBAL_LOCALE));
-    if (utf8 != locale_t(0))
-        uselocale(utf8);
-}
 
 } // namespace
 
@@ -88,7 +78,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     setvbuf(stdout, nullptr, _IOLBF, 0);
-    use_utf8_strings();
+    kroui_use_utf8_strings();
     retro::RetroHost host(std::move(options));
     return host.run();
 }
