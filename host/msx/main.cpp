@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // main.cpp - kroui-msx [--machine NAME] [--seconds N] [CARTRIDGE.rom | DISK.dsk ...]: an MSX
 // in the kroui window.
+#include "command_line.h"
 #include "msx_host.h"
 #include "utf8_strings.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -23,43 +23,32 @@ void usage(std::FILE* out) {
                       "openMSX's states kroui_GAME_N. SIGINT and SIGTERM quit.\n");
 }
 
-bool parse(int argc, char** argv, msx::Options& options) {
-    int i = 1;
-    for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            usage(stdout);
-            std::exit(0);
-        } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
-            char* end = nullptr;
-            const long seconds = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || seconds <= 0 || seconds > 86400)
-                return false;
-            options.seconds = int(seconds);
-        } else if (std::strcmp(argv[i], "--machine") == 0 && i + 1 < argc) {
-            options.machine = argv[++i];
-            if (options.machine.empty())
-                return false;
-        } else if (std::strcmp(argv[i], "--time-log") == 0) {
-            options.time_log = true;
-        } else if (std::strcmp(argv[i], "--") == 0) {
-            ++i;
-            break;
-        } else {
-            return false;
-        }
-    }
-    options.media.assign(argv + i, argv + argc);
-    return true;
+host_common::Parsed parse(int argc, char** argv, msx::Options& options) {
+    const host_common::Option table[] = {
+        host_common::seconds_option(options.seconds),
+        {"--machine", true,
+         [&](const char* name) {
+             options.machine = name;
+             return !options.machine.empty();
+         }},
+        {"--time-log", false, [&](const char*) { return options.time_log = true; }},
+    };
+    return host_common::parse_command_line(argc, argv, table, options.media);
 }
-
 
 } // namespace
 
 int main(int argc, char** argv) {
     msx::Options options;
-    if (!parse(argc, argv, options)) {
+    switch (parse(argc, argv, options)) {
+    case host_common::Parsed::help:
+        usage(stdout);
+        return 0;
+    case host_common::Parsed::wrong:
         usage(stderr);
         return 2;
+    case host_common::Parsed::run:
+        break;
     }
     setvbuf(stdout, nullptr, _IOLBF, 0);
     // The picture is an X window: on a Wayland desktop without XWayland there is none.

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 // main.cpp - kroui-retro CORE CONTENT...: plays a libretro core in the kroui window.
+#include "command_line.h"
 #include "retro_host.h"
 #include "utf8_strings.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -39,43 +38,38 @@ bool names_a_core(const std::string& arg) {
     return file.find('.') == std::string::npos && !std::filesystem::exists(arg, code);
 }
 
-bool parse(int argc, char** argv, retro::Options& options) {
-    int i = 1;
-    for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            usage(stdout);
-            std::exit(0);
-        } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
-            char* end = nullptr;
-            const long seconds = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || seconds <= 0 || seconds > 86400)
-                return false;
-            options.seconds = int(seconds);
-        } else if (std::strcmp(argv[i], "--frame-log") == 0) {
-            options.frame_log = true;
-        } else if (std::strcmp(argv[i], "--core") == 0 && i + 1 < argc) {
-            options.core = argv[++i];
-        } else if (std::strcmp(argv[i], "--") == 0) {
-            ++i;
-            break;
-        } else {
-            return false;
-        }
+host_common::Parsed parse(int argc, char** argv, retro::Options& options) {
+    const host_common::Option table[] = {
+        host_common::seconds_option(options.seconds),
+        {"--frame-log", false, [&](const char*) { return options.frame_log = true; }},
+        {"--core", true,
+         [&](const char* core) {
+             options.core = core;
+             return true;
+         }},
+    };
+    const auto parsed = host_common::parse_command_line(argc, argv, table, options.content);
+    if (parsed == host_common::Parsed::run && options.core.empty() && !options.content.empty() &&
+        names_a_core(options.content[0])) {
+        options.core = options.content[0];
+        options.content.erase(options.content.begin());
     }
-    if (options.core.empty() && i < argc && names_a_core(argv[i]))
-        options.core = argv[i++];
-    options.content.assign(argv + i, argv + argc);
-    return true;
+    return parsed;
 }
-
 
 } // namespace
 
 int main(int argc, char** argv) {
     retro::Options options;
-    if (!parse(argc, argv, options)) {
+    switch (parse(argc, argv, options)) {
+    case host_common::Parsed::help:
+        usage(stdout);
+        return 0;
+    case host_common::Parsed::wrong:
         usage(stderr);
         return 2;
+    case host_common::Parsed::run:
+        break;
     }
     setvbuf(stdout, nullptr, _IOLBF, 0);
     kroui_use_utf8_strings();
