@@ -4,6 +4,7 @@
 #include "capture.h"
 #include "msx_rules.h"
 #include "still_image.h"
+#include "store_items.h"
 
 #include <cstdio>
 #include <ctime>
@@ -19,9 +20,7 @@ namespace msx {
 namespace {
 MsxHost* host = nullptr; // kroui callbacks carry no context
 
-void* arg(intptr_t value) {
-    return reinterpret_cast<void*>(value);
-}
+using host_common::arg;
 
 constexpr int picture_scale = 2; // the standard window shows 640 x 480
 constexpr intptr_t pad_address(unsigned pad, unsigned button) {
@@ -121,18 +120,12 @@ bool MsxHost::check_media(std::string& error) {
 }
 
 bool MsxHost::open_library(std::string& error) {
-    if (!kroui_load(&ui_)) {
-        error = "cannot use libui.so.1";
+    if (!host_common::open_kroui(ui_, events_,
+                                 {KROLIB_UI_EVENT_COMMAND, KROLIB_UI_EVENT_DISK,
+                                  KROLIB_UI_EVENT_GEOMETRY, KROLIB_UI_EVENT_CONFIG,
+                                  KROLIB_UI_EVENT_KEY},
+                                 error))
         return false;
-    }
-    for (KROLIB_UI_EVENT slot :
-         {KROLIB_UI_EVENT_COMMAND, KROLIB_UI_EVENT_DISK, KROLIB_UI_EVENT_GEOMETRY,
-          KROLIB_UI_EVENT_CONFIG, KROLIB_UI_EVENT_KEY})
-        ui_.AttachEventFunc(slot, slot_event);
-    if (ui_.Init() != KROLIB_OK) {
-        error = "the kroui window cannot be opened (is there a display?)";
-        return false;
-    }
     ui_initialised_ = true;
     uintptr_t handle = 0;
     if (ui_.GetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_HANDLE), &handle, nullptr) !=
@@ -145,11 +138,7 @@ bool MsxHost::open_library(std::string& error) {
 }
 
 void MsxHost::push_settings() {
-    struct Setting {
-        KROLIB_UI_CONFIG category;
-        intptr_t a1, a2, a3;
-    };
-    static const Setting settings[] = {
+    static const host_common::Setting settings[] = {
         {KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_QUALITY, KROLIB_UI_SOUND_QUALITY_MIDDLE, 0},
         {KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_BEEP, 1},
         {KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_FM, 1},
@@ -171,8 +160,7 @@ void MsxHost::push_settings() {
         {KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X1, 0},
         {KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_MOUSE, 0, 0},
     };
-    for (const auto& s : settings)
-        ui_.SetConfig(s.category, arg(s.a1), arg(s.a2), arg(s.a3));
+    host_common::set_all(ui_, settings);
     capture_key_ = KROLIB_UI_HOTKEY_CTRL | 0x7B;
     movie_key_ = KROLIB_UI_HOTKEY_CTRL | 0x7A;
     const char* pictures = g_get_user_special_dir(G_USER_DIRECTORY_PICTURES);
@@ -314,13 +302,11 @@ void MsxHost::read_stamps() {
 void MsxHost::follow_game_view() {
     if (!ui_initialised_ || quit_)
         return;
-    uintptr_t handle = 0;
-    KROLIB_UI_RECT rect{};
-    if (ui_.GetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_HANDLE), &handle, nullptr) !=
-            KROLIB_OK ||
-        ui_.GetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_GAMEVIEW_RECT), &rect,
-                      nullptr) != KROLIB_OK)
+    const auto view = host_common::game_view(ui_);
+    if (!view)
         return;
+    const uintptr_t handle = view->window;
+    const KROLIB_UI_RECT rect = view->rect;
     const Placement placement = fit_picture(rect.right - rect.left, rect.bottom - rect.top);
     const bool moved = handle != main_window_ || rect.left != view_.left || rect.top != view_.top ||
                        rect.right != view_.right || rect.bottom != view_.bottom ||
@@ -559,8 +545,14 @@ void MsxHost::on_setting(intptr_t category, intptr_t item, intptr_t value, intpt
     }
 }
 
-KROLIB_RESULT MsxHost::on_event(KROLIB_UI_EVENT code, intptr_t a1, intptr_t a2, intptr_t a3) {
+KROLIB_RESULT MsxHost::on_event(KROLIB_UI_EVENT code, intptr_t a1, intptr_t a2, intptr_t a3,
+                                intptr_t a4) {
+    if (quit_ || !openmsx_.running())
+        return KROLIB_OK;
     switch (code) {
+    case KROLIB_UI_EVENT_CONFIG:
+        on_setting(a1, a2, a3, a4);
+        return KROLIB_OK;
     case KROLIB_UI_EVENT_COMMAND:
         return answer_command(a1, a2);
     case KROLIB_UI_EVENT_STATUS_CLICK:
@@ -581,21 +573,6 @@ KROLIB_RESULT MsxHost::on_event(KROLIB_UI_EVENT code, intptr_t a1, intptr_t a2, 
     default:
         return KROLIB_OK;
     }
-}
-
-KROLIB_RESULT KROUI_CALL MsxHost::slot_event(KROLIB_UI_EVENT code, void* a1, void* a2, void* a3,
-                                             void* a4) {
-    if (host == nullptr || host->quit_ || !host->openmsx_.running())
-        return KROLIB_OK;
-    KROLIB_RESULT answer;
-    if (code == KROLIB_UI_EVENT_CONFIG) {
-        host->on_setting(intptr_t(a1), intptr_t(a2), intptr_t(a3), intptr_t(a4));
-        answer = KROLIB_OK;
-    } else {
-        answer = host->on_event(code, intptr_t(a1), intptr_t(a2), intptr_t(a3));
-    }
-    std::fflush(stdout);
-    return answer;
 }
 
 /* ---- captures ---------------------------------------------------------------------------- */

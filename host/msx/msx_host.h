@@ -3,12 +3,9 @@
 #pragma once
 
 #include "key_matrix.h"
+#include "kroui_events.h"
 #include "openmsx.h"
 #include "picture_dock.h"
-
-extern "C" {
-#include "kroui_loader.h"
-}
 
 #include <array>
 #include <cstdint>
@@ -67,14 +64,15 @@ private:
     void eject_all();
     bool command(const std::string& tcl);
 
-    KROLIB_RESULT on_event(KROLIB_UI_EVENT code, intptr_t a1, intptr_t a2, intptr_t a3);
+    KROLIB_RESULT on_event(KROLIB_UI_EVENT code, intptr_t a1, intptr_t a2, intptr_t a3,
+                           intptr_t a4);
     KROLIB_RESULT answer_command(intptr_t sub, intptr_t value);
     void on_setting(intptr_t category, intptr_t item, intptr_t value, intptr_t value2);
-    static KROLIB_RESULT KROUI_CALL slot_event(KROLIB_UI_EVENT, void*, void*, void*, void*);
     static int on_time_log(void* self);
 
     Options options_;
     KrouiApi ui_{};
+    host_common::EventRelay events_{std::bind_front(&MsxHost::on_event, this)};
     bool ui_initialised_ = false;
     OpenMsx openmsx_;
     PictureDock dock_;

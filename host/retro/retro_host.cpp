@@ -6,6 +6,7 @@
 #include "core_info.h"
 #include "game_chooser.h"
 #include "settings_file.h"
+#include "store_items.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -26,9 +27,7 @@ namespace retro {
 namespace {
 RetroHost* host = nullptr; // kroui callbacks carry no context
 
-void* arg(intptr_t value) {
-    return reinterpret_cast<void*>(value);
-}
+using host_common::arg;
 
 constexpr int lamp_ms = 400;
 constexpr intptr_t pad_address(unsigned pad, unsigned button) {
@@ -216,18 +215,12 @@ bool RetroHost::load_core(std::string& error) {
 }
 
 bool RetroHost::open_library(std::string& error) {
-    if (!kroui_load(&ui_)) {
-        error = "cannot use libui.so.1";
+    if (!host_common::open_kroui(ui_, events_,
+                                 {KROLIB_UI_EVENT_COMMAND, KROLIB_UI_EVENT_DISK,
+                                  KROLIB_UI_EVENT_GEOMETRY, KROLIB_UI_EVENT_CONFIG,
+                                  KROLIB_UI_EVENT_KEY, KROLIB_UI_EVENT_MOUSE},
+                                 error))
         return false;
-    }
-    for (KROLIB_UI_EVENT slot :
-         {KROLIB_UI_EVENT_COMMAND, KROLIB_UI_EVENT_DISK, KROLIB_UI_EVENT_GEOMETRY,
-          KROLIB_UI_EVENT_CONFIG, KROLIB_UI_EVENT_KEY, KROLIB_UI_EVENT_MOUSE})
-        ui_.AttachEventFunc(slot, slot_command);
-    if (ui_.Init() != KROLIB_OK) {
-        error = "the kroui window cannot be opened (is there a display?)";
-        return false;
-    }
     ui_initialised_ = true;
     // The window hands on the keys it takes, and the mouse a capture holds.
     ui_.SetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_KEYBOARD), arg(1), nullptr);
@@ -244,11 +237,7 @@ void RetroHost::resize_picture() {
 }
 
 void RetroHost::push_settings() {
-    struct Setting {
-        KROLIB_UI_CONFIG category;
-        intptr_t a1, a2, a3;
-    };
-    static const Setting settings[] = {
+    static const host_common::Setting settings[] = {
         {KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_QUALITY, KROLIB_UI_SOUND_QUALITY_HIGH, 0},
         {KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_BEEP_UNAVAILABLE,
          0},
@@ -273,8 +262,7 @@ void RetroHost::push_settings() {
         {KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X1, 0},
         {KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_MOUSE, 0, 0},
     };
-    for (const auto& s : settings)
-        ui_.SetConfig(s.category, arg(s.a1), arg(s.a2), arg(s.a3));
+    host_common::set_all(ui_, settings);
     // The first pad starts on the keyboard, the second on the library's controller defaults.
     const PadAssignments& keys = keyboard_defaults();
     for (unsigned button = 0; button < logical_buttons; ++button) {
@@ -483,13 +471,11 @@ bool RetroHost::controller_down(int32_t id, int32_t index) {
 void RetroHost::follow_game_view() {
     if (!ui_initialised_ || quit_)
         return;
-    uintptr_t handle = 0;
-    KROLIB_UI_RECT rect{};
-    if (ui_.GetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_HANDLE), &handle, nullptr) !=
-            KROLIB_OK ||
-        ui_.GetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_GAMEVIEW_RECT), &rect,
-                      nullptr) != KROLIB_OK)
+    const auto shown = host_common::game_view(ui_);
+    if (!shown)
         return;
+    const uintptr_t handle = shown->window;
+    const KROLIB_UI_RECT rect = shown->rect;
     const Rect view{rect.left, rect.top, rect.right, rect.bottom};
     if (handle != main_window_ || !(view == game_view_))
         std::printf("kroui-retro: game view (%d, %d)-(%d, %d) in window 0x%lx\n", rect.left,
@@ -847,16 +833,6 @@ KROLIB_RESULT RetroHost::on_event(KROLIB_UI_EVENT code, intptr_t a1, intptr_t a2
     default:
         return KROLIB_OK; // Caps and Kana: a RetroPad has neither
     }
-}
-
-KROLIB_RESULT KROUI_CALL RetroHost::slot_command(KROLIB_UI_EVENT code, void* a1, void* a2, void* a3,
-                                                 void* a4) {
-    if (host == nullptr)
-        return KROLIB_OK;
-    const KROLIB_RESULT answer =
-        host->on_event(code, intptr_t(a1), intptr_t(a2), intptr_t(a3), intptr_t(a4));
-    std::fflush(stdout);
-    return answer;
 }
 
 /* ---- the run ----------------------------------------------------------------------------- */

@@ -6,6 +6,7 @@
 #include "controllers.h"
 #include "core.h"
 #include "keyboard.h"
+#include "kroui_events.h"
 #include "mouse.h"
 #include "movie.h"
 #include "pacing.h"
@@ -13,10 +14,6 @@
 #include "quick_saves.h"
 #include "settings_file.h"
 #include "video.h"
-
-extern "C" {
-#include "kroui_loader.h"
-}
 
 #include <array>
 #include <cstdlib>
@@ -83,10 +80,10 @@ private:
     bool quick_load(int slot);
     void choose_disk(intptr_t drive, intptr_t position);
     void on_setting(intptr_t category, intptr_t item, intptr_t value);
-    static KROLIB_RESULT KROUI_CALL slot_command(KROLIB_UI_EVENT, void*, void*, void*, void*);
 
     Options options_;
     KrouiApi ui_{};
+    host_common::EventRelay events_{std::bind_front(&RetroHost::on_event, this)};
     bool ui_initialised_ = false;
     std::unique_ptr<Core> core_;
     std::vector<std::string> images_;

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+// store_items.h - the library's settings store as a host fills and reads it.
+#pragma once
+
+extern "C" {
+#include "kroui_loader.h"
+}
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace host_common {
+
+// A number as the void* the store's items take.
+inline void* arg(intptr_t value) {
+    return reinterpret_cast<void*>(value);
+}
+
+// One item a host starts with: SetConfig(category, a1, a2, a3).
+struct Setting {
+    KROLIB_UI_CONFIG category;
+    intptr_t a1, a2, a3;
+};
+void set_all(const KrouiApi& ui, std::span<const Setting> settings);
+
+// Where the host draws: the main window and the game view's rectangle in it; none while the
+// library cannot say.
+struct GameView {
+    uintptr_t window = 0;
+    KROLIB_UI_RECT rect{};
+};
+std::optional<GameView> game_view(const KrouiApi& ui);
+
+} // namespace host_common
