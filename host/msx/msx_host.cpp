@@ -2,6 +2,7 @@
 #include "msx_host.h"
 
 #include "capture.h"
+#include "controller_names.h"
 #include "msx_rules.h"
 #include "still_image.h"
 #include "store_items.h"
@@ -23,9 +24,6 @@ MsxHost* host = nullptr; // kroui callbacks carry no context
 using host_common::arg;
 
 constexpr int picture_scale = 2; // the standard window shows 640 x 480
-constexpr intptr_t pad_address(unsigned pad, unsigned button) {
-    return intptr_t((uintptr_t(pad) << 16) | button);
-}
 
 // The machine's own keys the status bar presses: CAPS and カナ, both in row 6.
 constexpr int caps_row = 6, caps_mask = 0x08, kana_row = 6, kana_mask = 0x10;
@@ -41,7 +39,10 @@ std::string trimmed(std::string text) {
 }
 } // namespace
 
-MsxHost::MsxHost(Options options) : options_(std::move(options)) {
+MsxHost::MsxHost(Options options)
+    : options_(std::move(options)),
+      pad_ports_([this](const std::string& tcl) { return call_logged(tcl); },
+                 [](const std::string& line) { std::printf("kroui-msx: %s\n", line.c_str()); }) {
     host = this;
 }
 
@@ -74,12 +75,16 @@ void MsxHost::note_ignored(const std::string& what) {
                     what.c_str());
 }
 
-bool MsxHost::command(const std::string& tcl) {
+Result MsxHost::call_logged(const std::string& tcl) {
     const Result result = openmsx_.call(tcl);
     if (!result.ok)
         std::printf("kroui-msx: openMSX refused \"%s\": %s\n", tcl.c_str(),
                     trimmed(result.text).c_str());
-    return result.ok;
+    return result;
+}
+
+bool MsxHost::command(const std::string& tcl) {
+    return call_logged(tcl).ok;
 }
 
 /* ---- start ------------------------------------------------------------------------------- */
@@ -159,6 +164,9 @@ void MsxHost::push_settings() {
         {KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_FRAME, KROLIB_UI_FRAME_AUTO, 0},
         {KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_GAMESPEED, KROLIB_UI_GAMESPEED_X1, 0},
         {KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_MOUSE, 0, 0},
+        // Two joystick ports, two triggers on an MSX joystick.
+        {KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_NUM, 2, 0},
+        {KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_BUTTONS, 2, 0},
     };
     host_common::set_all(ui_, settings);
     capture_key_ = KROLIB_UI_HOTKEY_CTRL | 0x7B;
@@ -224,10 +232,8 @@ bool MsxHost::set_up_machine(std::string& error) {
     const Result bindings = openmsx_.call("bind");
     for (const auto& event : bound_events(bindings.text))
         command("unbind_default " + tcl_word(event));
-    // An empty blocking layer: openMSX's window passes no key or click to the machine. Its
-    // window sees none anyway, but a window made anew reads the keys held at that moment (Alt
-    // of Alt+Enter, say) and would never see them go up. The machine's keys come from us.
-    command("activate_input_layer -blocking kroui");
+    for (const auto& shield : input_layer_commands())
+        command(shield);
     for (const char* kind : {"led", "setting", "status", "media", "plug"})
         command(std::string("openmsx_update enable ") + kind);
 
@@ -531,8 +537,11 @@ void MsxHost::on_setting(intptr_t category, intptr_t item, intptr_t value, intpt
             movie_key_ = uint32_t(value);
         break;
     case KROLIB_UI_CONFIG_TENKEY:
+        read_assignments();
+        break;
     case KROLIB_UI_CONFIG_JOYPAD:
         read_assignments();
+        plug_pads_soon();
         break;
     case KROLIB_UI_CONFIG_DIPSWITCH:
         note_ignored("DIP switches");
@@ -586,15 +595,32 @@ void MsxHost::read_assignments() {
     int32_t enabled = 1;
     ui_.GetConfig(KROLIB_UI_CONFIG_JOYPAD, arg(KROLIB_UI_JOYPAD_ENABLE), &enabled, nullptr);
     pads_enabled_ = enabled != 0;
+    pads_ = read_pads(ui_);
     for (unsigned button = 0; button < pad_keys_.size(); ++button) {
-        int32_t type = KROLIB_UI_ASSIGN_JOYSTICK, key = 0;
-        const intptr_t address = pad_address(0, button);
-        ui_.GetConfig(KROLIB_UI_CONFIG_JOYPAD, arg(KROLIB_UI_JOYPAD_ASSIGN_TYPE), arg(address),
-                      &type);
-        ui_.GetConfig(KROLIB_UI_CONFIG_JOYPAD, arg(KROLIB_UI_JOYPAD_ASSIGN_OPTION1), arg(address),
-                      &key);
-        pad_keys_[button] = type == KROLIB_UI_ASSIGN_KEYBOARD ? uint32_t(key) : 0;
+        const PadInput& input = pads_[0][button];
+        pad_keys_[button] = input.type == KROLIB_UI_ASSIGN_KEYBOARD ? uint32_t(input.option1) : 0;
     }
+}
+
+void MsxHost::plug_pads_soon() {
+    // Apply reports each changed button on its own: plug once they all are in.
+    if (pad_idle_ == 0)
+        pad_idle_ = g_idle_add(GSourceFunc(on_pad_idle), this);
+}
+
+int MsxHost::on_pad_idle(void* self) {
+    auto* me = static_cast<MsxHost*>(self);
+    me->pad_idle_ = 0;
+    me->plug_pads();
+    return G_SOURCE_REMOVE;
+}
+
+void MsxHost::plug_pads() {
+    if (quit_ || !openmsx_.running())
+        return;
+    const ControllerNames controllers;
+    pad_ports_.apply(pads_, pads_enabled_, controllers);
+    std::fflush(stdout);
 }
 
 void MsxHost::send_key(MatrixKey key, bool down) {
@@ -739,6 +765,9 @@ void MsxHost::stop_openmsx() {
     if (time_log_timer_ != 0)
         g_source_remove(time_log_timer_);
     time_log_timer_ = 0;
+    if (pad_idle_ != 0)
+        g_source_remove(pad_idle_);
+    pad_idle_ = 0;
     if (recording_)
         command("record stop");
     recording_ = false;
@@ -772,6 +801,7 @@ int MsxHost::run() {
     push_drives();
     read_stamps();
     read_assignments();
+    plug_pads();
     // The machine's keyboard: every key the window takes comes to us.
     ui_.SetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_KEYBOARD), arg(1), nullptr);
     if (options_.time_log)

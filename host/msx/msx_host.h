@@ -5,6 +5,7 @@
 #include "key_matrix.h"
 #include "kroui_events.h"
 #include "openmsx.h"
+#include "pad_ports.h"
 #include "picture_dock.h"
 
 #include <array>
@@ -45,6 +46,9 @@ private:
     void on_update(const Message& update);
     void on_led(const std::string& name, bool on);
     void read_assignments();
+    void plug_pads_soon();
+    void plug_pads();
+    static int on_pad_idle(void* self);
     void on_key(uint32_t virtual_key, intptr_t flags);
     bool hotkey(uint32_t virtual_key);
     void send_key(MatrixKey key, bool down);
@@ -63,6 +67,7 @@ private:
     void choose_disk(intptr_t drive, intptr_t position);
     void eject_all();
     bool command(const std::string& tcl);
+    Result call_logged(const std::string& tcl);
 
     KROLIB_RESULT on_event(KROLIB_UI_EVENT code, intptr_t a1, intptr_t a2, intptr_t a3,
                            intptr_t a4);
@@ -94,6 +99,9 @@ private:
     std::array<uint32_t, 10> tenkey_{};   // virtual key acting as keypad digit n
     std::array<uint32_t, 10> pad_keys_{}; // virtual key assigned to the first pad's button n
     bool pads_enabled_ = true;
+    PadAssignments pads_{};
+    PadPorts pad_ports_;
+    unsigned pad_idle_ = 0;
     HeldKeys held_;
     std::set<std::string> ignored_;
     unsigned time_log_timer_ = 0;

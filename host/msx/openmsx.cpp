@@ -47,6 +47,8 @@ bool OpenMsx::start(const std::string& program, const std::vector<std::string>& 
     gchar** environment = g_get_environ();
     // Its window is reparented into ours, which only X can do.
     environment = g_environ_setenv(environment, "SDL_VIDEODRIVER", "x11", TRUE);
+    // Its window never has the keyboard focus, and SDL drops joystick input without it.
+    environment = g_environ_setenv(environment, "SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", TRUE);
     GError* failure = nullptr;
     GPid child = 0;
     const gboolean started = g_spawn_async_with_pipes(

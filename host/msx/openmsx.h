@@ -34,7 +34,8 @@ public:
     OpenMsx& operator=(const OpenMsx&) = delete;
 
     // Starts `program` with `arguments` and -control stdio. The child dies with us
-    // (PR_SET_PDEATHSIG) and draws through X (SDL_VIDEODRIVER=x11).
+    // (PR_SET_PDEATHSIG), draws through X (SDL_VIDEODRIVER=x11) and reads joysticks without the
+    // focus (SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS=1).
     bool start(const std::string& program, const std::vector<std::string>& arguments,
                OpenMsxHooks hooks, std::string& error);
     bool running() const { return pid_ > 0; }
