@@ -152,6 +152,14 @@ struct WindowFlag {
     constexpr Shape SetShape() const { return {Arg::Truth}; }
 };
 
+// The window's display mode, read back and set from Arg2; a value without a mode is refused.
+struct DisplayMode {
+    KROLIB_UI_WINDOW_MODE_TYPE (MainForm::*get)() const;
+    bool (MainForm::*set)(int mode);
+    constexpr Shape GetShape() const { return {Arg::OutInt}; }
+    constexpr Shape SetShape() const { return {Arg::Value}; }
+};
+
 // The keys' held state into Arg2 and their press counts into Arg3 (null: not read); refused
 // while the host does not take the keyboard.
 struct KeyState {
@@ -239,8 +247,8 @@ struct StatusItem {
 using Handler =
     std::variant<StoreValue<bool>, StoreValue<int>, StoreValue<std::uint32_t>, StoreFlag, StoreList,
                  StoreMidiName, StoreFolder, StorePad, StoreBank, StoreDigit, WindowAction,
-                 WindowSwitch, WindowFlag, KeyState, MouseState, WindowHandle, GameViewSize,
-                 GameViewRect, Title, MenuMark, QuickSaveTime, DriveItem<int>,
+                 WindowSwitch, WindowFlag, DisplayMode, KeyState, MouseState, WindowHandle,
+                 GameViewSize, GameViewRect, Title, MenuMark, QuickSaveTime, DriveItem<int>,
                  DriveItem<const char*>, DriveItem<const char* const*>, StatusItem, WindowText>;
 
 // Arg1 as a whole category's index (ten-key digit, status indicator) is AnyItem; items without
@@ -273,6 +281,8 @@ inline constexpr Item HandRows[] = {
     {{KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_KEY_STATE}, KeyState{&M::ReadKeyState}},
     {{KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_MOUSE}, WindowFlag{&M::MouseTaken, &M::TakeMouse}},
     {{KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_MOUSE_STATE}, MouseState{&M::ReadMouseState}},
+    {{KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_MODE},
+     DisplayMode{&M::WindowMode, &M::SetWindowMode}},
     // Category 1, menu marks and contents.
     {{KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_FULLSCREEN}, MenuMark{KROLIB_UI_MENU_FULLSCREEN}},
     {{KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_WINDOW}, MenuMark{KROLIB_UI_MENU_WINDOW}},

@@ -181,6 +181,13 @@ KROLIB_RESULT Set(const WindowFlag& h, const Call& c) {
     return Done;
 }
 
+KROLIB_RESULT Get(const DisplayMode& h, const Call& c) {
+    return WriteInt(c.arg2, (c.main.*h.get)());
+}
+KROLIB_RESULT Set(const DisplayMode& h, const Call& c) {
+    return (c.main.*h.set)(Value(c.arg2)) ? Done : Refused;
+}
+
 KROLIB_RESULT Get(const KeyState& h, const Call& c) {
     return (c.main.*h.get)(static_cast<std::uint8_t*>(c.arg2), static_cast<std::uint8_t*>(c.arg3))
                ? Done

@@ -363,6 +363,9 @@ struct Model {
 
 Model model;
 Input* current = nullptr;
+// The callback depth of a KROLIB_UI_WINDOW_MODE set under way, or -1: the host asked for the
+// mode, so the call itself raises no display-mode command (nested player steps may).
+int windowModeDepth = -1;
 std::uint64_t exportedCalls = 0; // reported at exit
 
 std::intptr_t Category(Input& in) {
@@ -393,9 +396,20 @@ void ConfigCall(Input& in, bool get) {
     void* pass1 = reinterpret_cast<void*>(rawItem);
     // Taken before the call: a callback it raises may end the library.
     const bool initialized = model.initialized;
+    const bool windowMode =
+        !get && category == KROLIB_UI_CONFIG_WINDOW && item == KROLIB_UI_WINDOW_MODE;
+    const int outerModeDepth = windowModeDepth;
+    if (windowMode)
+        windowModeDepth = model.depth;
     ++exportedCalls;
     const KROLIB_RESULT result = get ? HostGetConfig(config, pass1, pass2, arg3.Pass())
                                      : HostSetConfig(config, pass1, pass2, arg3.Pass());
+    windowModeDepth = outerModeDepth;
+    if (windowMode && initialized && model.initialized) {
+        const auto mode = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(pass2));
+        Expect((result == KROLIB_OK) == (mode >= 0 && mode < KROLIB_UI_WINDOW_MODE_COUNT),
+               "the window mode item answered wrongly for its value");
+    }
     arg2.Check(result == KROLIB_OK);
     arg3.Check(result == KROLIB_OK);
 
@@ -424,6 +438,10 @@ KROLIB_RESULT KROUI_CALL OnEvent(KROLIB_UI_EVENT code, void* a1, void* a2, void*
     case 0:
         Expect(c == KROLIB_UI_EVENT_COMMAND || c == KROLIB_UI_EVENT_STATUS_CLICK,
                "slot 0 received a foreign event");
+        Expect(c != KROLIB_UI_EVENT_COMMAND || model.depth != windowModeDepth ||
+                   (a1 != reinterpret_cast<void*>(KROLIB_UI_MENU_FULLSCREEN) &&
+                    a1 != reinterpret_cast<void*>(KROLIB_UI_MENU_WINDOW)),
+               "setting the window mode raised a display-mode command");
         break;
     case 1:
         Expect(c == KROLIB_UI_EVENT_DISK, "slot 1 received a foreign event");

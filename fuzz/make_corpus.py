@@ -224,6 +224,15 @@ SEEDS = {
     menu(4) + ANSWER * 2 + move(0, 40, 120) + ANSWER * 2 + move(0, 60, 130) + ANSWER * 2 +
     call(GET, 0, 12, 0, out()) + menu(5) + ANSWER * 2 + call(SET, 0, 11, 0, value(0), value(0)) +
     call(SET, 0, 9, 0, value(0), value(0)) + call(GET, 0, 10, 0, out(), out()),
+    # the host's window modes: full screen and a magnification set while hidden, then shown and
+    # set through every mode and past the last, with the geometry and command slots attached
+    'window_mode': attach(0) + attach(3) + bytes([INIT]) + call(SET, 0, 3, 0, value(20), value(15)) +
+    call(SET, 0, 13, 0, value(3)) + call(SET, 0, 13, 0, value(1)) + call(SET, 0, 13, 0, value(3)) +
+    call(SET, 0, 2) + bytes([PUMP]) + ANSWER * 2 + call(GET, 0, 13, 0, out()) +
+    call(SET, 0, 13, 0, value(2)) + ANSWER * 2 + call(SET, 0, 13, 0, value(3)) + ANSWER * 2 +
+    call(SET, 0, 13, 0, value(0)) + ANSWER * 2 + call(SET, 0, 13, 0, value(4)) +
+    call(SET, 0, 13, 0, value(-1)) + call(SET, 0, 1) + call(SET, 0, 13, 0, value(2)) +
+    call(SET, 0, 2) + bytes([PUMP]) + call(GET, 0, 13, 0, out()),
     'menus': bytes([INIT]) + call(SET, 7, 0, 0, value(1), value(0)) +
     call(SET, 1, 8, 0, value(1), value(0)) + call(SET, 8, 2, 0, value(1), value(0)) +
     call(SET, 1, 6, 0, value(3), stamp(1700000000)) + call(SET, 0, 2, 0, value(0), value(0)) +

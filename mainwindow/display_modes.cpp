@@ -6,6 +6,7 @@
 #include "mainwindow/game_view_geometry.h"
 #include "platform/screen.h"
 #include "platform/wayland_handles.h"
+#include "platform/window_stacking.h"
 
 #include <QAction>
 #include <QLayout>
@@ -200,24 +201,29 @@ void MainForm::MakeSizable(QSize size) {
 }
 
 void MainForm::SetDecoration(bool frameless, bool topmost) {
+    KeptAbove = topmost;
+    const bool aboveByRequest = platform::KeepsAboveByRequest();
     Qt::WindowFlags flags = Qt::Window;
     if (frameless)
         flags |= Qt::FramelessWindowHint;
     else
         flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint;
-    if (topmost)
+    if (topmost && !aboveByRequest)
         flags |= Qt::WindowStaysOnTopHint;
-    if (flags == windowFlags())
-        return;
-    // Changed on the existing native window: setWindowFlags would re-create it, hiding the
-    // window and taking its activation away in the middle of the change.
-    if (QWindow* native = windowHandle()) {
-        overrideWindowFlags(flags);
-        native->setFlags(flags);
-    } else {
-        setWindowFlags(flags);
+    if (flags != windowFlags()) {
+        // Changed on the existing native window: setWindowFlags would re-create it, hiding the
+        // window and taking its activation away in the middle of the change.
+        if (QWindow* native = windowHandle()) {
+            overrideWindowFlags(flags);
+            native->setFlags(flags);
+        } else {
+            setWindowFlags(flags);
+        }
     }
+    // After the flags, whose change withdraws the request.
+    if (aboveByRequest)
+        platform::KeepAbove(this, topmost);
 }
 
 void MainForm::SetBarsVisible(bool menuAndDrive, bool status) {
@@ -258,6 +264,7 @@ void MainForm::SizeForPicture(int width, int height) {
 }
 
 void MainForm::EnterFullScreen() {
+    PresentedFullScreen = true;
     ReleaseHostKeys();
     MakeBarsNative();
     {
@@ -276,6 +283,7 @@ void MainForm::EnterFullScreen() {
 }
 
 void MainForm::EnterWindowed() {
+    PresentedFullScreen = false;
     ReleaseHostKeys();
     FrameSizable = true;
     SetDecoration(false, false);
@@ -349,19 +357,47 @@ void MainForm::FullScreenMenuItem_Click() {
 }
 
 void MainForm::ChooseWindowSize(KROLIB_UI_MENU_WINDOW_TYPE type) {
-    const WindowSizeRow& row = WindowSizes[type];
     if (MarkItems(KROLIB_UI_MENU_FULLSCREEN)[WindowMark(type)]->isChecked() ||
         !events::CommandAttached())
         return;
     if (events::Command(KROLIB_UI_MENU_WINDOW, type) != Answer::Accepted)
         return;
-    const bool wasFullScreen = IsFullScreen();
+    TakeWindowSize(type, IsFullScreen());
+}
+
+void MainForm::TakeWindowSize(KROLIB_UI_MENU_WINDOW_TYPE type, bool leaveFullScreen) {
     CheckMark(KROLIB_UI_MENU_FULLSCREEN, WindowMark(type));
-    if (wasFullScreen)
+    if (leaveFullScreen)
         EnterWindowed();
-    Game.Ratio = row.ratio;
+    Game.Ratio = WindowSizes[type].ratio;
     SizeForPicture(geometry::Magnified(Game.Width, Game.Ratio),
                    geometry::Magnified(Game.Height, Game.Ratio));
+}
+
+KROLIB_UI_WINDOW_MODE_TYPE MainForm::WindowMode() const {
+    if (PresentedFullScreen)
+        return KROLIB_UI_WINDOW_MODE_FULLSCREEN;
+    for (const WindowSizeRow& row : WindowSizes)
+        if (row.ratio == Game.Ratio)
+            return static_cast<KROLIB_UI_WINDOW_MODE_TYPE>(row.type);
+    return KROLIB_UI_WINDOW_MODE_X1;
+}
+
+// Led by the presentation, not the marks: a mode the host marked alone is still carried out.
+// Full screen entered again would keep the screen's size as the one to come back to.
+bool MainForm::SetWindowMode(int mode) {
+    if (mode == KROLIB_UI_WINDOW_MODE_FULLSCREEN) {
+        CheckMark(KROLIB_UI_MENU_FULLSCREEN, FullScreenMark);
+        if (!PresentedFullScreen) {
+            Window.Location = geometry().topLeft();
+            EnterFullScreen();
+        }
+        return true;
+    }
+    if (mode < 0 || mode >= static_cast<int>(std::size(WindowSizes)))
+        return false;
+    TakeWindowSize(WindowSizes[mode].type, PresentedFullScreen);
+    return true;
 }
 
 } // namespace kroui

@@ -15,6 +15,7 @@
 #include "platform/text_codec.h"
 #include "platform/ui_font.h"
 #include "platform/wayland_handles.h"
+#include "platform/window_stacking.h"
 #include "resources/lamp_pictures.h"
 #include "settings/env_config.h"
 
@@ -454,6 +455,8 @@ std::uintptr_t MainForm::WaylandSurface() {
 
 void MainForm::ShowForm() {
     show();
+    if (KeptAbove)
+        platform::KeepAbove(this, true);
     ReportGeometry();
 }
 

@@ -57,6 +57,10 @@ public:
     void ShowMessage(const QString& text);
     bool SetGameViewSize(int width, int height);
     bool GetGameViewRect(KROLIB_UI_RECT* rect);
+    // The mode the window is presented in, and the host's way to put it into one as the
+    // player's accepted command does (window item 13); false for a value without a mode.
+    KROLIB_UI_WINDOW_MODE_TYPE WindowMode() const;
+    bool SetWindowMode(int mode);
     // After anything that may move the game view: the next read works it out again.
     void ForgetGameView() { KnownGameView.reset(); }
 
@@ -286,6 +290,8 @@ private:
     QMargins WindowFrame();
 
     void ChooseWindowSize(KROLIB_UI_MENU_WINDOW_TYPE size);
+    // The accepted window size: its mark, out of full screen when asked, sized at its ratio.
+    void TakeWindowSize(KROLIB_UI_MENU_WINDOW_TYPE size, bool leaveFullScreen);
     void ChooseFrequencyOrSpeed(KROLIB_UI_MENU group, int value);
     // The four items of a mark group: display mode, refresh frequency or game speed.
     std::array<QAction*, 4> MarkItems(KROLIB_UI_MENU group) const;
@@ -340,6 +346,10 @@ private:
     QHBoxLayout* DriveItems = nullptr;
     std::array<Drive, 2> Drives{};
     bool FrameSizable = false;
+    // Frameless over the screen; the marks need not say so (a refused full-screen command, the
+    // host's own marks).
+    bool PresentedFullScreen = false;
+    bool KeptAbove = false; // asked again each time the window is shown
     // The player confirmed the quit: the window stays on the screen for the host's teardown
     // and raises nothing more.
     bool QuitConfirmed = false;

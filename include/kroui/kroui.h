@@ -207,6 +207,22 @@ typedef enum KROLIB_UI_WINDOW_ITEM {
                                            wheel since the last read (a read clears them) and the
                                            buttons held now. Refused while the host does not take
                                            the mouse */
+    KROLIB_UI_WINDOW_MODE = 13,         /* get: Arg2 int32_t* <- KROLIB_UI_WINDOW_MODE_TYPE, the
+                                           mode the window is in: full screen, or the size it
+                                           was last given (the menu marks say otherwise after
+                                           the host moved them alone). set: Arg2 value
+                                           KROLIB_UI_WINDOW_MODE_TYPE: the window takes that
+                                           mode as it does when the player chooses it and the
+                                           host accepts: the marks move, full screen is
+                                           entered or left, and a window size sizes the window
+                                           for the game view at its magnification, also when
+                                           its mark was already set. Raises no command event,
+                                           only the geometry events of the move and resize
+                                           (and, leaving full screen while the mouse is
+                                           captured, its release, KROLIB_UI_MENU_MOUSE with
+                                           0, as the player's command). Set while the window is
+                                           hidden, it shows in that mode. Other values refused,
+                                           nothing changed. See "Window modes" below */
     KROLIB_UI_WINDOW_ITEM_COUNT,        /* one past the last item */
     KROLIB_UI_WINDOW_ITEM_32BIT = KROLIB_ENUM_32BIT
 } KROLIB_UI_WINDOW_ITEM;
@@ -453,6 +469,32 @@ typedef enum KROLIB_UI_MENU_WINDOW_TYPE {
     KROLIB_UI_WINDOW_X1_6 = 2,
     KROLIB_UI_MENU_WINDOW_TYPE_32BIT = KROLIB_ENUM_32BIT
 } KROLIB_UI_MENU_WINDOW_TYPE;
+
+/*
+ * Window modes (KROLIB_UI_WINDOW_MODE). The menu marks of category 1 only move check marks; this
+ * item puts the window into a mode, as a host does that restores the player's last mode before
+ * it shows the window:
+ *
+ *   KROUI_SetConfig(KROLIB_UI_CONFIG_WINDOW, ARG(KROLIB_UI_WINDOW_MODE),
+ *                   ARG(KROLIB_UI_WINDOW_MODE_FULLSCREEN), NULL);
+ *   KROUI_SetConfig(KROLIB_UI_CONFIG_WINDOW, ARG(KROLIB_UI_WINDOW_SHOW), NULL, NULL);
+ *
+ * The three window sizes keep their KROLIB_UI_MENU_WINDOW_TYPE numbers and full screen follows
+ * them. Full screen covers the primary screen from (0, 0), frameless and above other windows,
+ * with the bars hidden; a window size takes the game-view size times 1, 1.25 or 1.6 plus the
+ * bars, and leaving full screen puts the window back where it was when full screen was entered.
+ * A host that saves the mode reads it back with the get after the player's command for full
+ * screen or a window size (KROLIB_UI_MENU_FULLSCREEN, KROLIB_UI_MENU_WINDOW) has been carried
+ * out, that is once its callback has returned.
+ */
+typedef enum KROLIB_UI_WINDOW_MODE_TYPE {
+    KROLIB_UI_WINDOW_MODE_X1 = 0,         /* = KROLIB_UI_WINDOW_X1 */
+    KROLIB_UI_WINDOW_MODE_X1_25 = 1,      /* = KROLIB_UI_WINDOW_X1_25 */
+    KROLIB_UI_WINDOW_MODE_X1_6 = 2,       /* = KROLIB_UI_WINDOW_X1_6 */
+    KROLIB_UI_WINDOW_MODE_FULLSCREEN = 3, /* full screen */
+    KROLIB_UI_WINDOW_MODE_COUNT,          /* one past the last mode */
+    KROLIB_UI_WINDOW_MODE_TYPE_32BIT = KROLIB_ENUM_32BIT
+} KROLIB_UI_WINDOW_MODE_TYPE;
 
 typedef enum KROLIB_UI_MENU_FRAME_TYPE {
     KROLIB_UI_FRAME_AUTO = 0,
