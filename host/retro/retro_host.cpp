@@ -736,9 +736,14 @@ KROLIB_RESULT RetroHost::answer_command(intptr_t sub, intptr_t value) {
             return KROLIB_OK;
         }
         return core_has_mouse_ ? KROLIB_OK : KROLIB_FAILED;
-    default: // full screen and window sizes: the picture follows the geometry events, and
-             // looks again at the next frame for a mark that moved it after its command
+    case KROLIB_UI_MENU_FULLSCREEN:
+    case KROLIB_UI_MENU_WINDOW:
+        // The picture follows the geometry events, and looks again at the next frame for a mark
+        // that moved it after its command; the mode is kept once the window has taken it.
         view_moved_ = true;
+        schedule_save();
+        return KROLIB_OK;
+    default:
         return KROLIB_OK;
     }
 }

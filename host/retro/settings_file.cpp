@@ -40,6 +40,8 @@ KeptSetting selected(const char* group, std::string key, KROLIB_UI_CONFIG catego
 
 std::vector<KeptSetting> build_kept() {
     std::vector<KeptSetting> kept = {
+        plain("window", "mode", KROLIB_UI_CONFIG_WINDOW, KROLIB_UI_WINDOW_MODE, Kind::number,
+              KROLIB_UI_WINDOW_MODE_X1, KROLIB_UI_WINDOW_MODE_FULLSCREEN),
         plain("menu", "frequency", KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_FRAME, Kind::number,
               KROLIB_UI_FRAME_AUTO, KROLIB_UI_FRAME_HIGH),
         plain("menu", "game_speed", KROLIB_UI_CONFIG_MENU, KROLIB_UI_MENU_GAMESPEED, Kind::number,

@@ -902,6 +902,61 @@ TEST_F(RetroSession, SettingsLastAcrossRunsAndADamagedFileIsSetAside) {
     EXPECT_EQ(aside, 1u);
 }
 
+// The player's full screen and each magnification come back in the next run, before the window
+// shows: the game view at the picture's 586x480 times the factor, or letter-boxed over the whole
+// 1280x1024 screen. Each step is chosen in the menu (Alt+Enter out of full screen), then the
+// host is ended and started again.
+TEST_F(RetroSession, FullScreenAndEachWindowSizeLastAcrossRuns) {
+    constexpr int full_screen = -1, alt_enter = -2;
+    struct Step {
+        const char* name;
+        int size; // 画面モード > ウインドウ > the size-th item, or full_screen, or alt_enter
+        int width, height;
+    };
+    const Step steps[] = {
+        {"x1.25", 1, 732, 600},
+        {"x1.6", 2, 937, 768},
+        {"full screen", full_screen, 1280, 1024},
+        {"x1 by Alt+Enter", alt_enter, 586, 480},
+    };
+    start();
+    ASSERT_TRUE(view) << host->log();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.size == alt_enter) {
+            player->press({key_alt, key_enter});
+        } else {
+            player->open_menu(0);
+            if (step.size != full_screen) {
+                player->key(key_down);
+                player->key(key_right);
+                for (int i = 0; i < step.size; ++i)
+                    player->key(key_down);
+            }
+            player->key(key_enter);
+        }
+        std::this_thread::sleep_for(1s);
+        host->terminate();
+        ASSERT_EQ(host->wait_exit(10s), 0) << host->log();
+
+        start();
+        ASSERT_TRUE(view) << host->log();
+        const auto box = player->box_of(view->window);
+        if (step.size == full_screen) {
+            EXPECT_EQ(box, (std::array<int, 4>{0, 0, step.width, step.height}));
+            // 586x480 letter-boxed at its aspect: pillars of 15 pixels.
+            EXPECT_EQ((std::array<int, 4>{view->left, view->top, view->right, view->bottom}),
+                      (std::array<int, 4>{15, 0, 1265, 1024}));
+        } else {
+            EXPECT_EQ(box[2], step.width);
+            EXPECT_EQ(view->left, 0);
+            EXPECT_EQ(view->right - view->left, step.width);
+            EXPECT_EQ(view->bottom - view->top, step.height);
+        }
+        ASSERT_TRUE(wait_colour(Colour::blue)) << "no picture in " << step.name;
+    }
+}
+
 // Within the rounding of 5- and 6-bit channels.
 bool near(const std::array<int, 3>& got, const std::array<int, 3>& wanted) {
     for (size_t i = 0; i < 3; ++i)

@@ -127,6 +127,62 @@ TEST_F(RetroSettings, EveryKeptItemSurvivesARestart) {
               1);
 }
 
+// The window mode comes back as the mode the window is in, with its marks and, for a window
+// size, the game view at its magnification, when the picture's size is pushed before it.
+TEST_F(RetroSettings, EachWindowModeSurvivesARestart) {
+    struct Case {
+        KROLIB_UI_WINDOW_MODE_TYPE mode;
+        int32_t full_mark, size_mark;
+        int width, height; // the game view; 0 in full screen, which letter-boxes it
+    };
+    const Case cases[] = {
+        {KROLIB_UI_WINDOW_MODE_FULLSCREEN, 1, KROLIB_UI_WINDOW_X1, 0, 0},
+        {KROLIB_UI_WINDOW_MODE_X1_25, 0, KROLIB_UI_WINDOW_X1_25, 732, 600},
+        {KROLIB_UI_WINDOW_MODE_X1_6, 0, KROLIB_UI_WINDOW_X1_6, 937, 768},
+        {KROLIB_UI_WINDOW_MODE_X1, 0, KROLIB_UI_WINDOW_X1, 586, 480},
+    };
+    const auto start = [&] {
+        ASSERT_EQ(ui.Init(), KROLIB_OK);
+        ui.SetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_GAMEVIEW_SIZE), arg(586),
+                     arg(480));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode));
+        start();
+        ASSERT_EQ(
+            ui.SetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_MODE), arg(c.mode), nullptr),
+            KROLIB_OK);
+        {
+            SettingsFile file(path);
+            file.load();
+            std::string error;
+            ASSERT_TRUE(file.save(ui, error)) << error;
+        }
+        ui.Term();
+        EXPECT_NE(read().find("[window]\nmode=" + std::to_string(c.mode) + "\n"), std::string::npos)
+            << read();
+
+        start();
+        SettingsFile file(path);
+        EXPECT_TRUE(file.load().empty());
+        EXPECT_TRUE(file.push(ui).empty());
+        int32_t mode = -1, full = -1, size = -1;
+        ui.GetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_MODE), &mode, nullptr);
+        ui.GetConfig(KROLIB_UI_CONFIG_MENU, arg(KROLIB_UI_MENU_FULLSCREEN), &full, nullptr);
+        ui.GetConfig(KROLIB_UI_CONFIG_MENU, arg(KROLIB_UI_MENU_WINDOW), &size, nullptr);
+        EXPECT_EQ(mode, c.mode);
+        EXPECT_EQ(full, c.full_mark);
+        EXPECT_EQ(size, c.size_mark);
+        KROLIB_UI_RECT view{};
+        ui.GetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_GAMEVIEW_RECT), &view, nullptr);
+        if (c.width != 0) {
+            EXPECT_EQ(view.right - view.left, c.width);
+            EXPECT_EQ(view.bottom - view.top, c.height);
+        }
+        ui.Term();
+    }
+}
+
 // Each value is refused by its own item's rule, and the store keeps what it had.
 TEST_F(RetroSettings, ValuesTheirRuleRefusesAreLeftOut) {
     struct Case {
@@ -144,6 +200,9 @@ TEST_F(RetroSettings, ValuesTheirRuleRefusesAreLeftOut) {
         {"misc", "still_folder", "relative/folder"},
         {"menu", "game_speed", "4"},
         {"menu", "frequency", "-1"},
+        {"window", "mode", "4"},
+        {"window", "mode", "-1"},
+        {"window", "mode", "full"},
         {"tenkey", "digit_3", "256"},
         {"dipswitch", "bank1", "256"},
         {"gamepad", "pad1_up", "0;300;0"},
