@@ -233,7 +233,8 @@ typedef enum KROLIB_UI_WINDOW_ITEM {
 #define KROLIB_UI_TITLE_MAX 1024
 
 /** Category 1 items, which are also the sub-codes of KROLIB_UI_EVENT_COMMAND. Setting a mark
- * neither resizes the window nor raises an event. */
+ * neither resizes the window nor raises an event; KROLIB_UI_WINDOW_MODE puts the window into a
+ * display mode. */
 typedef enum KROLIB_UI_MENU {
     KROLIB_UI_MENU_FULLSCREEN = 0,      /* get: Arg2 int32_t* <- 1 when the full-screen item is
                                            checked. set: checks it, unchecks the window sizes;
