@@ -2,6 +2,7 @@
 #include "msx_host.h"
 
 #include "capture.h"
+#include "capture_folders.h"
 #include "controller_names.h"
 #include "msx_rules.h"
 #include "still_image.h"
@@ -67,12 +68,6 @@ void MsxHost::request_quit(const std::string& why, bool failed) {
         ui_.Term();
         ui_initialised_ = false;
     }
-}
-
-void MsxHost::note_ignored(const std::string& what) {
-    if (ignored_.insert(what).second)
-        std::printf("kroui-msx: %s has no counterpart in openMSX; stored, not used\n",
-                    what.c_str());
 }
 
 Result MsxHost::call_logged(const std::string& tcl) {
@@ -150,11 +145,12 @@ void MsxHost::push_settings() {
         {KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_SOURCE, KROLIB_UI_SOUND_SOURCE_MIDI, 0},
         {KROLIB_UI_CONFIG_SOUND, KROLIB_UI_SOUND_FDDSEEK, 0, 0},
         {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_QUICKSAVE, 1, 0},
-        {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_KEY, KROLIB_UI_HOTKEY_CTRL | 0x7B, 0},
+        {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_KEY, host_common::default_still_key,
+         0},
         {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_TYPE, KROLIB_UI_GRP_PNG, 0},
         {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_PNG, 6, 0},
         {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_JPEG, 90, 0},
-        {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_MOVIECAPTURE_KEY, KROLIB_UI_HOTKEY_CTRL | 0x7A, 0},
+        {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_MOVIECAPTURE_KEY, host_common::default_movie_key, 0},
         {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_MOVIECAPTURE_WIDTH, 640, 0},
         {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_MOVIECAPTURE_HEIGHT, 480, 0},
         {KROLIB_UI_CONFIG_SYSTEM, KROLIB_UI_SYSTEM_BACKGROUND_RUN, 0, 0},
@@ -169,13 +165,11 @@ void MsxHost::push_settings() {
         {KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_BUTTONS, 2, 0},
     };
     host_common::set_all(ui_, settings);
-    capture_key_ = KROLIB_UI_HOTKEY_CTRL | 0x7B;
-    movie_key_ = KROLIB_UI_HOTKEY_CTRL | 0x7A;
-    const char* pictures = g_get_user_special_dir(G_USER_DIRECTORY_PICTURES);
-    char* stills = g_build_filename(pictures ? pictures : g_get_home_dir(), "kroui-msx", nullptr);
-    ui_.SetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_SCREENCAPTURE_PATH), stills, nullptr);
-    ui_.SetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_MOVIECAPTURE_PATH), stills, nullptr);
-    g_free(stills);
+    const std::string stills =
+        host_common::default_capture_folder(host_common::UserFolder::pictures, "kroui-msx");
+    for (KROLIB_UI_MISC_ITEM path :
+         {KROLIB_UI_MISC_SCREENCAPTURE_PATH, KROLIB_UI_MISC_MOVIECAPTURE_PATH})
+        ui_.SetConfig(KROLIB_UI_CONFIG_MISC, arg(path), (void*)stills.c_str(), nullptr);
 
     const std::string title = game_name_ + " — " + options_.machine + " (kroui-msx)";
     ui_.SetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_TITLE), (void*)title.c_str(),
@@ -520,21 +514,19 @@ void MsxHost::on_setting(intptr_t category, intptr_t item, intptr_t value, intpt
         if (item == KROLIB_UI_SOUND_QUALITY)
             apply_sound(int(value));
         else if (item == KROLIB_UI_SOUND_FDDSEEK)
-            note_ignored("Floppy seek noise");
+            unused_.note("Floppy seek noise");
         else if (item == KROLIB_UI_SOUND_SOURCE && value == KROLIB_UI_SOUND_SOURCE_MIDI)
-            note_ignored("The MIDI sound source");
+            unused_.note("The MIDI sound source");
         else if (item == KROLIB_UI_SOUND_SOURCE && value == KROLIB_UI_SOUND_SOURCE_MIDI_DEVICE)
-            note_ignored("The MIDI device");
+            unused_.note("The MIDI device");
         else if (item == KROLIB_UI_SOUND_SOURCE)
             apply_source(value, value2 != 0);
         break;
     case KROLIB_UI_CONFIG_MISC:
         if (item == KROLIB_UI_MISC_QUICKSAVE_ERASE)
             erase_saves();
-        else if (item == KROLIB_UI_MISC_SCREENCAPTURE_KEY)
-            capture_key_ = uint32_t(value); // 0 while the dialog is open
-        else if (item == KROLIB_UI_MISC_MOVIECAPTURE_KEY)
-            movie_key_ = uint32_t(value);
+        else
+            capture_keys_.follow(item, value);
         break;
     case KROLIB_UI_CONFIG_TENKEY:
         read_assignments();
@@ -544,10 +536,10 @@ void MsxHost::on_setting(intptr_t category, intptr_t item, intptr_t value, intpt
         plug_pads_soon();
         break;
     case KROLIB_UI_CONFIG_DIPSWITCH:
-        note_ignored("DIP switches");
+        unused_.note("DIP switches");
         break;
     case KROLIB_UI_CONFIG_GRAPHICS:
-        note_ignored("The full-screen mode");
+        unused_.note("The full-screen mode");
         break;
     default:
         break;
@@ -628,21 +620,16 @@ void MsxHost::send_key(MatrixKey key, bool down) {
                             std::to_string(key.row) + " " + std::to_string(key.mask());
     openmsx_.send(tcl, [this, tcl](const Result& result) {
         if (!result.ok)
-            note_ignored("The key " + tcl.substr(tcl.find(' ') + 1) + " (" + trimmed(result.text) +
+            unused_.note("The key " + tcl.substr(tcl.find(' ') + 1) + " (" + trimmed(result.text) +
                          ")");
     });
 }
 
 bool MsxHost::hotkey(uint32_t virtual_key) {
-    const auto matches = [&](uint32_t hotkey) {
-        return (hotkey & 0xFF) != 0 && (hotkey & 0xFF) == virtual_key &&
-               modifiers_[0] == bool(hotkey & KROLIB_UI_HOTKEY_SHIFT) &&
-               modifiers_[1] == bool(hotkey & KROLIB_UI_HOTKEY_CTRL) &&
-               modifiers_[2] == bool(hotkey & KROLIB_UI_HOTKEY_ALT);
-    };
-    if (matches(capture_key_))
+    const host_common::Modifiers held{modifiers_[0], modifiers_[1], modifiers_[2]};
+    if (host_common::is_hotkey(capture_keys_.still, virtual_key, held))
         capture_still();
-    else if (matches(movie_key_))
+    else if (host_common::is_hotkey(capture_keys_.movie, virtual_key, held))
         toggle_movie();
     else
         return false;
@@ -671,14 +658,9 @@ void MsxHost::on_key(uint32_t virtual_key, intptr_t flags) {
 }
 
 std::string MsxHost::capture_folder(intptr_t item, const char* what) {
-    char folder[4096] = "";
-    ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(item), folder, arg(sizeof folder));
-    if (folder[0] == '\0') {
+    const std::string folder = host_common::capture_folder(ui_, item);
+    if (folder.empty())
         std::printf("kroui-msx: no %s folder is set\n", what);
-        return {};
-    }
-    std::error_code code;
-    std::filesystem::create_directories(folder, code);
     return folder;
 }
 

@@ -2,11 +2,13 @@
 // msx_host.h - kroui-msx: openMSX (with the free C-BIOS) played inside the kroui main window.
 #pragma once
 
+#include "capture_keys.h"
 #include "key_matrix.h"
 #include "kroui_events.h"
 #include "openmsx.h"
 #include "pad_ports.h"
 #include "picture_dock.h"
+#include "unused_settings.h"
 
 #include <array>
 #include <cstdint>
@@ -59,7 +61,6 @@ private:
     void press_machine_key(int row, int mask);
     void apply_sound(int quality);
     void apply_source(intptr_t source, bool on);
-    void note_ignored(const std::string& what);
     void stop_openmsx();
     bool quick_save(int slot);
     bool quick_load(int slot);
@@ -93,7 +94,7 @@ private:
     bool quit_ = false, failed_ = false, player_quit_ = false, recording_ = false;
     std::string quit_reason_;
     std::array<std::string, 2> source_volume_; // PSG with key click, MSX-MUSIC: volumes to restore
-    uint32_t capture_key_ = 0, movie_key_ = 0;
+    host_common::CaptureKeys capture_keys_;
     std::array<bool, 3> modifiers_{};     // Shift, Ctrl, Alt held
     std::set<uint32_t> hotkeys_held_;     // keys that ran a capture: their release is ours too
     std::array<uint32_t, 10> tenkey_{};   // virtual key acting as keypad digit n
@@ -103,7 +104,7 @@ private:
     PadPorts pad_ports_;
     unsigned pad_idle_ = 0;
     HeldKeys held_;
-    std::set<std::string> ignored_;
+    host_common::UnusedSettings unused_{"kroui-msx", "openMSX"};
     unsigned time_log_timer_ = 0;
 };
 

@@ -2,6 +2,7 @@
 #include "retro_host.h"
 
 #include "capture.h"
+#include "capture_folders.h"
 #include "content.h"
 #include "core_info.h"
 #include "game_chooser.h"
@@ -76,12 +77,6 @@ void RetroHost::lamp_off_now(intptr_t drive) {
     if (!quit_)
         ui_.SetConfig(KROLIB_UI_CONFIG_DRIVE, arg(KROLIB_UI_DRIVE_LAMP), arg(drive),
                       arg(KROLIB_UI_DRIVE_INACTIVE));
-}
-
-void RetroHost::note_ignored(const std::string& what) {
-    if (ignored_.insert(what).second)
-        std::printf("kroui-retro: %s has no counterpart in a libretro core; stored, not used\n",
-                    what.c_str());
 }
 
 /* ---- start ------------------------------------------------------------------------------- */
@@ -248,7 +243,8 @@ void RetroHost::push_settings() {
         {KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_NUM, pad_count, 0},
         {KROLIB_UI_CONFIG_JOYPAD, KROLIB_UI_JOYPAD_BUTTONS, fire_buttons, 0},
         {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_QUICKSAVE, 1, 0},
-        {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_KEY, KROLIB_UI_HOTKEY_CTRL | 0x7B, 0},
+        {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_KEY, host_common::default_still_key,
+         0},
         {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_TYPE, KROLIB_UI_GRP_PNG, 0},
         {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_PNG, 6, 0},
         {KROLIB_UI_CONFIG_MISC, KROLIB_UI_MISC_SCREENCAPTURE_JPEG, 90, 0},
@@ -274,18 +270,17 @@ void RetroHost::push_settings() {
         ui_.SetConfig(KROLIB_UI_CONFIG_JOYPAD, arg(KROLIB_UI_JOYPAD_ASSIGN_OPTION2), arg(address),
                       arg(keys[0][button].option2));
     }
-    const char* pictures = g_get_user_special_dir(G_USER_DIRECTORY_PICTURES);
-    char* stills = g_build_filename(pictures ? pictures : g_get_home_dir(), "kroui-retro", nullptr);
-    ui_.SetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_SCREENCAPTURE_PATH), stills, nullptr);
-    g_free(stills);
+    const std::string stills =
+        host_common::default_capture_folder(host_common::UserFolder::pictures, "kroui-retro");
+    ui_.SetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_SCREENCAPTURE_PATH),
+                  (void*)stills.c_str(), nullptr);
     // Movies: Ctrl+F11 into the videos folder, at the picture's own size.
-    movie_key_ = KROLIB_UI_HOTKEY_CTRL | 0x7A;
-    ui_.SetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_MOVIECAPTURE_KEY), arg(movie_key_),
-                  nullptr);
-    const char* videos = g_get_user_special_dir(G_USER_DIRECTORY_VIDEOS);
-    char* movies = g_build_filename(videos ? videos : g_get_home_dir(), "kroui-retro", nullptr);
-    ui_.SetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_MOVIECAPTURE_PATH), movies, nullptr);
-    g_free(movies);
+    ui_.SetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_MOVIECAPTURE_KEY),
+                  arg(host_common::default_movie_key), nullptr);
+    const std::string movies =
+        host_common::default_capture_folder(host_common::UserFolder::videos, "kroui-retro");
+    ui_.SetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_MOVIECAPTURE_PATH),
+                  (void*)movies.c_str(), nullptr);
 
     const auto& info = core_->info();
     const std::string title = game_name_ + " — " + core_text(info.library_name) + " (kroui-retro)";
@@ -318,9 +313,9 @@ void RetroHost::restore_settings() {
 void RetroHost::follow_store() {
     int32_t value = 0;
     ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_SCREENCAPTURE_KEY), &value, nullptr);
-    capture_key_ = uint32_t(value);
+    capture_keys_.still = uint32_t(value);
     ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_MOVIECAPTURE_KEY), &value, nullptr);
-    movie_key_ = uint32_t(value);
+    capture_keys_.movie = uint32_t(value);
     ui_.GetConfig(KROLIB_UI_CONFIG_MENU, arg(KROLIB_UI_MENU_GAMESPEED), &value, nullptr);
     set_speed(value);
     ui_.GetConfig(KROLIB_UI_CONFIG_MENU, arg(KROLIB_UI_MENU_FRAME), &value, nullptr);
@@ -522,14 +517,13 @@ void RetroHost::frame() {
 }
 
 void RetroHost::check_hotkeys() {
-    const auto held = [this](uint32_t hotkey) {
+    const host_common::Modifiers modifiers{keyboard_.down(0x10), keyboard_.down(0x11),
+                                           keyboard_.down(0x12)};
+    const auto held = [&](uint32_t hotkey) {
         const uint32_t key = hotkey & 0xFF;
-        return key != 0 && keyboard_.down(key) &&
-               keyboard_.down(0x10) == bool(hotkey & KROLIB_UI_HOTKEY_SHIFT) &&
-               keyboard_.down(0x11) == bool(hotkey & KROLIB_UI_HOTKEY_CTRL) &&
-               keyboard_.down(0x12) == bool(hotkey & KROLIB_UI_HOTKEY_ALT);
+        return host_common::is_hotkey(hotkey, key, modifiers) && keyboard_.down(key);
     };
-    const bool capture = held(capture_key_), movie = held(movie_key_);
+    const bool capture = held(capture_keys_.still), movie = held(capture_keys_.movie);
     if (capture && !capture_key_was_down_)
         capture_still();
     if (movie && !movie_key_was_down_) {
@@ -542,27 +536,23 @@ void RetroHost::check_hotkeys() {
 }
 
 void RetroHost::capture_still() {
-    char folder[4096] = "";
+    const std::string folder = host_common::capture_folder(ui_, KROLIB_UI_MISC_SCREENCAPTURE_PATH);
     int32_t type = KROLIB_UI_GRP_PNG, level = 6, quality = 90;
-    ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_SCREENCAPTURE_PATH), folder,
-                  arg(sizeof folder));
     ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_SCREENCAPTURE_TYPE), &type, nullptr);
     ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_SCREENCAPTURE_PNG), &level, nullptr);
     ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_SCREENCAPTURE_JPEG), &quality, nullptr);
-    if (folder[0] == '\0') {
+    if (folder.empty()) {
         std::printf("kroui-retro: no still-image folder is set\n");
         tell("静止画を保存できません: 保存先のフォルダが決まっていません");
         return;
     }
-    std::error_code code;
-    std::filesystem::create_directories(folder, code);
     const Frame& frame = video_.last_frame();
     const Image image{frame.width, frame.height, to_rgb24(frame)};
     const ImageType format = type == KROLIB_UI_GRP_BMP    ? ImageType::bmp
                              : type == KROLIB_UI_GRP_JPEG ? ImageType::jpeg
                                                           : ImageType::png;
     const std::string path =
-        std::string(folder) + "/" + capture_name(safe_name(game_name_), std::time(nullptr), format);
+        folder + "/" + capture_name(safe_name(game_name_), std::time(nullptr), format);
     std::string error;
     errno = 0;
     if (write_image(path, image, format, level, quality, error)) {
@@ -577,24 +567,19 @@ void RetroHost::capture_still() {
 }
 
 void RetroHost::start_movie() {
-    char folder[4096] = "";
+    const std::string folder = host_common::capture_folder(ui_, KROLIB_UI_MISC_MOVIECAPTURE_PATH);
     int32_t resize = 0, width = 0, height = 0;
-    ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_MOVIECAPTURE_PATH), folder,
-                  arg(sizeof folder));
     ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_MOVIECAPTURE_RESIZE), &resize, nullptr);
     ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_MOVIECAPTURE_WIDTH), &width, nullptr);
     ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_MOVIECAPTURE_HEIGHT), &height, nullptr);
-    if (folder[0] == '\0') {
+    if (folder.empty()) {
         std::printf("kroui-retro: no movie folder is set\n");
         tell("動画を記録できません: 保存先のフォルダが決まっていません");
         return;
     }
-    std::error_code code;
-    std::filesystem::create_directories(folder, code);
     const PictureSize picture = picture_size(core_->av().geometry);
     const MovieSize size = movie_size(resize != 0, width, height, picture.width, picture.height);
-    const std::string path =
-        std::string(folder) + "/" + movie_name(safe_name(game_name_), std::time(nullptr));
+    const std::string path = folder + "/" + movie_name(safe_name(game_name_), std::time(nullptr));
     std::string error;
     errno = 0;
     if (!movie_.start(path, size, core_->av().timing.fps, core_->av().timing.sample_rate, error)) {
@@ -780,9 +765,9 @@ void RetroHost::on_setting(intptr_t category, intptr_t item, intptr_t value) {
             muted_ = value == KROLIB_UI_SOUND_QUALITY_NONE;
             audio_.set_silent(paused_ || muted_);
         } else if (item == KROLIB_UI_SOUND_FDDSEEK) {
-            note_ignored("Floppy seek noise");
+            unused_.note("Floppy seek noise");
         } else if (value != KROLIB_UI_SOUND_SOURCE_FM) {
-            note_ignored("The beep and MIDI sound sources");
+            unused_.note("The beep and MIDI sound sources");
         }
         break;
     case KROLIB_UI_CONFIG_TENKEY:
@@ -794,17 +779,15 @@ void RetroHost::on_setting(intptr_t category, intptr_t item, intptr_t value) {
             push_stamps();
             std::printf("kroui-retro: all quick saves of this game erased\n");
             tell("クイックセーブをすべて消しました");
-        } else if (item == KROLIB_UI_MISC_SCREENCAPTURE_KEY) {
-            capture_key_ = uint32_t(value); // 0 while the dialog is open
-        } else if (item == KROLIB_UI_MISC_MOVIECAPTURE_KEY) {
-            movie_key_ = uint32_t(value);
+        } else {
+            capture_keys_.follow(item, value);
         }
         break;
     case KROLIB_UI_CONFIG_DIPSWITCH:
-        note_ignored("DIP switches");
+        unused_.note("DIP switches");
         break;
     case KROLIB_UI_CONFIG_GRAPHICS:
-        note_ignored("The full-screen mode");
+        unused_.note("The full-screen mode");
         break;
     default:
         break;

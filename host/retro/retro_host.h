@@ -3,6 +3,7 @@
 #pragma once
 
 #include "audio.h"
+#include "capture_keys.h"
 #include "controllers.h"
 #include "core.h"
 #include "keyboard.h"
@@ -13,12 +14,12 @@
 #include "pads.h"
 #include "quick_saves.h"
 #include "settings_file.h"
+#include "unused_settings.h"
 #include "video.h"
 
 #include <array>
 #include <cstdlib>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,6 @@ private:
     void feed_tenkey();
     void set_paused(bool paused);
     void set_speed(int speed);
-    void note_ignored(const std::string& what);
     // A short text for the player in the window's status bar (and in the log).
     void tell(const std::string& text);
 
@@ -109,9 +109,9 @@ private:
     bool view_moved_ = true; // the game view changed since the picture followed it
     int speed_ = 1, frequency_ = 0;
     uint64_t frames_run_ = 0, frames_since_draw_ = 0;
-    uint32_t capture_key_ = 0, movie_key_ = 0;
+    host_common::CaptureKeys capture_keys_;
     bool capture_key_was_down_ = false, movie_key_was_down_ = false;
-    std::set<std::string> ignored_;
+    host_common::UnusedSettings unused_{"kroui-retro", "a libretro core"};
     std::string video_error_;
     std::string start_message_; // shown once the window is
     int64_t log_due_ = 0;
