@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "command_line.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -27,6 +28,20 @@ Parsed parse_command_line(int argc, char** argv, std::span<const Option> options
     }
     files.assign(argv + i, argv + argc);
     return Parsed::run;
+}
+
+std::optional<int> status_without_running(Parsed parsed, const char* usage) {
+    switch (parsed) {
+    case Parsed::help:
+        std::fputs(usage, stdout);
+        return 0;
+    case Parsed::wrong:
+        std::fputs(usage, stderr);
+        return 2;
+    case Parsed::run:
+        break;
+    }
+    return std::nullopt;
 }
 
 std::optional<int> seconds_value(const char* text) {

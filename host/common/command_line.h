@@ -26,6 +26,10 @@ enum class Parsed { run, help, wrong };
 Parsed parse_command_line(int argc, char** argv, std::span<const Option> options,
                           std::vector<std::string>& files);
 
+// main's exit status where the host does not run: after "--help" `usage` on stdout and 0,
+// after a wrong line `usage` on stderr and 2.
+std::optional<int> status_without_running(Parsed parsed, const char* usage);
+
 // "--seconds N": whole seconds, at least one and at most a day.
 std::optional<int> seconds_value(const char* text);
 Option seconds_option(int& seconds);

@@ -10,18 +10,17 @@
 
 namespace {
 
-void usage(std::FILE* out) {
-    std::fprintf(out, "usage: kroui-msx [options] [CARTRIDGE.rom | DISK.dsk ...]\n"
-                      "Plays an MSX in the kroui window: openMSX with the free C-BIOS.\n"
-                      "  CARTRIDGE.rom    a cartridge for slot A\n"
-                      "  DISK.dsk         disk images for the drive lists (machines with drives)\n"
-                      "  --machine NAME   openMSX's machine (C-BIOS_MSX2+_JP)\n"
-                      "  --seconds N      quit after N seconds\n"
-                      "  --time-log       print the machine's time four times a second\n"
-                      "  --help           show this text\n"
-                      "Needs openMSX (Debian: openmsx, cbios) and X or XWayland. Quick saves are "
-                      "openMSX's states kroui_GAME_N. SIGINT and SIGTERM quit.\n");
-}
+constexpr char usage[] =
+    "usage: kroui-msx [options] [CARTRIDGE.rom | DISK.dsk ...]\n"
+    "Plays an MSX in the kroui window: openMSX with the free C-BIOS.\n"
+    "  CARTRIDGE.rom    a cartridge for slot A\n"
+    "  DISK.dsk         disk images for the drive lists (machines with drives)\n"
+    "  --machine NAME   openMSX's machine (C-BIOS_MSX2+_JP)\n"
+    "  --seconds N      quit after N seconds\n"
+    "  --time-log       print the machine's time four times a second\n"
+    "  --help           show this text\n"
+    "Needs openMSX (Debian: openmsx, cbios) and X or XWayland. Quick saves are "
+    "openMSX's states kroui_GAME_N. SIGINT and SIGTERM quit.\n";
 
 host_common::Parsed parse(int argc, char** argv, msx::Options& options) {
     const host_common::Option table[] = {
@@ -40,16 +39,8 @@ host_common::Parsed parse(int argc, char** argv, msx::Options& options) {
 
 int main(int argc, char** argv) {
     msx::Options options;
-    switch (parse(argc, argv, options)) {
-    case host_common::Parsed::help:
-        usage(stdout);
-        return 0;
-    case host_common::Parsed::wrong:
-        usage(stderr);
-        return 2;
-    case host_common::Parsed::run:
-        break;
-    }
+    if (const auto status = host_common::status_without_running(parse(argc, argv, options), usage))
+        return *status;
     setvbuf(stdout, nullptr, _IOLBF, 0);
     // The picture is an X window: on a Wayland desktop without XWayland there is none.
     const char* x = std::getenv("DISPLAY");

@@ -2,7 +2,7 @@
 #include "msx_host.h"
 
 #include "capture.h"
-#include "capture_folders.h"
+#include "capture_settings.h"
 #include "controller_names.h"
 #include "msx_rules.h"
 #include "still_image.h"
@@ -668,17 +668,14 @@ void MsxHost::capture_still() {
     const std::string folder = capture_folder(KROLIB_UI_MISC_SCREENCAPTURE_PATH, "still-image");
     if (folder.empty())
         return;
-    int32_t type = KROLIB_UI_GRP_PNG, level = 6, quality = 90;
-    ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_SCREENCAPTURE_TYPE), &type, nullptr);
-    ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_SCREENCAPTURE_PNG), &level, nullptr);
-    ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_SCREENCAPTURE_JPEG), &quality, nullptr);
+    const host_common::StillFormat format = host_common::still_format(ui_);
     // openMSX writes the machine's own picture as PNG; we bring it to the player's format.
     char* shot = g_build_filename(g_get_tmp_dir(), "kroui-msx-XXXXXX.png", nullptr);
     const int fd = g_mkstemp(shot);
     if (fd >= 0)
         close(fd);
     std::string error;
-    retro::Image image;
+    host_common::Image image;
     if (fd < 0)
         error = "no room for the picture";
     else if (!command("screenshot -raw " + tcl_word(shot)))
@@ -686,12 +683,11 @@ void MsxHost::capture_still() {
     else if (!read_png(shot, image, error))
         ;
     else {
-        const auto format = type == KROLIB_UI_GRP_BMP    ? retro::ImageType::bmp
-                            : type == KROLIB_UI_GRP_JPEG ? retro::ImageType::jpeg
-                                                         : retro::ImageType::png;
         const std::string path =
-            folder + "/" + retro::capture_name(plain_name(game_name_), std::time(nullptr), format);
-        if (retro::write_image(path, image, format, level, quality, error))
+            folder + "/" +
+            host_common::capture_name(plain_name(game_name_), std::time(nullptr), format.type);
+        if (host_common::write_image(path, image, format.type, format.png_level,
+                                     format.jpeg_quality, error))
             std::printf("kroui-msx: still image saved to %s\n", path.c_str());
     }
     if (fd >= 0)
@@ -714,9 +710,9 @@ void MsxHost::toggle_movie() {
     int32_t width = 640, height = 480;
     ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_MOVIECAPTURE_WIDTH), &width, nullptr);
     ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_MOVIECAPTURE_HEIGHT), &height, nullptr);
-    std::string path =
-        folder + "/" +
-        retro::capture_name(plain_name(game_name_), std::time(nullptr), retro::ImageType::png);
+    std::string path = folder + "/" +
+                       host_common::capture_name(plain_name(game_name_), std::time(nullptr),
+                                                 host_common::ImageType::png);
     path.replace(path.size() - 4, 4, ".avi");
     const std::string size = movie_size_option(width, height);
     if (command("record start " + (size.empty() ? "" : size + " ") + tcl_word(path))) {

@@ -6,7 +6,7 @@
 
 namespace msx {
 
-bool read_png(const std::string& path, retro::Image& image, std::string& error) {
+bool read_png(const std::string& path, host_common::Image& image, std::string& error) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&png, path.c_str())) {

@@ -9,6 +9,6 @@
 namespace msx {
 
 // Reads an 8-bit PNG of any colour type into RGB triples.
-bool read_png(const std::string& path, retro::Image& image, std::string& error);
+bool read_png(const std::string& path, host_common::Image& image, std::string& error);
 
 } // namespace msx

@@ -10,24 +10,21 @@
 
 namespace {
 
-void usage(std::FILE* out) {
-    std::fprintf(
-        out,
-        "usage: kroui-retro [options] [--core CORE] [GAME...]\n"
-        "       kroui-retro [options] CORE GAME...\n"
-        "Plays a libretro core inside the kroui window.\n"
-        "  GAME             the game; several files or an .m3u playlist fill the disk list;\n"
-        "                   none: a file dialog asks for one\n"
-        "  CORE             a core's path, or its name in " KROUI_RETRO_CORE_FOLDER " (nestopia);\n"
-        "                   without one, the installed core whose info file in\n"
-        "                   /usr/share/libretro/info lists the game's extension plays it\n"
-        "  --core CORE      the core, where several would play the game\n"
-        "  --help           show this text\n"
-        "  --seconds N      quit after N seconds\n"
-        "  --frame-log      print the number of frames run four times a second\n"
-        "Settings are kept in $XDG_CONFIG_HOME/kroui-retro/settings.ini, quick saves in\n"
-        "$XDG_DATA_HOME/kroui-retro/. SIGINT and SIGTERM quit.\n");
-}
+constexpr char usage[] =
+    "usage: kroui-retro [options] [--core CORE] [GAME...]\n"
+    "       kroui-retro [options] CORE GAME...\n"
+    "Plays a libretro core inside the kroui window.\n"
+    "  GAME             the game; several files or an .m3u playlist fill the disk list;\n"
+    "                   none: a file dialog asks for one\n"
+    "  CORE             a core's path, or its name in " KROUI_RETRO_CORE_FOLDER " (nestopia);\n"
+    "                   without one, the installed core whose info file in\n"
+    "                   /usr/share/libretro/info lists the game's extension plays it\n"
+    "  --core CORE      the core, where several would play the game\n"
+    "  --help           show this text\n"
+    "  --seconds N      quit after N seconds\n"
+    "  --frame-log      print the number of frames run four times a second\n"
+    "Settings are kept in $XDG_CONFIG_HOME/kroui-retro/settings.ini, quick saves in\n"
+    "$XDG_DATA_HOME/kroui-retro/. SIGINT and SIGTERM quit.\n";
 
 // A core by name ("nestopia") or library path, rather than a game: the older CORE GAME form.
 bool names_a_core(const std::string& arg) {
@@ -61,16 +58,8 @@ host_common::Parsed parse(int argc, char** argv, retro::Options& options) {
 
 int main(int argc, char** argv) {
     retro::Options options;
-    switch (parse(argc, argv, options)) {
-    case host_common::Parsed::help:
-        usage(stdout);
-        return 0;
-    case host_common::Parsed::wrong:
-        usage(stderr);
-        return 2;
-    case host_common::Parsed::run:
-        break;
-    }
+    if (const auto status = host_common::status_without_running(parse(argc, argv, options), usage))
+        return *status;
     setvbuf(stdout, nullptr, _IOLBF, 0);
     kroui_use_utf8_strings();
     retro::RetroHost host(std::move(options));

@@ -2,7 +2,7 @@
 #include "retro_host.h"
 
 #include "capture.h"
-#include "capture_folders.h"
+#include "capture_settings.h"
 #include "content.h"
 #include "core_info.h"
 #include "game_chooser.h"
@@ -537,25 +537,21 @@ void RetroHost::check_hotkeys() {
 
 void RetroHost::capture_still() {
     const std::string folder = host_common::capture_folder(ui_, KROLIB_UI_MISC_SCREENCAPTURE_PATH);
-    int32_t type = KROLIB_UI_GRP_PNG, level = 6, quality = 90;
-    ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_SCREENCAPTURE_TYPE), &type, nullptr);
-    ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_SCREENCAPTURE_PNG), &level, nullptr);
-    ui_.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_SCREENCAPTURE_JPEG), &quality, nullptr);
+    const host_common::StillFormat format = host_common::still_format(ui_);
     if (folder.empty()) {
         std::printf("kroui-retro: no still-image folder is set\n");
         tell("静止画を保存できません: 保存先のフォルダが決まっていません");
         return;
     }
     const Frame& frame = video_.last_frame();
-    const Image image{frame.width, frame.height, to_rgb24(frame)};
-    const ImageType format = type == KROLIB_UI_GRP_BMP    ? ImageType::bmp
-                             : type == KROLIB_UI_GRP_JPEG ? ImageType::jpeg
-                                                          : ImageType::png;
+    const host_common::Image image{frame.width, frame.height, to_rgb24(frame)};
     const std::string path =
-        folder + "/" + capture_name(safe_name(game_name_), std::time(nullptr), format);
+        folder + "/" +
+        host_common::capture_name(safe_name(game_name_), std::time(nullptr), format.type);
     std::string error;
     errno = 0;
-    if (write_image(path, image, format, level, quality, error)) {
+    if (host_common::write_image(path, image, format.type, format.png_level, format.jpeg_quality,
+                                 error)) {
         std::printf("kroui-retro: still image saved to %s\n", path.c_str());
         tell("静止画を保存しました: " + std::filesystem::path(path).filename().string());
     } else {

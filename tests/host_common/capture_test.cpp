@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The capture hotkeys, the capture folders and the notes on settings a host cannot use.
-#include "capture_folders.h"
+// The capture hotkeys, folders and still images, and the notes on settings a host cannot use.
+#include "capture.h"
 #include "capture_keys.h"
+#include "capture_settings.h"
 #include "unused_settings.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,37 @@ TEST(CaptureFoldersTest, TheStoresFolderIsMadeWhereItIsMissing) {
     std::filesystem::remove_all(base);
 }
 
+// A store that holds the chosen still-image format.
+int32_t held_type = 0;
+
+KROLIB_RESULT KROUI_CALL format_store(KROLIB_UI_CONFIG category, void* item, void* value, void*) {
+    if (category != KROLIB_UI_CONFIG_MISC)
+        return KROLIB_FAILED;
+    const intptr_t which = intptr_t(item);
+    *static_cast<int32_t*>(value) = which == KROLIB_UI_MISC_SCREENCAPTURE_TYPE  ? held_type
+                                    : which == KROLIB_UI_MISC_SCREENCAPTURE_PNG ? 9
+                                                                                : 35;
+    return KROLIB_OK;
+}
+
+TEST(CaptureFoldersTest, TheChosenFormatIsReadFromTheStore) {
+    KrouiApi ui{};
+    ui.GetConfig = format_store;
+    const std::pair<int32_t, ImageType> types[] = {
+        {KROLIB_UI_GRP_BMP, ImageType::bmp},
+        {KROLIB_UI_GRP_PNG, ImageType::png},
+        {KROLIB_UI_GRP_JPEG, ImageType::jpeg},
+        {7, ImageType::png}, // not a format: the default
+    };
+    for (const auto& [held, type] : types) {
+        held_type = held;
+        const StillFormat format = still_format(ui);
+        EXPECT_EQ(format.type, type) << held;
+        EXPECT_EQ(format.png_level, 9);
+        EXPECT_EQ(format.jpeg_quality, 35);
+    }
+}
+
 // The desktop's user folders are read once a process: this is the only test that asks.
 TEST(CaptureFoldersTest, DefaultsAreTheHostsOwnInThePlayersFolders) {
     char base[] = "/tmp/kroui_home_XXXXXX";
@@ -102,6 +134,46 @@ TEST(CaptureFoldersTest, DefaultsAreTheHostsOwnInThePlayersFolders) {
     // The desktop names no videos folder: the home folder stands in.
     EXPECT_EQ(default_capture_folder(UserFolder::videos, "kroui-retro"), home + "/kroui-retro");
     std::filesystem::remove_all(base);
+}
+
+TEST(StillImages, EachFormatIsWrittenWithItsOptions) {
+    const std::string folder =
+        ::testing::TempDir() + "kroui-retro-stills-" + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    Image image{64, 48, std::vector<uint8_t>(64 * 48 * 3)};
+    for (size_t i = 0; i < image.rgb.size(); ++i)
+        image.rgb[i] = uint8_t(i * 7 % 251);
+    struct Case {
+        ImageType type;
+        int png_level, jpeg_quality;
+        std::string signature;
+    };
+    const Case cases[] = {
+        {ImageType::bmp, 6, 90, "BM"},
+        {ImageType::png, 0, 90, "\x89PNG"},
+        {ImageType::png, 9, 90, "\x89PNG"},
+        {ImageType::jpeg, 6, 10, "\xFF\xD8\xFF"},
+        {ImageType::jpeg, 6, 100, "\xFF\xD8\xFF"},
+    };
+    std::vector<uintmax_t> sizes;
+    for (const auto& c : cases) {
+        const std::string path = folder + "/" + std::to_string(sizes.size());
+        std::string error;
+        ASSERT_TRUE(write_image(path, image, c.type, c.png_level, c.jpeg_quality, error)) << error;
+        std::ifstream file(path, std::ios::binary);
+        std::string start(c.signature.size(), '\0');
+        file.read(start.data(), std::streamsize(start.size()));
+        EXPECT_EQ(start, c.signature);
+        sizes.push_back(std::filesystem::file_size(path));
+    }
+    EXPECT_EQ(sizes[0], 54u + 64 * 48 * 3) << "a BMP row of 192 bytes needs no padding";
+    EXPECT_GT(sizes[1], sizes[2]) << "PNG level 0 stores, level 9 compresses";
+    EXPECT_LT(sizes[3], sizes[4]) << "JPEG quality 10 is smaller than 100";
+    std::string error;
+    EXPECT_FALSE(write_image(folder + "/none", Image{}, ImageType::png, 6, 90, error));
+    EXPECT_FALSE(write_image(folder + "/missing/x.png", image, ImageType::png, 6, 90, error));
+    EXPECT_EQ(capture_name("game", 0, ImageType::jpeg).substr(0, 5), "game_");
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -93,5 +93,15 @@ TEST(CommandLineTest, WrongLinesAndHelp) {
     }
 }
 
+TEST(CommandLineTest, HelpAndWrongLinesEndTheHostWithTheUsage) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(status_without_running(Parsed::help, "usage: host\n"), 0);
+    EXPECT_EQ(status_without_running(Parsed::wrong, "usage: host FILE\n"), 2);
+    EXPECT_EQ(status_without_running(Parsed::run, "usage: host\n"), std::nullopt);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "usage: host\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "usage: host FILE\n");
+}
+
 } // namespace
 } // namespace host_common

@@ -2,7 +2,6 @@
 // The rules of kroui-retro's parts, without a display: save files, picture sizes, pixels,
 // pads, playlists, the frame schedule and the sound at every speed.
 #include "audio.h"
-#include "capture.h"
 #include "content.h"
 #include "controllers.h"
 #include "core.h"
@@ -441,46 +440,6 @@ TEST(Schedule, KeepsAnAbsoluteRateAndStartsAgainAfterAStall) {
     EXPECT_EQ(frame_period_ns(0.0, 1.0), 16'666'667); // no rate: sixty
     EXPECT_EQ(draw_interval(1), 4);
     EXPECT_EQ(draw_interval(3), 1);
-}
-
-TEST(StillImages, EachFormatIsWrittenWithItsOptions) {
-    const std::string folder =
-        ::testing::TempDir() + "kroui-retro-stills-" + std::to_string(getpid());
-    std::filesystem::create_directories(folder);
-    Image image{64, 48, std::vector<uint8_t>(64 * 48 * 3)};
-    for (size_t i = 0; i < image.rgb.size(); ++i)
-        image.rgb[i] = uint8_t(i * 7 % 251);
-    struct Case {
-        ImageType type;
-        int png_level, jpeg_quality;
-        std::string signature;
-    };
-    const Case cases[] = {
-        {ImageType::bmp, 6, 90, "BM"},
-        {ImageType::png, 0, 90, "\x89PNG"},
-        {ImageType::png, 9, 90, "\x89PNG"},
-        {ImageType::jpeg, 6, 10, "\xFF\xD8\xFF"},
-        {ImageType::jpeg, 6, 100, "\xFF\xD8\xFF"},
-    };
-    std::vector<uintmax_t> sizes;
-    for (const auto& c : cases) {
-        const std::string path = folder + "/" + std::to_string(sizes.size());
-        std::string error;
-        ASSERT_TRUE(write_image(path, image, c.type, c.png_level, c.jpeg_quality, error)) << error;
-        std::ifstream file(path, std::ios::binary);
-        std::string start(c.signature.size(), '\0');
-        file.read(start.data(), std::streamsize(start.size()));
-        EXPECT_EQ(start, c.signature);
-        sizes.push_back(std::filesystem::file_size(path));
-    }
-    EXPECT_EQ(sizes[0], 54u + 64 * 48 * 3) << "a BMP row of 192 bytes needs no padding";
-    EXPECT_GT(sizes[1], sizes[2]) << "PNG level 0 stores, level 9 compresses";
-    EXPECT_LT(sizes[3], sizes[4]) << "JPEG quality 10 is smaller than 100";
-    std::string error;
-    EXPECT_FALSE(write_image(folder + "/none", Image{}, ImageType::png, 6, 90, error));
-    EXPECT_FALSE(write_image(folder + "/missing/x.png", image, ImageType::png, 6, 90, error));
-    EXPECT_EQ(capture_name("game", 0, ImageType::jpeg).substr(0, 5), "game_");
-    std::filesystem::remove_all(folder);
 }
 
 // The keys of the Japanese keyboard as a computer core names them, and what they type.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "capture_folders.h"
+#include "capture_settings.h"
 
 #include "store_items.h"
 
@@ -25,6 +25,17 @@ std::string capture_folder(const KrouiApi& ui, intptr_t misc_item) {
     std::error_code code;
     std::filesystem::create_directories(folder, code);
     return folder;
+}
+
+StillFormat still_format(const KrouiApi& ui) {
+    int32_t type = KROLIB_UI_GRP_PNG, level = 6, quality = 90;
+    ui.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_SCREENCAPTURE_TYPE), &type, nullptr);
+    ui.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_SCREENCAPTURE_PNG), &level, nullptr);
+    ui.GetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_SCREENCAPTURE_JPEG), &quality, nullptr);
+    return {type == KROLIB_UI_GRP_BMP    ? ImageType::bmp
+            : type == KROLIB_UI_GRP_JPEG ? ImageType::jpeg
+                                         : ImageType::png,
+            level, quality};
 }
 
 } // namespace host_common

@@ -9,7 +9,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
-namespace retro {
+namespace host_common {
 
 std::string capture_name(const std::string& game, std::time_t when, ImageType type) {
     std::tm local{};
@@ -130,4 +130,4 @@ bool write_image(const std::string& path, const Image& image, ImageType type, in
     return done;
 }
 
-} // namespace retro
+} // namespace host_common

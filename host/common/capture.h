@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// capture.h - still images of the picture as the core drew it, in the player's chosen format.
+// capture.h - still images of the game's picture, in the player's chosen format.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace retro {
+namespace host_common {
 
 enum class ImageType { bmp = 0, png = 1, jpeg = 2 };
 
@@ -22,4 +22,4 @@ std::string capture_name(const std::string& game, std::time_t when, ImageType ty
 bool write_image(const std::string& path, const Image& image, ImageType type, int png_level,
                  int jpeg_quality, std::string& error);
 
-} // namespace retro
+} // namespace host_common
