@@ -6,6 +6,7 @@ extern "C" {
 #include "kroui_loader.h"
 }
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -31,5 +32,11 @@ struct GameView {
     KROLIB_UI_RECT rect{};
 };
 std::optional<GameView> game_view(const KrouiApi& ui);
+
+// The ten-key page: the virtual key that acts as keypad digit n (0 for none).
+std::array<uint32_t, 10> tenkey_keys(const KrouiApi& ui);
+
+// Whether the gamepad page's assignments are in use.
+bool pads_enabled(const KrouiApi& ui);
 
 } // namespace host_common

@@ -5,13 +5,13 @@
 #include "capture_settings.h"
 #include "controller_names.h"
 #include "msx_rules.h"
+#include "quit_sources.h"
 #include "still_image.h"
 #include "store_items.h"
 
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <glib-unix.h>
 #include <glib.h>
 #include <glib/gstdio.h>
 #include <sstream>
@@ -20,8 +20,6 @@
 namespace msx {
 
 namespace {
-MsxHost* host = nullptr; // kroui callbacks carry no context
-
 using host_common::arg;
 
 constexpr int picture_scale = 2; // the standard window shows 640 x 480
@@ -43,15 +41,12 @@ std::string trimmed(std::string text) {
 MsxHost::MsxHost(Options options)
     : options_(std::move(options)),
       pad_ports_([this](const std::string& tcl) { return call_logged(tcl); },
-                 [](const std::string& line) { std::printf("kroui-msx: %s\n", line.c_str()); }) {
-    host = this;
-}
+                 [](const std::string& line) { std::printf("kroui-msx: %s\n", line.c_str()); }) {}
 
 MsxHost::~MsxHost() {
     stop_openmsx();
     if (ui_initialised_)
         ui_.Term();
-    host = nullptr;
 }
 
 void MsxHost::request_quit(const std::string& why, bool failed) {
@@ -579,14 +574,8 @@ KROLIB_RESULT MsxHost::on_event(KROLIB_UI_EVENT code, intptr_t a1, intptr_t a2, 
 /* ---- captures ---------------------------------------------------------------------------- */
 
 void MsxHost::read_assignments() {
-    for (intptr_t digit = 0; digit < 10; ++digit) {
-        int32_t key = 0;
-        ui_.GetConfig(KROLIB_UI_CONFIG_TENKEY, arg(digit), &key, nullptr);
-        tenkey_[size_t(digit)] = uint32_t(key);
-    }
-    int32_t enabled = 1;
-    ui_.GetConfig(KROLIB_UI_CONFIG_JOYPAD, arg(KROLIB_UI_JOYPAD_ENABLE), &enabled, nullptr);
-    pads_enabled_ = enabled != 0;
+    tenkey_ = host_common::tenkey_keys(ui_);
+    pads_enabled_ = host_common::pads_enabled(ui_);
     pads_ = read_pads(ui_);
     for (unsigned button = 0; button < pad_keys_.size(); ++button) {
         const PadInput& input = pads_[0][button];
@@ -753,14 +742,6 @@ void MsxHost::stop_openmsx() {
     openmsx_.stop();
 }
 
-namespace {
-gboolean stop(gpointer why) {
-    if (host != nullptr)
-        host->request_quit(static_cast<const char*>(why), false);
-    return G_SOURCE_REMOVE;
-}
-} // namespace
-
 int MsxHost::run() {
     std::string error;
     const bool ready =
@@ -784,10 +765,8 @@ int MsxHost::run() {
     ui_.SetConfig(KROLIB_UI_CONFIG_WINDOW, arg(KROLIB_UI_WINDOW_KEYBOARD), arg(1), nullptr);
     if (options_.time_log)
         time_log_timer_ = g_timeout_add(250, GSourceFunc(on_time_log), this);
-    g_unix_signal_add(SIGINT, stop, (gpointer) "interrupted");
-    g_unix_signal_add(SIGTERM, stop, (gpointer) "terminated");
-    if (options_.seconds > 0)
-        g_timeout_add_seconds(guint(options_.seconds), stop, (gpointer) "time is up");
+    const host_common::QuitSources quit_sources(
+        options_.seconds, [this](const char* why) { request_quit(why, false); });
     std::printf("kroui-msx: running %s\n", game_name_.c_str());
     std::fflush(stdout);
 

@@ -6,6 +6,7 @@
 #include "content.h"
 #include "core_info.h"
 #include "game_chooser.h"
+#include "quit_sources.h"
 #include "settings_file.h"
 #include "store_items.h"
 
@@ -15,7 +16,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <glib-unix.h>
 #include <glib.h>
 #include <iterator>
 
@@ -347,11 +347,7 @@ void RetroHost::save_settings() {
 }
 
 void RetroHost::read_tenkey() {
-    for (intptr_t digit = 0; digit < 10; ++digit) {
-        int32_t key = 0;
-        ui_.GetConfig(KROLIB_UI_CONFIG_TENKEY, arg(digit), &key, nullptr);
-        tenkey_[size_t(digit)] = uint32_t(key);
-    }
+    tenkey_ = host_common::tenkey_keys(ui_);
 }
 
 // A core with a keypad reads the ten-key's digits as its keypad (the keypad's own keys reach
@@ -441,9 +437,7 @@ void RetroHost::push_stamps() {
 }
 
 void RetroHost::reload_pads() {
-    int32_t enabled = 1;
-    ui_.GetConfig(KROLIB_UI_CONFIG_JOYPAD, arg(KROLIB_UI_JOYPAD_ENABLE), &enabled, nullptr);
-    pads_enabled_ = enabled != 0;
+    pads_enabled_ = host_common::pads_enabled(ui_);
     for (unsigned pad = 0; pad < pad_count; ++pad)
         for (unsigned button = 0; button < logical_buttons; ++button) {
             Assignment& a = pads_[pad][button];
@@ -821,15 +815,6 @@ KROLIB_RESULT RetroHost::on_event(KROLIB_UI_EVENT code, intptr_t a1, intptr_t a2
 
 /* ---- the run ----------------------------------------------------------------------------- */
 
-namespace {
-gboolean stop(gpointer why) {
-    std::printf("kroui-retro: %s\n", static_cast<const char*>(why));
-    if (host != nullptr)
-        host->request_quit();
-    return G_SOURCE_REMOVE;
-}
-} // namespace
-
 int RetroHost::run() {
     std::string error;
     // Started with no game (from a desktop menu): the player picks one in the library's
@@ -888,10 +873,10 @@ int RetroHost::run() {
     }
     set_speed(speed_);
     clock_->start(frame_period_ns(av.timing.fps, speed_factor(speed_)));
-    g_unix_signal_add(SIGINT, stop, (gpointer) "interrupted");
-    g_unix_signal_add(SIGTERM, stop, (gpointer) "terminated");
-    if (options_.seconds > 0)
-        g_timeout_add_seconds(guint(options_.seconds), stop, (gpointer) "time is up");
+    const host_common::QuitSources quit_sources(options_.seconds, [this](const char* why) {
+        std::printf("kroui-retro: %s\n", why);
+        request_quit();
+    });
     std::fflush(stdout);
 
     while (!quit_)

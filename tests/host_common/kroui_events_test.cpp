@@ -22,6 +22,10 @@ KROLIB_RESULT KROUI_CALL fake_attach(KROLIB_UI_EVENT event, KROLIB_UI_EVENT_FUNC
 }
 
 KROLIB_RESULT KROUI_CALL fake_get(KROLIB_UI_CONFIG category, void* a1, void* a2, void*) {
+    if (category == KROLIB_UI_CONFIG_TENKEY) { // digit n on the function key Fn+1
+        *static_cast<int32_t*>(a2) = 0x70 + int32_t(intptr_t(a1));
+        return KROLIB_OK;
+    }
     if (category != KROLIB_UI_CONFIG_WINDOW || !has_window)
         return KROLIB_FAILED;
     if (intptr_t(a1) == KROLIB_UI_WINDOW_HANDLE)
@@ -76,6 +80,14 @@ TEST(StoreItemsTest, TheGameViewIsReadWhileTheLibraryHasOne) {
     EXPECT_EQ(view->rect.bottom, 500);
     has_window = false;
     EXPECT_FALSE(game_view(api));
+}
+
+TEST(StoreItemsTest, TheTenKeyAndThePadsSwitchAreRead) {
+    const KrouiApi api = fake_library();
+    const auto keys = tenkey_keys(api);
+    EXPECT_EQ(keys[0], 0x70u);
+    EXPECT_EQ(keys[9], 0x79u);
+    EXPECT_TRUE(pads_enabled(api)); // a store that cannot say: the pads are on
 }
 
 } // namespace
