@@ -36,6 +36,13 @@ public:
     Keyboard& operator=(const Keyboard&) = delete;
 
     bool Ready() const { return m_Display != nullptr; }
+    // The window that has the X input focus, as the server sees it.
+    unsigned long FocusedWindow() const {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(m_Display, &focus, &revert);
+        return focus;
+    }
     void Press(unsigned keycode) { Send(keycode, true); }
     void Release(unsigned keycode) { Send(keycode, false); }
     void Tap(unsigned keycode) {
@@ -70,6 +77,11 @@ protected:
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        // Qt may call the window active before the server moves the focus: a key sent in
+        // between would go to the previous window.
+        const unsigned long id = window.winId();
+        ASSERT_TRUE(Eventually([&] { return keyboard.FocusedWindow() == id; }))
+            << "the X focus never reached the window";
     }
     // Qt reads the X events on its own connection: wait for the effect, not a fixed time.
     template <typename Widget> static void ExpectText(Widget* widget, const QString& text) {
