@@ -26,7 +26,7 @@
 namespace retro {
 
 namespace {
-RetroHost* host = nullptr; // kroui callbacks carry no context
+RetroHost* host = nullptr; // for the GLib timers below, which may outlive the host
 
 using host_common::arg;
 
