@@ -153,6 +153,9 @@ enum Key : unsigned {
     key_down = 116,
     key_katakana = 101,
     key_num_lock = 77,
+    key_tab = 23,
+    key_s = 39,
+    key_w = 25,
 };
 
 using Rgb = std::array<int, 3>;
@@ -678,6 +681,34 @@ TEST_F(MsxSession, ResetStartsTheMachineAgain) {
     // C-BIOS starts the cartridge again, whose lamps start off.
     EXPECT_TRUE(wait_colour(msx_test::idle_colour, 15s)) << rgb_at_centre();
     EXPECT_TRUE(host->wait_for("kroui-msx: lamp caps off", from)) << host->log();
+}
+
+// The gamepad page applied: a key given to pad 2, which no MSX port can take, is said in the log.
+TEST_F(MsxSession, AKeyGivenToPad2IsSaidToPressNothingWhenTheDialogApplies) {
+    const size_t from = host->mark();
+    screen->press({key_alt, key_s}); // 設定
+    unsigned long dialog = 0;
+    for (int i = 0; i < 100 && dialog == 0; ++i, std::this_thread::sleep_for(50ms))
+        if (const unsigned long focus = screen->focus(); focus > 1 && focus != view->window)
+            dialog = focus;
+    ASSERT_NE(dialog, 0u) << "no settings dialog";
+    std::this_thread::sleep_for(300ms);
+    const auto geometry = screen->geometry(dialog);
+    ASSERT_TRUE(geometry);
+    const double scale = geometry->width / 484.0; // the dialog's design width
+    const auto click = [&](int x, int y) {
+        screen->click(dialog, int(x * scale + 0.5), int(y * scale + 0.5));
+    };
+    for (int page = 0; page < 4; ++page) // to ゲームパッド設定
+        screen->press({key_ctrl, key_tab});
+    click(40, 83);   // ゲームパッドを使用します。
+    click(180, 198); // ゲームパッド2
+    click(140, 272); // its up button, then the key it gets
+    screen->press({key_w});
+    click(272, 440); // OK
+    EXPECT_TRUE(host->wait_for("kroui-msx: pad 2's keyboard buttons press nothing", from))
+        << host->log();
+    EXPECT_NE(screen->focus(), dialog) << "the dialog stayed open";
 }
 
 TEST_F(MsxSession, QuitEndsOpenMsxAndTheStampShowsInTheNextRun) {
