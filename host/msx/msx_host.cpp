@@ -221,7 +221,7 @@ bool MsxHost::set_up_machine(std::string& error) {
     const Result bindings = openmsx_.call("bind");
     for (const auto& event : bound_events(bindings.text))
         command("unbind_default " + tcl_word(event));
-    for (const auto& shield : input_layer_commands())
+    for (const auto& shield : machine_input_commands())
         command(shield);
     for (const char* kind : {"led", "setting", "status", "media", "plug"})
         command(std::string("openmsx_update enable ") + kind);

@@ -22,15 +22,24 @@ std::string pad_name(unsigned pad) {
 }
 } // namespace
 
-const std::vector<std::string>& input_layer_commands() {
+const std::vector<std::string>& machine_input_commands() {
     // openMSX's window sees no key anyway, but a window made anew reads the keys held at that
     // moment (Alt of Alt+Enter, say) and would never see them go up; the machine's keys come
     // from us. A binding of a layer takes its event from the machine. A blocking layer would
     // take every event, the joysticks' too.
     static const std::vector<std::string> commands = {
-        "bind -layer kroui keyb {}",           "bind -layer kroui {mouse button} {}",
-        "bind -layer kroui {mouse motion} {}", "bind -layer kroui {mouse wheel} {}",
+        "bind -layer kroui keyb {}",
+        "bind -layer kroui {mouse button} {}",
+        "bind -layer kroui {mouse motion} {}",
+        "bind -layer kroui {mouse wheel} {}",
         "activate_input_layer kroui",
+        // openMSX's autoplug script fills the joystick ports at boot with its joystick1 and 2 in
+        // its own map; the ports are the player's assignments. The cassette player it still plugs.
+        "if {[info procs autoplug::plug_if_empty] ne {}} {"
+        "rename autoplug::plug_if_empty autoplug::openmsx_plug_if_empty; "
+        "proc autoplug::plug_if_empty {connector pluggable} {"
+        "if {![string match joyport* $connector]} "
+        "{autoplug::openmsx_plug_if_empty $connector $pluggable}}}",
     };
     return commands;
 }

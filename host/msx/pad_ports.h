@@ -20,9 +20,10 @@ namespace msx {
 
 class ControllerNames;
 
-// The commands that keep openMSX's window's keys and mouse from the machine and let its
-// joysticks' input through.
-const std::vector<std::string>& input_layer_commands();
+// The commands that keep openMSX's own input from the machine: its window's keys and mouse,
+// and the joysticks it would plug into empty ports at every boot. The input of the joysticks we
+// plug passes.
+const std::vector<std::string>& machine_input_commands();
 
 using PadAssignments = std::array<PadAssignment, 2>;
 

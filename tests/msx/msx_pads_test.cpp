@@ -9,9 +9,15 @@
 #include <kroui/kroui_sdl.h>
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <glib.h>
+#include <glib/gstdio.h>
 #include <gtest/gtest.h>
+#include <linux/joystick.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <map>
 
 namespace {
@@ -269,9 +275,13 @@ TEST_F(VirtualJoysticks, WhatCannotBeDoneIsSaidOnceUntilItChanges) {
     EXPECT_EQ(count("pad 2's keyboard buttons press nothing"), 2);
 }
 
-// The real openMSX, with its own SDL: no joystick of this process is among its joysticks.
+// The real openMSX, with its own SDL, which sees none of this process's virtual joysticks. It
+// gets one joystick of ours: a named pipe that fake_joystick, preloaded, makes a classic Linux
+// joystick ("kroui fake pad", two axes, four buttons); the test writes its input events.
 class RealOpenMsx : public VirtualJoysticks {
 protected:
+    static constexpr const char* fake_pad = "kroui fake pad";
+
     void SetUp() override {
         VirtualJoysticks::SetUp();
         gchar* program = g_find_program_in_path("openmsx");
@@ -279,26 +289,139 @@ protected:
             GTEST_SKIP() << "openMSX is not installed";
         const std::string path = program;
         g_free(program);
-        g_setenv("SDL_AUDIODRIVER", "dummy", TRUE);
+        char folder[] = "/tmp/kroui-pads-XXXXXX";
+        ASSERT_NE(g_mkdtemp(folder), nullptr);
+        folder_ = folder;
+        pipe_path_ = folder_ + "/js0";
+        ASSERT_EQ(mkfifo(pipe_path_.c_str(), 0600), 0);
+        // Held open for writing, so that openMSX's SDL opens it without waiting.
+        pipe_ = open(pipe_path_.c_str(), O_RDWR | O_NONBLOCK);
+        ASSERT_GE(pipe_, 0);
+        // Its own home, so that it reads and writes no settings of the user's.
+        const std::string home = g_get_home_dir();
+        const std::pair<const char*, std::string> environment[] = {
+            {"HOME", folder_},
+            {"SDL_AUDIODRIVER", "dummy"},
+            {"LD_PRELOAD", KROUI_FAKE_JOYSTICK},
+            {"SDL_JOYSTICK_DEVICE", pipe_path_},
+            {"KROUI_FAKE_JOYSTICK_NAME", fake_pad},
+        };
+        for (const auto& [name, value] : environment)
+            g_setenv(name, value.c_str(), TRUE);
         std::string error;
-        ASSERT_TRUE(openmsx_.start(path, {"-machine", "C-BIOS_MSX2+_JP"}, {}, error)) << error;
+        const bool started = openmsx_.start(path, {"-machine", "C-BIOS_MSX2+_JP"}, {}, error);
+        for (const auto& [name, value] : environment)
+            if (std::string(name) != "SDL_AUDIODRIVER")
+                g_unsetenv(name);
+        g_setenv("HOME", home.c_str(), TRUE);
+        ASSERT_TRUE(started) << error;
         ASSERT_TRUE(openmsx_.call("set save_settings_on_exit false", 20000).ok);
+        for (const auto& command : machine_input_commands())
+            ASSERT_TRUE(openmsx_.call(command).ok) << command;
+        // Input reaches the machine in step with its time; openMSX would plug its joysticks now.
+        ASSERT_TRUE(openmsx_.call("set power on").ok);
     }
     void TearDown() override {
         openmsx_.stop();
+        if (pipe_ >= 0)
+            close(pipe_);
+        if (!folder_.empty())
+            std::filesystem::remove_all(folder_);
         VirtualJoysticks::TearDown();
     }
+
+    // The fake pad's button or axis moves.
+    void send(int type, int number, int value) {
+        js_event event{};
+        event.type = uint8_t(type);
+        event.number = uint8_t(number);
+        event.value = int16_t(value);
+        ASSERT_EQ(write(pipe_, &event, sizeof event), ssize_t(sizeof event));
+    }
+    void button(int number, bool down) { send(JS_EVENT_BUTTON, number, down ? 1 : 0); }
+    void axis(int number, int value) { send(JS_EVENT_AXIS, number, value); }
+
+    // What the MSX reads from joystick port A: UP DOWN LEFT RIGHT A B in bits 0 to 5, 0 held.
+    int port_a() {
+        const Result read = openmsx_.call("debug read joystickports 0");
+        return read.ok ? std::atoi(read.text.c_str()) : -1;
+    }
+    bool port_a_becomes(int wanted, int tries = 150) {
+        for (int i = 0; i < tries; ++i, g_usleep(20000))
+            if (port_a() == wanted)
+                return true;
+        return false;
+    }
+
     OpenMsx openmsx_;
+    std::string folder_, pipe_path_;
+    int pipe_ = -1;
 };
 
-TEST_F(RealOpenMsx, TheInputLayerTakesKeysAndMouseButNoJoystick) {
-    for (const auto& command : input_layer_commands())
-        EXPECT_TRUE(openmsx_.call(command).ok) << command;
+constexpr int released = 0x3F, up_line = 0x01, a_line = 0x10, b_line = 0x20;
+
+TEST_F(RealOpenMsx, TheInputLayerTakesKeysAndMouseButLetsTheJoysticksThrough) {
     EXPECT_EQ(openmsx_.call("activate_input_layer").text, "kroui\n");
     const std::string bound = openmsx_.call("bind -layer kroui").text;
     for (const char* events : {"keyb:", "mouse button:", "mouse motion:", "mouse wheel:"})
         EXPECT_NE(bound.find(events), std::string::npos) << bound;
     EXPECT_EQ(bound.find("joy"), std::string::npos) << bound;
+
+    ASSERT_TRUE(openmsx_.call("plug joyporta joystick1").ok);
+    EXPECT_EQ(port_a(), released);
+    button(0, true); // A in openMSX's own map
+    EXPECT_TRUE(port_a_becomes(released & ~a_line)) << port_a();
+    button(0, false);
+    EXPECT_TRUE(port_a_becomes(released)) << port_a();
+
+    // A blocking layer, as kroui-msx had, keeps the joystick's input from the machine.
+    ASSERT_TRUE(openmsx_.call("activate_input_layer -blocking shut").ok);
+    button(0, true);
+    EXPECT_FALSE(port_a_becomes(released & ~a_line, 25));
+}
+
+TEST_F(RealOpenMsx, PadOnesControllerIsOpenMsxsJoystickInPortAWithTheAssignedMap) {
+    const int32_t here = attach(fake_pad); // the same controller as this process sees it
+    std::vector<std::string> said;
+    PadPorts ports([&](const std::string& tcl) { return openmsx_.call(tcl); },
+                   [&](const std::string& line) { said.push_back(line); });
+    PadAssignments pads{};
+    // Up on the stick pushed forward, button 1 on the pad's second button, button 2 on its
+    // first: not openMSX's own map.
+    pads[0] = pad_of({{0, {stick, here, 2}}, {4, {stick, here, 17}}, {5, {stick, here, 16}}});
+    {
+        const ControllerNames controllers;
+        ports.apply(pads, true, controllers);
+    }
+    EXPECT_EQ(ports.plugged(), (std::array<std::string, 2>{"joystick1", ""}));
+    EXPECT_EQ(said, (std::vector<std::string>{"pad 1 is openMSX's joystick1 in joyporta"}));
+    EXPECT_EQ(openmsx_.call("plug joyporta").text, "joyporta: joystick1");
+    EXPECT_EQ(openmsx_.call("set joystick1_config").text,
+              "LEFT {} RIGHT {} UP -axis1 DOWN {} A button1 B button0");
+    EXPECT_EQ(openmsx_.call("set joystick1_deadzone").text, "50");
+
+    EXPECT_EQ(port_a(), released);
+    button(1, true);
+    EXPECT_TRUE(port_a_becomes(released & ~a_line)) << port_a();
+    button(0, true);
+    EXPECT_TRUE(port_a_becomes(released & ~(a_line | b_line))) << port_a();
+    button(1, false);
+    button(0, false);
+    axis(1, -32767);
+    EXPECT_TRUE(port_a_becomes(released & ~up_line)) << port_a();
+    axis(1, -12000); // inside the dead zone: half of the axis's side
+    EXPECT_TRUE(port_a_becomes(released)) << port_a();
+    button(2, true); // assigned to nothing
+    axis(0, 32767);
+    g_usleep(300000);
+    EXPECT_EQ(port_a(), released);
+
+    // The gamepads switched off: the port is empty again.
+    {
+        const ControllerNames controllers;
+        ports.apply(pads, false, controllers);
+    }
+    EXPECT_EQ(openmsx_.call("plug joyporta").text, "joyporta: ");
 }
 
 TEST_F(RealOpenMsx, AControllerOpenMsxDoesNotHaveLeavesThePortsEmptyAndIsSaidOnce) {
@@ -314,6 +437,14 @@ TEST_F(RealOpenMsx, AControllerOpenMsxDoesNotHaveLeavesThePortsEmptyAndIsSaidOnc
         ports.apply(pads, true, controllers);
         ports.apply(pads, true, controllers);
     }
+    // openMSX's own joystick1 stays out of port A at boot, and after a reset.
+    g_usleep(300000);
+    EXPECT_EQ(openmsx_.call("plug joyporta").text, "joyporta: ");
+    ASSERT_TRUE(openmsx_.call("reset").ok);
+    g_usleep(300000);
+    EXPECT_EQ(openmsx_.call("plug joyporta").text, "joyporta: ");
+    EXPECT_EQ(openmsx_.call("plug cassetteport").text, "cassetteport: cassetteplayer")
+        << "the rest of openMSX's autoplug stays";
     ASSERT_EQ(said.size(), 3u) << ::testing::PrintToString(said);
     EXPECT_NE(said[0].find("pad 1's controller \"kroui test pad\" is not among openMSX's"),
               std::string::npos)
