@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// main.cpp - kroui-msx [--machine NAME] [--seconds N] [CARTRIDGE.rom | DISK.dsk ...]: an MSX
-// in the kroui window.
+// main.cpp - kroui-msx [--machine NAME] [--extension NAME]... [--seconds N]
+// [CARTRIDGE.rom | DISK.dsk ...]: an MSX in the kroui window.
 #include "command_line.h"
 #include "msx_host.h"
+#include "msx_rules.h"
 #include "utf8_strings.h"
 
 #include <cstdio>
@@ -13,11 +14,16 @@ namespace {
 constexpr char usage[] =
     "usage: kroui-msx [options] [CARTRIDGE.rom | DISK.dsk ...]\n"
     "Plays an MSX in the kroui window: openMSX with the free C-BIOS.\n"
-    "  CARTRIDGE.rom    a cartridge for slot A\n"
-    "  DISK.dsk         disk images for the drive lists (machines with drives)\n"
+    "  CARTRIDGE.rom    a cartridge for the first free slot\n"
+    "  DISK.dsk         disk images for the drive lists (a machine or an\n"
+    "                   extension with disk drives)\n"
     "  --machine NAME   openMSX's machine (C-BIOS_MSX2+_JP)\n"
+    "  --extension NAME an openMSX extension, e.g. a disk interface whose ROM\n"
+    "                   is in ~/.openMSX/share/systemroms (repeatable)\n"
     "  --seconds N      quit after N seconds\n"
     "  --time-log       print the machine's time four times a second\n"
+    "  --report-settings print each openMSX setting the window changes, as\n"
+    "                   openMSX reads it back\n"
     "  --help           show this text\n"
     "Needs openMSX (Debian: openmsx, cbios) and X or XWayland. Quick saves are "
     "openMSX's states kroui_GAME_N. SIGINT and SIGTERM quit.\n";
@@ -30,7 +36,18 @@ host_common::Parsed parse(int argc, char** argv, msx::Options& options) {
              options.machine = name;
              return !options.machine.empty();
          }},
+        {"--extension", true,
+         [&](const char* name) {
+             // A name of openMSX's extension folders, never a path to some other file.
+             if (!msx::extension_name_ok(name)) {
+                 std::fprintf(stderr, "kroui-msx: not an extension name: %s\n", name);
+                 return false;
+             }
+             options.extensions.push_back(name);
+             return true;
+         }},
         {"--time-log", false, [&](const char*) { return options.time_log = true; }},
+        {"--report-settings", false, [&](const char*) { return options.report_settings = true; }},
     };
     return host_common::parse_command_line(argc, argv, table, options.media);
 }

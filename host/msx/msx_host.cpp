@@ -25,6 +25,8 @@ using host_common::arg;
 constexpr int picture_scale = 2; // the standard window shows 640 x 480
 
 // The machine's own keys the status bar presses: CAPS and カナ, both in row 6.
+constexpr const char* no_disk_title = "ディスクなし";
+
 constexpr int caps_row = 6, caps_mask = 0x08, kana_row = 6, kana_mask = 0x10;
 
 std::string file_stem(const std::string& path) {
@@ -75,6 +77,18 @@ Result MsxHost::call_logged(const std::string& tcl) {
 
 bool MsxHost::command(const std::string& tcl) {
     return call_logged(tcl).ok;
+}
+
+bool MsxHost::set(const std::string& setting, const std::string& value) {
+    const std::string name = tcl_word(setting);
+    if (!command("set " + name + " " + value))
+        return false;
+    if (options_.report_settings) {
+        const Result now = openmsx_.call("set " + name);
+        std::printf("kroui-msx: openMSX has %s = %s\n", setting.c_str(),
+                    now.ok ? now.text.c_str() : "?");
+    }
+    return true;
 }
 
 /* ---- start ------------------------------------------------------------------------------- */
@@ -189,7 +203,10 @@ bool MsxHost::start_openmsx(std::string& error) {
         std::printf("kroui-msx: openMSX %s: %s\n", level.c_str(), trimmed(text).c_str());
     };
     hooks.ended = [this](const std::string& why) { request_quit(explained(why), true); };
-    if (!openmsx_.start(path, {"-machine", options_.machine}, std::move(hooks), error))
+    std::vector<std::string> arguments{"-machine", options_.machine};
+    for (const auto& extension : options_.extensions)
+        arguments.insert(arguments.end(), {"-ext", extension});
+    if (!openmsx_.start(path, arguments, std::move(hooks), error))
         return false;
     dock_.follow(openmsx_.pid());
     dock_.docked = [](unsigned long window) {
@@ -227,14 +244,17 @@ bool MsxHost::set_up_machine(std::string& error) {
         command(std::string("openmsx_update enable ") + kind);
 
     if (!cartridge_.empty()) {
-        const Result inserted = openmsx_.call("carta " + tcl_word(cartridge_));
+        // The first free slot: an extension may hold slot A already.
+        const Result inserted = openmsx_.call("cart " + tcl_word(cartridge_));
         if (!inserted.ok) {
             error = "openMSX refused the cartridge " + cartridge_ + ": " + trimmed(inserted.text);
             return false;
         }
     }
-    has_drives_ = !trimmed(openmsx_.call("info commands diska").text).empty();
-    if (!has_drives_ && !disks_.empty())
+    for (const char* drive : {"diska", "diskb"})
+        if (!trimmed(openmsx_.call(std::string("info commands ") + drive).text).empty())
+            ++drives_;
+    if (drives_ == 0 && !disks_.empty())
         std::printf("kroui-msx: the machine %s has no disk drive; the disk images are not used\n",
                     options_.machine.c_str());
 
@@ -248,30 +268,30 @@ bool MsxHost::set_up_machine(std::string& error) {
 }
 
 void MsxHost::push_drives() {
-    ui_.SetConfig(KROLIB_UI_CONFIG_SYSTEM, arg(KROLIB_UI_SYSTEM_FD_ENABLE), arg(has_drives_),
+    ui_.SetConfig(KROLIB_UI_CONFIG_SYSTEM, arg(KROLIB_UI_SYSTEM_FD_ENABLE), arg(drives_ > 0),
                   nullptr);
-    if (!has_drives_) {
+    if (drives_ == 0) {
         ui_.SetConfig(KROLIB_UI_CONFIG_DRIVE, arg(KROLIB_UI_DRIVE_LABEL), arg(0),
                       (void*)"ドライブなし");
         ui_.SetConfig(KROLIB_UI_CONFIG_DRIVE, arg(KROLIB_UI_DRIVE_LABEL), arg(1),
                       (void*)"ドライブなし");
         return;
     }
-    const bool second = !trimmed(openmsx_.call("info commands diskb").text).empty();
     ui_.SetConfig(KROLIB_UI_CONFIG_DRIVE, arg(KROLIB_UI_DRIVE_LABEL), arg(0), (void*)"ドライブA");
     ui_.SetConfig(KROLIB_UI_CONFIG_DRIVE, arg(KROLIB_UI_DRIVE_LABEL), arg(1),
-                  (void*)(second ? "ドライブB" : "ドライブなし"));
-    for (intptr_t drive = 0; drive < (second ? 2 : 1); ++drive)
+                  (void*)(drives_ == 2 ? "ドライブB" : "ドライブなし"));
+    // Each list: the empty drive first, then the images in their order on the command line.
+    for (intptr_t drive = 0; drive < drives_; ++drive) {
+        ui_.SetConfig(KROLIB_UI_CONFIG_DRIVE, arg(KROLIB_UI_DRIVE_ADD), arg(drive),
+                      (void*)no_disk_title);
         for (const auto& disk : disks_) {
             const std::string label = file_stem(disk);
             ui_.SetConfig(KROLIB_UI_CONFIG_DRIVE, arg(KROLIB_UI_DRIVE_ADD), arg(drive),
                           (void*)label.c_str());
         }
-    // The first image starts in drive A, the second in drive B.
-    for (int drive = 0; drive < (second ? 2 : 1) && size_t(drive) < disks_.size(); ++drive) {
-        choose_disk(drive, drive);
-        ui_.SetConfig(KROLIB_UI_CONFIG_DRIVE, arg(KROLIB_UI_DRIVE_SELECT), arg(drive), arg(drive));
     }
+    // The lamp stands for drive A, the one the machine starts from, until the player chooses.
+    restore_start_disks();
 }
 
 void MsxHost::read_stamps() {
@@ -331,9 +351,10 @@ void MsxHost::on_led(const std::string& name, bool on) {
     } else if (name == "kana") {
         ui_.SetConfig(KROLIB_UI_CONFIG_STATUS, arg(KROLIB_UI_STATUS_KANA), arg(status), nullptr);
     } else if (name == "FDD") {
-        // openMSX has one lamp for all its drives: it lights the drive chosen last.
-        ui_.SetConfig(KROLIB_UI_CONFIG_DRIVE, arg(KROLIB_UI_DRIVE_LAMP), arg(last_drive_),
-                      arg(on ? KROLIB_UI_DRIVE_READ : KROLIB_UI_DRIVE_INACTIVE));
+        drive_lamp_on_ = on;
+        show_drive_lamp(last_drive_);
+        std::printf("kroui-msx: lamp FDD %s on drive %c\n", on ? "on" : "off", 'A' + last_drive_);
+        return;
     } else {
         return;
     }
@@ -391,33 +412,52 @@ void MsxHost::erase_saves() {
     std::printf("kroui-msx: all quick saves of this game erased\n");
 }
 
-void MsxHost::choose_disk(intptr_t drive, intptr_t position) {
-    if (!has_drives_ || drive < 0 || drive > 1)
-        return;
+bool MsxHost::insert_disk(int drive, int image) {
     const std::string name = drive == 0 ? "diska" : "diskb";
-    if (position >= 0 && size_t(position) < disks_.size()) {
-        if (command(name + " " + tcl_word(disks_[size_t(position)])))
-            chosen_disk_[size_t(drive)] = int(position);
-    } else if (command(name + " eject")) {
-        chosen_disk_[size_t(drive)] = -1;
-    }
-    last_drive_ = int(drive);
+    if (!command(name + " " + (image >= 0 ? tcl_word(disks_[size_t(image)]) : "eject")))
+        return false;
+    chosen_disk_[size_t(drive)] = image;
+    return true;
 }
 
-void MsxHost::eject_all() {
-    for (intptr_t drive = 0; drive < 2; ++drive)
-        if (chosen_disk_[size_t(drive)] >= 0) {
-            choose_disk(drive, -1);
-            ui_.SetConfig(KROLIB_UI_CONFIG_DRIVE, arg(KROLIB_UI_DRIVE_SELECT), arg(drive), arg(-1));
-        }
+void MsxHost::choose_disk(intptr_t drive, intptr_t position) {
+    if (drive < 0 || drive >= drives_)
+        return;
+    // List position 0 is the empty drive, position n the n-th image.
+    const bool image = position >= 1 && size_t(position) <= disks_.size();
+    insert_disk(int(drive), image ? int(position - 1) : -1);
+    show_drive_lamp(int(drive));
+}
+
+void MsxHost::show_drive_lamp(int drive) {
+    // openMSX has one lamp for all its drives: it shows on the drive chosen last.
+    const auto lamp = [this](int which, bool lit) {
+        ui_.SetConfig(KROLIB_UI_CONFIG_DRIVE, arg(KROLIB_UI_DRIVE_LAMP), arg(which),
+                      arg(lit ? KROLIB_UI_DRIVE_READ : KROLIB_UI_DRIVE_INACTIVE));
+    };
+    if (drive != last_drive_ && drive_lamp_on_)
+        lamp(last_drive_, false);
+    last_drive_ = drive;
+    lamp(last_drive_, drive_lamp_on_);
+}
+
+void MsxHost::restore_start_disks() {
+    // The first image starts in drive A, the second in drive B.
+    for (int drive = 0; drive < drives_; ++drive) {
+        const int image = size_t(drive) < disks_.size() ? drive : -1;
+        if (image != chosen_disk_[size_t(drive)] && !insert_disk(drive, image))
+            continue;
+        ui_.SetConfig(KROLIB_UI_CONFIG_DRIVE, arg(KROLIB_UI_DRIVE_SELECT), arg(drive),
+                      arg(image + 1));
+    }
 }
 
 void MsxHost::apply_sound(int quality) {
     const SoundSetup sound = sound_setup(quality);
-    command(std::string("set mute ") + (sound.mute ? "on" : "off"));
+    set("mute", sound.mute ? "on" : "off");
     if (!sound.mute) {
-        command("set frequency " + std::to_string(sound.frequency));
-        command(std::string("set resampler ") + sound.resampler);
+        set("frequency", std::to_string(sound.frequency));
+        set("resampler", sound.resampler);
     }
 }
 
@@ -439,15 +479,15 @@ void MsxHost::apply_source(intptr_t source, bool on) {
         return;
     }
     for (const auto& device : names) {
-        const std::string setting = tcl_word(device + "_volume");
+        const std::string setting = device + "_volume";
         auto& kept = source_volume_[source == KROLIB_UI_SOUND_SOURCE_FM ? 1 : 0];
         if (!on) {
-            const Result volume = openmsx_.call("set " + setting);
+            const Result volume = openmsx_.call("set " + tcl_word(setting));
             if (volume.ok && volume.text != "0")
                 kept = volume.text;
-            command("set " + setting + " 0");
+            set(setting, "0");
         } else if (!kept.empty()) {
-            command("set " + setting + " " + kept);
+            set(setting, kept);
         }
     }
 }
@@ -458,15 +498,14 @@ KROLIB_RESULT MsxHost::answer_command(intptr_t sub, intptr_t value) {
         if (value < KROLIB_UI_FRAME_AUTO || value > KROLIB_UI_FRAME_HIGH)
             return KROLIB_FAILED;
         const FrameSkip skip = frame_skip(int(value));
-        return command("set minframeskip " + std::to_string(skip.min)) &&
-                       command("set maxframeskip " + std::to_string(skip.max))
+        return set("minframeskip", std::to_string(skip.min)) &&
+                       set("maxframeskip", std::to_string(skip.max))
                    ? KROLIB_OK
                    : KROLIB_FAILED;
     }
     case KROLIB_UI_MENU_GAMESPEED: {
         const int percent = speed_percent(int(value));
-        return percent > 0 && command("set speed " + std::to_string(percent)) ? KROLIB_OK
-                                                                              : KROLIB_FAILED;
+        return percent > 0 && set("speed", std::to_string(percent)) ? KROLIB_OK : KROLIB_FAILED;
     }
     case KROLIB_UI_MENU_QUICKSAVE:
         if (value >= 0 && value < quick_slots)
@@ -481,11 +520,12 @@ KROLIB_RESULT MsxHost::answer_command(intptr_t sub, intptr_t value) {
     case KROLIB_UI_MENU_RESET: {
         if (!command("reset"))
             return KROLIB_FAILED;
+        // "リセット時にフロッピーディスクの選択を初期設定に戻します。"
         int32_t reset_disks = 0;
         ui_.GetConfig(KROLIB_UI_CONFIG_SYSTEM, arg(KROLIB_UI_SYSTEM_RESET_FD_SELECT), &reset_disks,
                       nullptr);
         if (reset_disks)
-            eject_all();
+            restore_start_disks();
         std::printf("kroui-msx: reset\n");
         return KROLIB_OK;
     }

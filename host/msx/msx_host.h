@@ -22,9 +22,11 @@ namespace msx {
 
 struct Options {
     std::string machine = "C-BIOS_MSX2+_JP";
-    std::vector<std::string> media; // a cartridge and disk images
-    int seconds = 0;                // quit after this long (0: when the player quits)
-    bool time_log = false;          // print the emulated time four times a second
+    std::vector<std::string> extensions; // openMSX extensions (a disk interface, say)
+    std::vector<std::string> media;      // a cartridge and disk images
+    int seconds = 0;                     // quit after this long (0: when the player quits)
+    bool time_log = false;               // print the emulated time four times a second
+    bool report_settings = false;        // print each setting the window changes as openMSX has it
 };
 
 class MsxHost {
@@ -65,10 +67,13 @@ private:
     bool quick_save(int slot);
     bool quick_load(int slot);
     void erase_saves();
+    bool insert_disk(int drive, int image); // an index of disks_; -1 ejects
     void choose_disk(intptr_t drive, intptr_t position);
-    void eject_all();
+    void show_drive_lamp(int drive);
+    void restore_start_disks();
     bool command(const std::string& tcl);
     Result call_logged(const std::string& tcl);
+    bool set(const std::string& setting, const std::string& value);
 
     KROLIB_RESULT on_event(KROLIB_UI_EVENT code, intptr_t a1, intptr_t a2, intptr_t a3,
                            intptr_t a4);
@@ -85,9 +90,10 @@ private:
     std::string cartridge_;
     std::vector<std::string> disks_;
     std::string game_name_;
-    bool has_drives_ = false;
-    std::array<int, 2> chosen_disk_{-1, -1}; // list position in each drive, -1 empty
+    int drives_ = 0;                         // disk drives of the machine, 0 to 2
+    std::array<int, 2> chosen_disk_{-1, -1}; // image in each drive, -1 empty
     int last_drive_ = 0;                     // the drive the one FDD lamp stands for
+    bool drive_lamp_on_ = false;
     int scale_ = 2;
     unsigned long main_window_ = 0;
     KROLIB_UI_RECT view_{};

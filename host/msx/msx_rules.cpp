@@ -95,6 +95,15 @@ const char* movie_size_option(int width, int height) {
     return "";
 }
 
+bool extension_name_ok(const std::string& name) {
+    if (name.empty() || name.size() > 100 || name[0] == '.' || name[0] == '-')
+        return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '-' || c == '+' || c == '.';
+    });
+}
+
 MediaKind media_kind(const std::string& path) {
     const size_t dot = path.rfind('.');
     const size_t slash = path.rfind('/');

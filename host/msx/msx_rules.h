@@ -48,6 +48,10 @@ std::vector<std::string> bound_events(const std::string& listing);
 // openMSX's record option for a movie of about that size: 320x240, 640x480 or 960x720.
 const char* movie_size_option(int width, int height);
 
+// An extension name as openMSX's -ext looks it up in its extensions folders: letters, digits,
+// '_', '-', '+' and '.', not starting with '.' or '-', so that it names nothing outside them.
+bool extension_name_ok(const std::string& name);
+
 enum class MediaKind { cartridge, disk, unknown };
 // By the file's extension, as openMSX's own command line tells them apart.
 MediaKind media_kind(const std::string& path);

@@ -53,6 +53,21 @@ TEST(MsxRules, FilesAreToldApartByTheirExtension) {
         EXPECT_EQ(media_kind(c.path), c.kind) << c.path;
 }
 
+TEST(MsxRules, AnExtensionIsNamedNeverReachedByAPath) {
+    struct Case {
+        const char* name;
+        bool ok;
+    };
+    for (const Case& c :
+         {Case{"Philips_VY_0010", true}, Case{"Sony_HBD-F1", true}, Case{"MegaFlashROM_SCC+", true},
+          Case{"2nd_PSG", true}, Case{"fdc.v2", true}, Case{"", false}, Case{"..", false},
+          Case{".hidden", false}, Case{"-machine", false}, Case{"../../etc/passwd", false},
+          Case{"/tmp/x", false}, Case{"a/b", false}, Case{"a b", false}, Case{"a;b", false},
+          Case{"ディスク", false}, Case{"a\nb", false}})
+        EXPECT_EQ(extension_name_ok(c.name), c.ok) << c.name;
+    EXPECT_FALSE(extension_name_ok(std::string(101, 'a')));
+}
+
 TEST(MsxRules, SaveNamesArePlainFileNamesOfTheirGame) {
     EXPECT_EQ(save_name("matrix", 3), "kroui_matrix_3");
     EXPECT_EQ(save_name("../a b;[x]", 0), "kroui____a_b__x__0");

@@ -65,6 +65,11 @@ public:
     void in(int port) { bytes({0xDB, port}); }  // in a, (port)
     void out(int port, int value) { ld_a(value), out(port); }
     void otir(int port, int count) { ld_b(count), ld_c(port), bytes({0xED, 0xB3}); }
+    void ld_b_a() { bytes({0x47}); }
+    void ld_a_b() { bytes({0x78}); }
+    void cp_b() { bytes({0xB8}); }
+    void and_n(int value) { bytes({0xE6, value}); }
+    void or_n(int value) { bytes({0xF6, value}); }
     void jr(const std::string& target) { bytes({0x18}), relative(target); }
     void jr_nz(const std::string& target) { bytes({0x20}), relative(target); }
     void jr_z(const std::string& target) { bytes({0x28}), relative(target); }
@@ -209,6 +214,35 @@ inline std::vector<uint8_t> matrix_cartridge() {
     for (const auto& [r, g, b] : palette)
         z.bytes({(r << 4) | b, g});
 
+    std::vector<uint8_t> rom = z.finish();
+    rom.resize(0x4000, 0);
+    return rom;
+}
+
+// A 16 KiB ROM that C-BIOS starts like a cartridge ("AB" at 0x4000): with interrupts off it
+// reads the keyboard's row 8 and writes the drive control register (0x7FFD: bits 0-1 the drive,
+// bit 7 the motor) whenever SPACE changes, so openMSX's drive lamp follows SPACE.
+inline std::vector<uint8_t> drive_rom() {
+    constexpr uint16_t previous = 0xE000, drive_control = 0x7FFD;
+    constexpr int motor_on_drive_a = 0x80, motor_off = 0x00;
+    Assembler z(0x4000);
+    z.bytes({'A', 'B'});
+    z.word(0x4010);
+    z.bytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    z.di();
+    z.ld_sp(0xF000);
+    z.ld_a(0xFF), z.ld_to_a(previous); // no write yet: the first pass writes
+    z.label("loop");
+    z.in(0xAA), z.and_n(0xF0), z.or_n(8), z.out(0xAA); // keyboard row 8
+    z.in(0xA9), z.and_n(1);                            // bit 0, SPACE, is 0 while held
+    z.ld_a(motor_off);                                 // (keeps the flags)
+    z.jr_nz("chosen");
+    z.ld_a(motor_on_drive_a);
+    z.label("chosen");
+    z.ld_b_a(), z.ld_a_from(previous), z.cp_b();
+    z.jr_z("loop");
+    z.ld_a_b(), z.ld_to_a(previous), z.ld_to_a(drive_control);
+    z.jr("loop");
     std::vector<uint8_t> rom = z.finish();
     rom.resize(0x4000, 0);
     return rom;
