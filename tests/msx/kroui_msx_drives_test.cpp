@@ -181,13 +181,7 @@ protected:
         wait_reading([](const Reading& r) { return r.list('B'); });
         std::this_thread::sleep_for(1s);
     }
-    static void TearDownTestSuite() {
-        delete host;
-        host = nullptr;
-        delete screen;
-        screen = nullptr;
-        fs::remove_all(folder);
-    }
+    static void TearDownTestSuite() { end_session(host, screen, folder); }
 
     // openMSX's own word on a drive: its media update, from line `from` on.
     static bool drive_holds(char drive, const std::string& what, size_t from) {

@@ -26,13 +26,7 @@ protected:
         screen = new XScreen;
         start();
     }
-    static void TearDownTestSuite() {
-        delete host;
-        host = nullptr;
-        delete screen;
-        screen = nullptr;
-        fs::remove_all(folder);
-    }
+    static void TearDownTestSuite() { end_session(host, screen, folder); }
 
     static std::vector<std::string> environment() {
         return {"HOME=" + (folder / "home").string(), "SDL_AUDIODRIVER=dummy",

@@ -325,4 +325,14 @@ inline int expected_scale(const View& view) {
     return std::clamp(std::min(view.width() / 320, view.height() / 240), 1, 4);
 }
 
+// The end of a session fixture: its host (and openMSX with it) and its display gone, its
+// folder removed.
+inline void end_session(Program*& host, XScreen*& screen, const fs::path& folder) {
+    delete host;
+    host = nullptr;
+    delete screen;
+    screen = nullptr;
+    fs::remove_all(folder);
+}
+
 } // namespace msx_test
