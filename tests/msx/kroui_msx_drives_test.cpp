@@ -275,6 +275,19 @@ TEST_F(DriveMachine, BothListsOfferTheImagesTheFirstInDriveAAndTheSecondInB) {
         << host->log();
 }
 
+// Before the player chooses, the one lamp stands for drive A, which the machine starts from
+// (although the start-up put a disk into B after A's).
+TEST_F(DriveMachine, BeforeAnyChoiceTheLampIsDriveAs) {
+    screen->hold(key_space, true);
+    const Reading on =
+        wait_reading([](const Reading& r) { return r.lamp('A') == lit || r.lamp('B') == lit; });
+    screen->hold(key_space, false);
+    EXPECT_EQ(on.lamp('A'), lit) << on.said << host->log();
+    EXPECT_EQ(on.lamp('B'), dark) << on.said;
+    const Reading off = wait_reading([](const Reading& r) { return r.lamp('A') == dark; }, 15s);
+    EXPECT_EQ(off.lamp('A'), dark) << off.said;
+}
+
 TEST_F(DriveMachine, ChoosingInAListInsertsTheImageAndTheEmptyEntryEjects) {
     struct Case {
         const char* what;
