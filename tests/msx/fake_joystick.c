@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 /*
- * fake_joystick.c - preloaded into openMSX by the pad test: a named pipe given to SDL as
+ * fake_joystick.c - preloaded by the pad tests: a named pipe given to SDL as
  * SDL_JOYSTICK_DEVICE answers the Linux joystick ioctls as a classic joystick with two axes and
  * four buttons, named KROUI_FAKE_JOYSTICK_NAME. The test writes struct js_event records into the
- * pipe; openMSX's own SDL reads them as from /dev/input/js0. This machine has no uinput.
+ * pipe; SDL reads them as from /dev/input/js0. This machine has no uinput.
+ * A pipe is read by one process: where kroui-msx and its openMSX both run with it, openMSX takes
+ * the pipe KROUI_FAKE_JOYSTICK_OPENMSX names and the host KROUI_FAKE_JOYSTICK_HOST; SDL in each
+ * sees the other pipe as no joystick.
  */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -18,8 +21,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+static const char* fake_path(void) {
+    const int openmsx = strcmp(program_invocation_short_name, "openmsx") == 0;
+    const char* own = getenv(openmsx ? "KROUI_FAKE_JOYSTICK_OPENMSX" : "KROUI_FAKE_JOYSTICK_HOST");
+    return own != NULL ? own : getenv("SDL_JOYSTICK_DEVICE");
+}
+
 static int is_fake(int fd) {
-    const char* path = getenv("SDL_JOYSTICK_DEVICE");
+    const char* path = fake_path();
     struct stat info;
     char link[64], target[4096];
     ssize_t length;

@@ -6,7 +6,10 @@
 // The session's tests run in their order against one host process, as a player's evening does.
 #include "msx_player.h"
 
+#include <fcntl.h>
+#include <linux/joystick.h>
 #include <png.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -23,14 +26,43 @@ protected:
         fs::create_directories(folder / "home");
         cartridge = folder / "matrix.rom";
         write_file(cartridge, msx_test::matrix_cartridge());
+        // A joystick of our own for each of kroui-msx and its openMSX (fake_joystick.c), both
+        // "kroui fake pad", each pipe held open here so that SDL opens it without waiting.
+        for (size_t i = 0; i < fake_pads.size(); ++i) {
+            const auto pipe = folder / ("js" + std::to_string(i));
+            mkfifo(pipe.c_str(), 0600);
+            fake_pads[i] = open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+        }
         screen = new XScreen;
         start();
     }
-    static void TearDownTestSuite() { end_session(host, screen, folder); }
+    static void TearDownTestSuite() {
+        end_session(host, screen, folder);
+        for (int& pipe : fake_pads)
+            close(std::exchange(pipe, -1));
+    }
 
     static std::vector<std::string> environment() {
-        return {"HOME=" + (folder / "home").string(), "SDL_AUDIODRIVER=dummy",
-                "QT_QPA_PLATFORM=xcb", "XDG_CONFIG_HOME=" + (folder / "home" / ".config").string()};
+        const std::string host_pad = (folder / "js0").string(),
+                          openmsx_pad = (folder / "js1").string();
+        return {"HOME=" + (folder / "home").string(),
+                "SDL_AUDIODRIVER=dummy",
+                "QT_QPA_PLATFORM=xcb",
+                "XDG_CONFIG_HOME=" + (folder / "home" / ".config").string(),
+                std::string("LD_PRELOAD=") + KROUI_FAKE_JOYSTICK,
+                "SDL_JOYSTICK_DEVICE=" + host_pad + ":" + openmsx_pad,
+                "KROUI_FAKE_JOYSTICK_NAME=kroui fake pad",
+                "KROUI_FAKE_JOYSTICK_HOST=" + host_pad,
+                "KROUI_FAKE_JOYSTICK_OPENMSX=" + openmsx_pad};
+    }
+
+    // A button of the fake pad kroui-msx sees (0) or openMSX sees (1).
+    static void press_fake_button(size_t pad, int button, bool down) {
+        js_event event{};
+        event.type = JS_EVENT_BUTTON;
+        event.number = uint8_t(button);
+        event.value = down ? 1 : 0;
+        ASSERT_EQ(write(fake_pads[pad], &event, sizeof event), ssize_t(sizeof event));
     }
 
     static void start() {
@@ -118,6 +150,7 @@ protected:
     static inline std::optional<View> view;
     static inline unsigned long openmsx_window = 0;
     static inline int openmsx_pid = -1;
+    static inline std::array<int, 2> fake_pads{-1, -1};
 };
 
 // The picture window sits in the game view at the largest scale that fits, centred.
@@ -364,8 +397,9 @@ TEST_F(MsxSession, ResetStartsTheMachineAgain) {
     EXPECT_TRUE(host->wait_for("kroui-msx: lamp caps off", from)) << host->log();
 }
 
-// The gamepad page applied: a key given to pad 2, which no MSX port can take, is said in the log.
-TEST_F(MsxSession, AKeyGivenToPad2IsSaidToPressNothingWhenTheDialogApplies) {
+// The gamepad page applied: pad 1's controller goes into joystick port A as openMSX's joystick;
+// a key given to pad 2, which no MSX port can take, is said in the log.
+TEST_F(MsxSession, TheGamepadPagePlugsPad1sControllerAndSaysPad2sKeyPressesNothing) {
     const size_t from = host->mark();
     screen->press({key_alt, key_s}); // 設定
     unsigned long dialog = 0;
@@ -383,12 +417,33 @@ TEST_F(MsxSession, AKeyGivenToPad2IsSaidToPressNothingWhenTheDialogApplies) {
     for (int page = 0; page < 4; ++page) // to ゲームパッド設定
         screen->press({key_ctrl, key_tab});
     click(40, 83);   // ゲームパッドを使用します。
+    click(140, 272); // pad 1's up button, then the fake pad's button 2, polled by the dialog
+    press_fake_button(0, 2, true);
+    std::this_thread::sleep_for(400ms);
+    press_fake_button(0, 2, false);
+    std::this_thread::sleep_for(200ms);
     click(180, 198); // ゲームパッド2
     click(140, 272); // its up button, then the key it gets
     screen->press({key_w});
     click(272, 440); // OK
     EXPECT_TRUE(host->wait_for("kroui-msx: pad 2's keyboard buttons press nothing", from))
         << host->log();
+    ASSERT_TRUE(host->wait_for("kroui-msx: pad 1 is openMSX's joystick1 in joyporta", from))
+        << host->log();
+    EXPECT_NE(screen->focus(), picture_window()) << "openMSX took the keyboard focus";
+
+    // The same controller as openMSX sees it: its button 2 is up on MSX joystick port A, read by
+    // the program through the unfocused window's SDL.
+    int resting = -1;
+    for (int i = 0; i < 100 && resting < 0; ++i, std::this_thread::sleep_for(50ms))
+        if (const int colour = colour_at_centre();
+            colour == msx_test::idle_colour || colour == msx_test::caps_idle_colour)
+            resting = colour;
+    ASSERT_GE(resting, 0) << rgb_at_centre();
+    press_fake_button(1, 2, true);
+    EXPECT_TRUE(wait_colour(2)) << "up (bit 0) not held: " << rgb_at_centre();
+    press_fake_button(1, 2, false);
+    EXPECT_TRUE(wait_colour(resting)) << rgb_at_centre();
     EXPECT_NE(screen->focus(), dialog) << "the dialog stayed open";
 }
 

@@ -6,6 +6,8 @@
 //  - the border (backdrop) shows the row of the first key held, colour row + 2, and the middle
 //    of the picture its bit, colour bit + 2 (palette below); with no key held both show colour
 //    10 (dark green), or 12 (grey) while its Caps lamp is on;
+//  - with no key held, a line held on joystick port A (PSG register 14: up, down, left, right,
+//    triggers A and B in bits 0 to 5) shows border colour 13 and its bit in the middle;
 //  - each press of CAPS (row 6 bit 3) switches the Caps lamp, each press of カナ (row 6 bit 4)
 //    the Kana lamp.
 #pragma once
@@ -36,7 +38,7 @@ constexpr std::array<std::array<int, 3>, 16> palette = {{{0, 0, 0},
                                                          {7, 3, 0},
                                                          {3, 0, 7},
                                                          {0, 3, 7}}};
-constexpr int idle_colour = 10, caps_idle_colour = 12;
+constexpr int idle_colour = 10, caps_idle_colour = 12, joystick_colour = 13;
 
 // Just the Z80 we need, with labels resolved at the end.
 class Assembler {
@@ -119,7 +121,8 @@ inline std::vector<uint8_t> matrix_cartridge() {
     // The program's variables in page 3, which is RAM when C-BIOS starts a cartridge.
     constexpr uint16_t row6 = 0xE000, previous6 = 0xE001, caps = 0xE002, kana = 0xE003;
     // Ports: 0x98/0x99/0x9A the VDP's data, control and palette; 0xA0/0xA1 the PSG's register
-    // and data (register 15 bit 7 is the Kana lamp, lit at 0); 0xA9 the PPI's keyboard columns,
+    // and data (register 15 bit 7 is the Kana lamp, lit at 0, bit 6 selects joystick port B, bits
+    // 0 to 3 hold the trigger pins high so that they can be read); 0xA9 the PPI's keyboard columns,
     // 0xAA its row select in bits 0-3 and the Caps lamp in bit 6, lit at 0.
     Assembler z(0x4000);
     z.bytes({'A', 'B'});
@@ -171,6 +174,22 @@ inline std::vector<uint8_t> matrix_cartridge() {
     z.bytes({0x04, 0x78, 0xFE, 11}); // inc b; ld a,b; cp 11
     z.jr_nz("scan");
 
+    // No key held: joystick port A (register 15 bit 6, written below, selects port A).
+    z.bytes({0x7B, 0xB7}); // ld a,e; or a
+    z.jr_nz("no_stick");
+    z.out(0xA0, 14);
+    z.in(0xA2);
+    z.bytes({0x2F, 0xE6, 0x3F, 0x4F}); // cpl; and 3Fh; ld c,a (held lines)
+    z.jr_z("no_stick");
+    z.ld_d(joystick_colour);
+    z.ld_e(2);
+    z.label("stick_bits");
+    z.bytes({0xCB, 0x19}); // rr c
+    z.jr_c("no_stick");
+    z.bytes({0x1C}); // inc e
+    z.jr("stick_bits");
+    z.label("no_stick");
+
     // Lamps switch on each new press.
     z.ld_a_from(row6);
     z.bytes({0x4F}), z.ld_a_from(previous6);                 // ld c,a
@@ -190,7 +209,7 @@ inline std::vector<uint8_t> matrix_cartridge() {
     z.out(0xAA);
     z.out(0xA0, 15);
     z.ld_a_from(kana);
-    z.bytes({0x0F, 0xEE, 0x80}); // rrca; xor 80h
+    z.bytes({0x0F, 0xEE, 0x80, 0xF6, 0x0F}); // rrca; xor 80h; or 0Fh: trigger pins high, read
     z.out(0xA1);
 
     // No key held: the idle colour tells the Caps lamp.
