@@ -341,17 +341,20 @@ protected:
     void button(int number, bool down) { send(JS_EVENT_BUTTON, number, down ? 1 : 0); }
     void axis(int number, int value) { send(JS_EVENT_AXIS, number, value); }
 
-    // What the MSX reads from joystick port A: UP DOWN LEFT RIGHT A B in bits 0 to 5, 0 held.
-    int port_a() {
-        const Result read = openmsx_.call("debug read joystickports 0");
+    // What the MSX reads from joystick port A (0) or B (1): UP DOWN LEFT RIGHT A B in bits 0 to
+    // 5, 0 held.
+    int port(int which) {
+        const Result read = openmsx_.call("debug read joystickports " + std::to_string(which));
         return read.ok ? std::atoi(read.text.c_str()) : -1;
     }
-    bool port_a_becomes(int wanted, int tries = 150) {
+    int port_a() { return port(0); }
+    bool port_becomes(int which, int wanted, int tries = 150) {
         for (int i = 0; i < tries; ++i, g_usleep(20000))
-            if (port_a() == wanted)
+            if (port(which) == wanted)
                 return true;
         return false;
     }
+    bool port_a_becomes(int wanted, int tries = 150) { return port_becomes(0, wanted, tries); }
 
     OpenMsx openmsx_;
     std::string folder_, pipe_path_;
@@ -422,6 +425,23 @@ TEST_F(RealOpenMsx, PadOnesControllerIsOpenMsxsJoystickInPortAWithTheAssignedMap
         ports.apply(pads, false, controllers);
     }
     EXPECT_EQ(openmsx_.call("plug joyporta").text, "joyporta: ");
+}
+
+TEST_F(RealOpenMsx, PadTwosControllerIsInPortB) {
+    const int32_t here = attach(fake_pad);
+    PadPorts ports([&](const std::string& tcl) { return openmsx_.call(tcl); },
+                   [](const std::string&) {});
+    PadAssignments pads{};
+    pads[1] = pad_of({{4, {stick, here, 16}}});
+    {
+        const ControllerNames controllers;
+        ports.apply(pads, true, controllers);
+    }
+    EXPECT_EQ(openmsx_.call("plug joyportb").text, "joyportb: joystick1");
+    EXPECT_EQ(openmsx_.call("plug joyporta").text, "joyporta: ");
+    button(0, true);
+    EXPECT_TRUE(port_becomes(1, released & ~a_line)) << port(1);
+    EXPECT_EQ(port_a(), released);
 }
 
 TEST_F(RealOpenMsx, AControllerOpenMsxDoesNotHaveLeavesThePortsEmptyAndIsSaidOnce) {
