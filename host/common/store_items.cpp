@@ -34,4 +34,31 @@ bool pads_enabled(const KrouiApi& ui) {
     return enabled != 0;
 }
 
+namespace {
+
+// The store addresses a pad's button as pad << 16 | button, its three fields by item.
+void* pad_address(unsigned pad, unsigned button) {
+    return arg(intptr_t((uintptr_t(pad) << 16) | button));
+}
+constexpr KROLIB_UI_JOYPAD_ITEM pad_fields[] = {
+    KROLIB_UI_JOYPAD_ASSIGN_TYPE, KROLIB_UI_JOYPAD_ASSIGN_OPTION1, KROLIB_UI_JOYPAD_ASSIGN_OPTION2};
+constexpr int32_t PadInput::*pad_values[] = {&PadInput::type, &PadInput::option1,
+                                             &PadInput::option2};
+
+} // namespace
+
+PadInput pad_input(const KrouiApi& ui, unsigned pad, unsigned button) {
+    PadInput input;
+    for (size_t i = 0; i < std::size(pad_fields); ++i)
+        ui.GetConfig(KROLIB_UI_CONFIG_JOYPAD, arg(pad_fields[i]), pad_address(pad, button),
+                     &(input.*pad_values[i]));
+    return input;
+}
+
+void set_pad_input(const KrouiApi& ui, unsigned pad, unsigned button, const PadInput& input) {
+    for (size_t i = 0; i < std::size(pad_fields); ++i)
+        ui.SetConfig(KROLIB_UI_CONFIG_JOYPAD, arg(pad_fields[i]), pad_address(pad, button),
+                     arg(input.*pad_values[i]));
+}
+
 } // namespace host_common

@@ -6,6 +6,8 @@ extern "C" {
 #include "kroui_loader.h"
 }
 
+#include "pad_input.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -38,5 +40,9 @@ std::array<uint32_t, 10> tenkey_keys(const KrouiApi& ui);
 
 // Whether the gamepad page's assignments are in use.
 bool pads_enabled(const KrouiApi& ui);
+
+// The assignment of a pad's logical button (0 to 3 the directions, 4 on the fire buttons).
+PadInput pad_input(const KrouiApi& ui, unsigned pad, unsigned button);
+void set_pad_input(const KrouiApi& ui, unsigned pad, unsigned button, const PadInput& input);
 
 } // namespace host_common

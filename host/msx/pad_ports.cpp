@@ -2,6 +2,7 @@
 #include "pad_ports.h"
 
 #include "controller_names.h"
+#include "store_items.h"
 
 namespace msx {
 
@@ -47,17 +48,8 @@ const std::vector<std::string>& machine_input_commands() {
 PadAssignments read_pads(const KrouiApi& ui) {
     PadAssignments pads{};
     for (unsigned pad = 0; pad < pads.size(); ++pad)
-        for (unsigned button = 0; button < pad_buttons; ++button) {
-            const auto address = reinterpret_cast<void*>(uintptr_t(pad) << 16 | button);
-            PadInput& input = pads[pad][button];
-            const KROLIB_UI_JOYPAD_ITEM items[] = {KROLIB_UI_JOYPAD_ASSIGN_TYPE,
-                                                   KROLIB_UI_JOYPAD_ASSIGN_OPTION1,
-                                                   KROLIB_UI_JOYPAD_ASSIGN_OPTION2};
-            int32_t* values[] = {&input.type, &input.option1, &input.option2};
-            for (size_t i = 0; i < std::size(items); ++i)
-                ui.GetConfig(KROLIB_UI_CONFIG_JOYPAD, reinterpret_cast<void*>(intptr_t(items[i])),
-                             address, values[i]);
-        }
+        for (unsigned button = 0; button < pad_buttons; ++button)
+            pads[pad][button] = host_common::pad_input(ui, pad, button);
     return pads;
 }
 

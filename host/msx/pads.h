@@ -3,6 +3,8 @@
 // controller is, and the joystickN_config that maps its inputs to the MSX joystick's lines.
 #pragma once
 
+#include "pad_input.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -13,12 +15,7 @@ namespace msx {
 
 constexpr unsigned pad_buttons = 10; // up, down, left, right, buttons 1 to 6
 
-// One logical button's assignment: type 0 a keyboard key (option1 its virtual-key code, 0 for
-// none), type 1 a controller input (option1 the controller id, option2 the input index).
-struct PadInput {
-    int32_t type = 0, option1 = 0, option2 = 0;
-    bool operator==(const PadInput&) const = default;
-};
+using host_common::PadInput;
 using PadAssignment = std::array<PadInput, pad_buttons>;
 
 // openMSX's name for a controller input index (the library's numbering: 0 to 11 the low and

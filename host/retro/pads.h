@@ -2,6 +2,8 @@
 // pads.h - RetroPad buttons from the gamepad assignments the player made in the settings dialog.
 #pragma once
 
+#include "pad_input.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -12,12 +14,7 @@ constexpr unsigned pad_count = 2;
 constexpr unsigned logical_buttons = 10; // up, down, left, right, buttons 1 to 6
 constexpr unsigned fire_buttons = 6;
 
-struct Assignment {
-    int32_t type = 0;    // 0 keyboard key, 1 controller input
-    int32_t option1 = 0; // virtual-key code, or controller id
-    int32_t option2 = 0; // 0, or the controller's input index
-    bool operator==(const Assignment&) const = default;
-};
+using Assignment = host_common::PadInput; // type 0 a key, type 1 a controller input
 
 using PadAssignments = std::array<std::array<Assignment, logical_buttons>, pad_count>;
 

@@ -31,9 +31,6 @@ RetroHost* host = nullptr; // for the GLib timers below, which may outlive the h
 using host_common::arg;
 
 constexpr int lamp_ms = 400;
-constexpr intptr_t pad_address(unsigned pad, unsigned button) {
-    return intptr_t((uintptr_t(pad) << 16) | button);
-}
 
 gboolean lamp_off(gpointer drive) {
     if (host != nullptr)
@@ -261,15 +258,8 @@ void RetroHost::push_settings() {
     host_common::set_all(ui_, settings);
     // The first pad starts on the keyboard, the second on the library's controller defaults.
     const PadAssignments& keys = keyboard_defaults();
-    for (unsigned button = 0; button < logical_buttons; ++button) {
-        const intptr_t address = pad_address(0, button);
-        ui_.SetConfig(KROLIB_UI_CONFIG_JOYPAD, arg(KROLIB_UI_JOYPAD_ASSIGN_TYPE), arg(address),
-                      arg(keys[0][button].type));
-        ui_.SetConfig(KROLIB_UI_CONFIG_JOYPAD, arg(KROLIB_UI_JOYPAD_ASSIGN_OPTION1), arg(address),
-                      arg(keys[0][button].option1));
-        ui_.SetConfig(KROLIB_UI_CONFIG_JOYPAD, arg(KROLIB_UI_JOYPAD_ASSIGN_OPTION2), arg(address),
-                      arg(keys[0][button].option2));
-    }
+    for (unsigned button = 0; button < logical_buttons; ++button)
+        host_common::set_pad_input(ui_, 0, button, keys[0][button]);
     const std::string stills =
         host_common::default_capture_folder(host_common::UserFolder::pictures, "kroui-retro");
     ui_.SetConfig(KROLIB_UI_CONFIG_MISC, arg(KROLIB_UI_MISC_SCREENCAPTURE_PATH),
@@ -439,16 +429,8 @@ void RetroHost::push_stamps() {
 void RetroHost::reload_pads() {
     pads_enabled_ = host_common::pads_enabled(ui_);
     for (unsigned pad = 0; pad < pad_count; ++pad)
-        for (unsigned button = 0; button < logical_buttons; ++button) {
-            Assignment& a = pads_[pad][button];
-            const intptr_t address = pad_address(pad, button);
-            ui_.GetConfig(KROLIB_UI_CONFIG_JOYPAD, arg(KROLIB_UI_JOYPAD_ASSIGN_TYPE), arg(address),
-                          &a.type);
-            ui_.GetConfig(KROLIB_UI_CONFIG_JOYPAD, arg(KROLIB_UI_JOYPAD_ASSIGN_OPTION1),
-                          arg(address), &a.option1);
-            ui_.GetConfig(KROLIB_UI_CONFIG_JOYPAD, arg(KROLIB_UI_JOYPAD_ASSIGN_OPTION2),
-                          arg(address), &a.option2);
-        }
+        for (unsigned button = 0; button < logical_buttons; ++button)
+            pads_[pad][button] = host_common::pad_input(ui_, pad, button);
 }
 
 bool RetroHost::controller_down(int32_t id, int32_t index) {
